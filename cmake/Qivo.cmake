@@ -34,3 +34,28 @@ function(qivo_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCALAPPDATA=${datadir};XDG_RUNTIME_DIR=${datadir};QT_QPA_FONTDIR=/usr/share/fonts;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
+
+# qivo_folder_library(name LIBS ...): a library made of every .cpp file of this folder.
+# While a folder holds no sources yet, the name stands for an empty interface library.
+function(qivo_folder_library name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(srcs)
+    qivo_library(${name} SOURCES ${srcs} ${hdrs} LIBS ${A_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
+  endif()
+endfunction()
+
+# qivo_folder_tests(LIBS ...): every tst_<name>.cpp of this folder is one test program.
+function(qivo_folder_tests)
+  cmake_parse_arguments(A "" "PREFIX" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(n ${t} NAME_WE)
+    qivo_test(${A_PREFIX}${n} SOURCES ${t} LIBS ${A_LIBS})
+  endforeach()
+endfunction()
