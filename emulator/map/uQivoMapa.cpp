@@ -187,7 +187,7 @@ void TQivoMapa::LeeLineas(const QByteArray &Datos, bool &Firma) {
       case TSeccion::Variables: {
         const TCampos<12> c(linea);
         qint64 numero = 0;
-        if (!LeeEntero(RecortaV(c.Crudo(0)), numero) || numero < 0) break;
+        if (!LeeEntero(RecortaV(c.Crudo(0)), numero) || numero < 0 || numero > INT32_MAX) break;
         TMapaVar v;
         v.Numero = qint32(numero);
         v.Fich = c.Fichero(1);
