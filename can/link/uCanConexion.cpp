@@ -1,0 +1,258 @@
+#include "uCanConexion.h"
+
+#include "uQivoNetCan.h"
+
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+bool EnteroEntre(const QString &texto, int minimo, int maximo, int &valor)
+{
+    bool ok = false;
+    valor = texto.trimmed().toInt(&ok);
+    return ok && valor >= minimo && valor <= maximo;
+}
+
+QString Numero(const TCanNodo *nodo)
+{
+    return QString::number(int(nodo->NDevice) + CanBaseDevice);
+}
+
+QString Comillas(const QString &texto)
+{
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+} // namespace
+
+TCanConexion::TCanConexion(quint8 tipo, const QString &nombre, QObject *parent)
+    : QObject(parent),
+      TipoModulo(tipo),
+      NombreModulo(nombre),
+      FServidor(new QUdpSocket(this)),
+      FTimer(new QTimer(this)),
+      FCan(std::make_unique<TCanBus>(FServidor))
+{
+    FTimer->setInterval(1000);
+    connect(FTimer, &QTimer::timeout, this, [this] {
+        if (FCan)
+            FCan->Tick();
+    });
+    connect(FServidor, &QUdpSocket::readyRead, this, &TCanConexion::Lee);
+    FCan->OnNuevo = [this](TCanNodo *n) { ModuloNuevo(n); };
+    FCan->OnPerdido = [this](TCanNodo *n) { ModuloPerdido(n); };
+    FCan->OnDatos = [this](TCanNodo *n, const TCanDatos &D) { DatosModulo(n, D); };
+}
+
+TCanConexion::~TCanConexion()
+{
+    Cierra();
+}
+
+bool TCanConexion::Activo() const
+{
+    return FServidor->state() == QAbstractSocket::BoundState;
+}
+
+void TCanConexion::AplicaConfig(const TCanConfig &config)
+{
+    if (FCan)
+        FCan->Timeout = config.Timeout;
+}
+
+void TCanConexion::Arranca(const TCanCampos &campos)
+{
+    if (!campos.Host.isEmpty() && !campos.Servidor.isEmpty())
+        Conecta(campos);
+    else
+        emit Estado(QStringLiteral("Write the CANBus controller data and press Connect (no qivo.ini found)"),
+                    false);
+}
+
+void TCanConexion::Falla(const QString &texto)
+{
+    emit Lampara(4);
+    emit Estado(texto, true);
+}
+
+bool TCanConexion::Conecta(const TCanCampos &campos)
+{
+    Desconecta();
+    if (!FCan)
+        return false;
+    int servidor = 0, puerto = 0, red = 0;
+    if (!EnteroEntre(campos.Servidor, 1, 65535, servidor)) {
+        Falla(QStringLiteral("Server port ") + Comillas(campos.Servidor) + QStringLiteral(" is not valid"));
+        return false;
+    }
+    if (!EnteroEntre(campos.Puerto, 1, 65535, puerto)) {
+        Falla(QStringLiteral("Controller port ") + Comillas(campos.Puerto) + QStringLiteral(" is not valid"));
+        return false;
+    }
+    if (!EnteroEntre(campos.Red, 0, 255, red)) {
+        Falla(QStringLiteral("Module ") + Comillas(campos.Red)
+              + QStringLiteral(" is not valid (0 = all, or a module code 1..255)"));
+        return false;
+    }
+    const QString host = campos.Host.trimmed();
+    if (host.isEmpty()) {
+        Falla(QStringLiteral("Controller IP is empty"));
+        return false;
+    }
+    // Without an address nothing could be sent nor accepted: say so rather
+    // than show a search that can never find anything.
+    FControlador = QivoCan::ResuelveHost(host);
+    if (FControlador.isNull()) {
+        Falla(QStringLiteral("Controller IP ") + Comillas(campos.Host) + QStringLiteral(" can not be resolved"));
+        return false;
+    }
+    // Exclusive: a second tool or QIVO itself on the port must make this fail,
+    // not silently share the gateway's answers.
+    if (!FServidor->bind(DireccionLocal, static_cast<quint16>(servidor), QAbstractSocket::DontShareAddress)) {
+        FServidor->close();
+        Falla(QStringLiteral("UDP port ") + QString::number(servidor)
+              + QStringLiteral(" is in use (QIVO with CANBus active? another CANBus tool?)"));
+        return false;
+    }
+    QivoCan::AjustaServidor(FServidor);
+    FCan->Host = host;
+    FCan->Puerto = puerto;
+    FCan->Red = static_cast<quint8>(red);
+    emit Lampara(1);
+    emit Conectado(true);
+    FTimer->start();
+    FCan->Broadcast();
+    emit Estado(QStringLiteral("Searching %1 modules on net %2...").arg(NombreModulo).arg(red), false);
+    return true;
+}
+
+void TCanConexion::VaciaLista()
+{
+    FModulos.clear();
+    FActual = nullptr;
+    emit ListaCambiada();
+    emit SinSeleccion();
+}
+
+void TCanConexion::Desconecta()
+{
+    FTimer->stop();
+    FServidor->close();
+    if (FCan)
+        FCan->Limpia();
+    VaciaLista();
+    emit Lampara(0);
+    emit Conectado(false);
+}
+
+void TCanConexion::ClickConectar(const TCanCampos &campos)
+{
+    if (Activo()) {
+        Desconecta();
+        emit Estado(QStringLiteral("Disconnected"), false);
+    } else {
+        Conecta(campos);
+    }
+}
+
+void TCanConexion::ClickBuscar(const TCanCampos &campos)
+{
+    if (!Activo()) {
+        Conecta(campos);
+        return;
+    }
+    FCan->Limpia();
+    VaciaLista();
+    FCan->Broadcast();
+    emit Estado(QStringLiteral("Searching %1 modules...").arg(NombreModulo), false);
+}
+
+void TCanConexion::ClickLista(int fila)
+{
+    if (fila < 0 || fila >= FModulos.size() || FModulos[fila] == FActual)
+        return;
+    Selecciona(FModulos[fila]);
+}
+
+void TCanConexion::Selecciona(TCanNodo *nodo)
+{
+    FActual = nodo;
+    emit ListaCambiada();
+    emit Seleccionado(nodo);
+}
+
+void TCanConexion::EnviaActual(const TCanDatos &D)
+{
+    if (!FCan || !FActual || !FActual->Datos)
+        return;
+    FCan->Envia(FActual, D, 8);
+}
+
+void TCanConexion::Lee()
+{
+    while (FServidor->hasPendingDatagrams())
+        RecibeDatagrama(FServidor->receiveDatagram(FServidor->pendingDatagramSize()));
+}
+
+void TCanConexion::RecibeDatagrama(const QNetworkDatagram &d)
+{
+    // Only the controller speaks for the bus; anything else on our port is
+    // someone else's traffic or a forgery.
+    if (!FCan || FControlador.isNull()
+        || !d.senderAddress().isEqual(FControlador, QHostAddress::ConvertV4MappedToIPv4))
+        return;
+    FCan->Recibe(d.data());
+}
+
+void TCanConexion::ModuloNuevo(TCanNodo *nodo)
+{
+    // Modules of other types stay in the bus table but are not ours to show.
+    if (nodo->Tipo != TipoModulo)
+        return;
+    std::unique_ptr<TCanEstado> estado = CreaEstado ? CreaEstado() : std::make_unique<TCanEstado>();
+    nodo->Datos = estado.get();
+    FEstados[nodo] = std::move(estado);
+    FModulos.append(nodo);
+    emit ListaCambiada();
+    emit Estado(QStringLiteral("%1 %2 module(s) found").arg(FModulos.size()).arg(NombreModulo), false);
+    if (!FActual)
+        Selecciona(nodo);
+}
+
+void TCanConexion::ModuloPerdido(TCanNodo *nodo)
+{
+    if (!nodo->Datos)
+        return;
+    FModulos.removeAll(nodo);
+    if (nodo == FActual) {
+        FActual = nullptr;
+        emit ListaCambiada();
+        emit SinSeleccion();
+        emit Estado(QStringLiteral("Module ") + Numero(nodo) + QStringLiteral(" lost"), true);
+    } else {
+        emit ListaCambiada();
+    }
+    nodo->Datos = nullptr;
+    FEstados.erase(nodo);
+}
+
+void TCanConexion::DatosModulo(TCanNodo *nodo, const TCanDatos &D)
+{
+    if (nodo != FActual || !nodo->Datos)
+        return;
+    emit Datos(nodo, D);
+}
+
+void TCanConexion::Cierra()
+{
+    FTimer->stop();
+    FServidor->close();
+    if (FCan) {
+        // No window handler may run while the window is going away.
+        FCan->OnPerdido = nullptr;
+        FCan.reset();
+    }
+    FModulos.clear();
+    FActual = nullptr;
+    FEstados.clear();
+}

@@ -1,0 +1,223 @@
+#include "PasarelaFalsa.h"
+#include "uCanConexion.h"
+
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+struct TEstadoPrueba : TCanEstado {
+    int valor = 0;
+};
+
+// A connection for dimmers (type 22) with every report written down.
+struct Banco {
+    TCanConexion Con{22, QStringLiteral("Halvex")};
+    QStringList Estados; // "!" marks an error
+    QList<int> Lamparas;
+    QList<TCanNodo *> Seleccionados;
+    int SinSeleccion = 0;
+    QList<TCanDatos> Datos;
+    TPasarelaFalsa Pasarela;
+    quint16 Servidor = PuertoLibre();
+
+    Banco()
+    {
+        Con.DireccionLocal = QHostAddress::LocalHost;
+        Con.CreaEstado = [] { return std::make_unique<TEstadoPrueba>(); };
+        QObject::connect(&Con, &TCanConexion::Estado, [this](const QString &t, bool e) {
+            Estados << (e ? QStringLiteral("!") : QString()) + t;
+        });
+        QObject::connect(&Con, &TCanConexion::Lampara, [this](int l) { Lamparas << l; });
+        QObject::connect(&Con, &TCanConexion::Seleccionado, [this](TCanNodo *n) { Seleccionados << n; });
+        QObject::connect(&Con, &TCanConexion::SinSeleccion, [this] { ++SinSeleccion; });
+        QObject::connect(&Con, &TCanConexion::Datos, [this](TCanNodo *, const TCanDatos &D) { Datos << D; });
+        Pasarela.Modulos = {TModuloFalso{3, 22, 0, {}, {}}, TModuloFalso{7, 30, 0, {}, {}}};
+    }
+    TCanCampos Campos() const
+    {
+        return {QStringLiteral("127.0.0.1"), QString::number(Pasarela.Puerto()), QString::number(Servidor),
+                QStringLiteral("0")};
+    }
+    bool EsperaModulos(int n)
+    {
+        for (int i = 0; i < 200 && Con.Modulos().size() < n; ++i)
+            QTest::qWait(10);
+        return Con.Modulos().size() == n;
+    }
+};
+
+QNetworkDatagram Desde(const QString &remitente, const QByteArray &datos)
+{
+    QNetworkDatagram d(datos);
+    d.setSender(QHostAddress(remitente), 50000);
+    return d;
+}
+} // namespace
+
+class TstCanConexion : public QObject {
+    Q_OBJECT
+private slots:
+    void camposInvalidos_data()
+    {
+        QTest::addColumn<TCanCampos>("campos");
+        QTest::addColumn<QString>("mensaje");
+        const TCanCampos ok{"127.0.0.1", "8200", "50000", "0"};
+        auto con = [&](int i, const QString &v) {
+            TCanCampos c = ok;
+            (i == 0 ? c.Host : i == 1 ? c.Puerto : i == 2 ? c.Servidor : c.Red) = v;
+            return c;
+        };
+        QTest::newRow("server port 0") << con(2, "0") << "Server port \"0\" is not valid";
+        QTest::newRow("server port text shown untrimmed") << con(2, " 70000") << "Server port \" 70000\" is not valid";
+        QTest::newRow("server port empty") << con(2, "") << "Server port \"\" is not valid";
+        QTest::newRow("controller port") << con(1, "12ab") << "Controller port \"12ab\" is not valid";
+        QTest::newRow("module 256") << con(3, "256")
+                                    << "Module \"256\" is not valid (0 = all, or a module code 1..255)";
+        QTest::newRow("module -1") << con(3, "-1") << "Module \"-1\" is not valid (0 = all, or a module code 1..255)";
+        QTest::newRow("host blanks") << con(0, "   ") << "Controller IP is empty";
+        QTest::newRow("host not IPv4") << con(0, "::1") << "Controller IP \"::1\" can not be resolved";
+        TCanCampos todo{"", "0", "0", "999"};
+        QTest::newRow("server port is checked first") << todo << "Server port \"0\" is not valid";
+    }
+    void camposInvalidos()
+    {
+        QFETCH(TCanCampos, campos);
+        QFETCH(QString, mensaje);
+        Banco b;
+        QVERIFY(!b.Con.Conecta(campos));
+        QVERIFY(!b.Con.Activo());
+        QCOMPARE(b.Estados.last(), QStringLiteral("!") + mensaje);
+        QCOMPARE(b.Lamparas.last(), 4);
+    }
+
+    void puertoEnUso()
+    {
+        Banco b;
+        QUdpSocket ocupa;
+        QVERIFY(ocupa.bind(QHostAddress::LocalHost, b.Servidor));
+        QVERIFY(!b.Con.Conecta(b.Campos()));
+        QVERIFY(!b.Con.Activo());
+        QCOMPARE(b.Estados.last(), QStringLiteral("!UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)")
+                                       .arg(b.Servidor));
+        QCOMPARE(b.Lamparas.last(), 4);
+        ocupa.close();
+        QVERIFY(b.Con.Conecta(b.Campos()));
+    }
+
+    void arrancaSinDatos()
+    {
+        Banco b;
+        TCanCampos c = b.Campos();
+        c.Servidor.clear();
+        b.Con.Arranca(c);
+        QVERIFY(!b.Con.Activo());
+        QCOMPARE(b.Estados, QStringList{"Write the CANBus controller data and press Connect (no qivo.ini found)"});
+    }
+
+    // Connect, find the dimmer (not the servo module), select it, lose it.
+    void ciclo()
+    {
+        Banco b;
+        b.Con.Arranca(b.Campos());
+        QVERIFY(b.Con.Activo());
+        QCOMPARE(b.Lamparas.last(), 1);
+        QCOMPARE(b.Estados.last(), QStringLiteral("Searching Halvex modules on net 0..."));
+        QVERIFY(b.EsperaModulos(1));
+        QTRY_COMPARE_WITH_TIMEOUT(b.Con.Can()->Count(), 2, 2000);
+        TCanNodo *dim = b.Con.Modulos().first();
+        QCOMPARE(dim->NDevice, quint16(3));
+        QCOMPARE(b.Con.Actual(), dim);
+        QCOMPARE(b.Seleccionados, QList<TCanNodo *>{dim});
+        QVERIFY(b.Con.EstadoActual<TEstadoPrueba>());
+        QVERIFY(b.Estados.contains(QStringLiteral("1 Halvex module(s) found")));
+        QVERIFY(!b.Estados.join(' ').contains(QStringLiteral("2 Halvex")));
+
+        // A second dimmer is listed but the first stays selected until clicked.
+        b.Pasarela.Anuncia(TModuloFalso{9, 22, 0, {}, {}});
+        QVERIFY(b.EsperaModulos(2));
+        QCOMPARE(b.Con.Actual(), dim);
+        QCOMPARE(b.Estados.last(), QStringLiteral("2 Halvex module(s) found"));
+        b.Con.ClickLista(1);
+        QCOMPARE(b.Con.Actual()->NDevice, quint16(9));
+        QCOMPARE(b.Con.FilaActual(), 1);
+
+        // Only the selected module's data reaches the tool.
+        b.Con.RecibeDatagrama(Desde("127.0.0.1", TPasarelaFalsa::Frame(0, 3, 22, {1, 0, 0, 0, 0, 0, 0, 0x63})));
+        QVERIFY(b.Datos.isEmpty());
+        b.Con.RecibeDatagrama(Desde("127.0.0.1", TPasarelaFalsa::Frame(0, 9, 22, {2, 0, 0, 0, 0, 0, 0, 0x63})));
+        QCOMPARE(b.Datos.size(), 1);
+
+        // The selected module falls silent and is dropped at the sixth tick.
+        for (int i = 0; i < 5; ++i) {
+            b.Con.Can()->Tick();
+            b.Con.RecibeDatagrama(Desde("127.0.0.1", TPasarelaFalsa::Frame(1, 3, 22, {})));
+        }
+        const int antes = b.SinSeleccion;
+        b.Con.Can()->Tick();
+        QCOMPARE(b.Con.Actual(), nullptr);
+        QCOMPARE(b.Con.Modulos(), QList<TCanNodo *>{dim});
+        QCOMPARE(b.SinSeleccion, antes + 1);
+        QCOMPARE(b.Estados.last(), QStringLiteral("!Module 5009 lost"));
+
+        b.Con.ClickConectar(b.Campos());
+        QVERIFY(!b.Con.Activo());
+        QVERIFY(b.Con.Modulos().isEmpty());
+        QCOMPARE(b.Con.Can()->Count(), 0);
+        QCOMPARE(b.Lamparas.last(), 0);
+        QCOMPARE(b.Estados.last(), QStringLiteral("Disconnected"));
+    }
+
+    void soloSeOyeAlControlador()
+    {
+        Banco b;
+        QVERIFY(b.Con.Conecta(b.Campos()));
+        const QByteArray anuncio = TPasarelaFalsa::Frame(1, 4, 22, {});
+        b.Con.RecibeDatagrama(Desde("192.0.2.1", anuncio));
+        b.Con.RecibeDatagrama(Desde("::1", anuncio));
+        QCOMPARE(b.Con.Can()->Count(), 0);
+        b.Con.RecibeDatagrama(Desde("::ffff:127.0.0.1", anuncio));
+        QCOMPARE(b.Con.Can()->Count(), 1);
+    }
+
+    void buscarVaciaYPreguntaDeNuevo()
+    {
+        Banco b;
+        b.Con.Conecta(b.Campos());
+        QVERIFY(b.EsperaModulos(1));
+        QTRY_COMPARE_WITH_TIMEOUT(b.Pasarela.Broadcasts, 1, 2000);
+        b.Con.ClickBuscar(b.Campos());
+        QCOMPARE(b.Con.Actual(), nullptr);
+        QCOMPARE(b.Estados.last(), QStringLiteral("Searching Halvex modules..."));
+        QTRY_COMPARE_WITH_TIMEOUT(b.Pasarela.Broadcasts, 2, 2000);
+        QVERIFY(b.EsperaModulos(1));
+        QCOMPARE(b.Con.Actual(), b.Con.Modulos().first());
+    }
+
+    void nadaSinModuloSeleccionado()
+    {
+        Banco b;
+        b.Pasarela.Modulos.clear();
+        b.Con.Conecta(b.Campos());
+        QTRY_COMPARE_WITH_TIMEOUT(b.Pasarela.Broadcasts, 1, 2000);
+        b.Con.EnviaActual({0x61, 0, 0, 0, 0, 0, 0, 0});
+        QTest::qWait(50);
+        QVERIFY(b.Pasarela.Ordenes().isEmpty());
+    }
+
+    void cierraSinEventos()
+    {
+        auto b = std::make_unique<Banco>();
+        b->Con.Conecta(b->Campos());
+        QVERIFY(b->EsperaModulos(1));
+        const int antes = b->SinSeleccion;
+        b->Con.Cierra();
+        QCOMPARE(b->SinSeleccion, antes);
+        QCOMPARE(b->Con.Can(), nullptr);
+        b->Con.ClickBuscar(b->Campos()); // a late click after closing does no harm
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCanConexion)
+#include "tst_canconexion.moc"
