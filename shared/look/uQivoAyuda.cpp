@@ -1,0 +1,482 @@
+// Help pages, the F1 key, the "?" button in header bars, window placement and the dark
+// title bar.
+#include "uQivoUI.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <QOperatingSystemVersion>
+#include <QProcess>
+#include <QSettings>
+#include <dwmapi.h>
+#include <windows.h>
+#endif
+
+#ifndef QIVO_CARPETA_DATOS
+#define QIVO_CARPETA_DATOS ""
+#endif
+
+namespace {
+TAbreUrl gAbreUrl;
+TAvisoInfo gAviso;
+QString gCarpetaPrograma;
+std::optional<QLocale::Language> gIdioma;
+QString gTema;
+
+const char* const kNombreBoton = "QivoBotonAyuda";
+
+QString CarpetaPrograma() {
+    return gCarpetaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : gCarpetaPrograma;
+}
+
+void Aviso(const QString& titulo, const QString& texto) {
+    if (gAviso) {
+        gAviso(titulo, texto);
+        return;
+    }
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox::information(QApplication::activeWindow(), titulo, t);
+}
+
+// Where an installed copy keeps its pages: <prefix>/share/qivo/Ayuda, found beside the
+// program's bin folder or at the prefix it was built for.
+QString CarpetaAyudaInstalada() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QStringList candidatas = {
+        QDir(CarpetaPrograma()).absoluteFilePath(QStringLiteral("../share/qivo/Ayuda")),
+        QString::fromUtf8(QIVO_CARPETA_DATOS) + QStringLiteral("/Ayuda"),
+    };
+    for (const QString& c : candidatas) {
+        if (c.startsWith(QLatin1String("/Ayuda"))) continue;
+        const QFileInfo fi(c);
+        if (fi.isDir()) return QDir::cleanPath(fi.absoluteFilePath()) + QLatin1Char('/');
+    }
+#endif
+    return {};
+}
+} // namespace
+
+// ---- Help ----------------------------------------------------------------------------------
+
+QString IdiomaAyuda(QLocale::Language idioma) {
+    return idioma == QLocale::Spanish ? QStringLiteral("es") : QStringLiteral("en");
+}
+
+QString BuscaCarpetaAyuda(const QString& carpetaPrograma) {
+    if (carpetaPrograma.isEmpty()) return {};
+    QDir dir(QDir::cleanPath(QDir(carpetaPrograma).absolutePath()));
+    // The program's folder and at most four parents.
+    for (int i = 0; i < 5; ++i) {
+        const QFileInfo ayuda(dir.filePath(QStringLiteral("Ayuda")));
+        if (ayuda.isDir()) return QDir::cleanPath(ayuda.absoluteFilePath()) + QLatin1Char('/');
+        const QString antes = dir.absolutePath();
+        if (!dir.cdUp() || dir.absolutePath() == antes) break;
+    }
+    return {};
+}
+
+QString PaginaAyuda(const QString& carpetaAyuda, const QString& idioma, const QString& tema) {
+    if (carpetaAyuda.isEmpty()) return {};
+    const QString base = carpetaAyuda + idioma + QLatin1Char('/');
+    for (const QString& nombre : {tema + QStringLiteral(".html"), QStringLiteral("index.html")}) {
+        if (nombre == QLatin1String(".html")) continue;
+        const QFileInfo fi(base + nombre);
+        if (fi.isFile()) return fi.filePath();
+    }
+    return {};
+}
+
+QString UrlDeFichero(const QString& ruta) {
+    QString r;
+    r.reserve(ruta.size() + 16);
+    for (const QChar c : ruta) {
+        switch (c.unicode()) {
+        case ' ':
+            r += QLatin1String("%20");
+            break;
+        case '#':
+            r += QLatin1String("%23");
+            break;
+        case '%':
+            r += QLatin1String("%25");
+            break;
+        case '?':
+            // Would start a query and cut the path short (possible in Unix folder names).
+            r += QLatin1String("%3F");
+            break;
+        case '\\':
+            r += QLatin1Char('/');
+            break;
+        default:
+            r += c;
+        }
+    }
+    // A Unix path already starts with "/": "file:///" plus "/home/..." would name an empty
+    // host part too many.
+    if (r.startsWith(QLatin1Char('/')) && !r.startsWith(QLatin1String("//"))) r.remove(0, 1);
+    return QStringLiteral("file:///") + r;
+}
+
+bool ComandoNavegador(const QString& comando, const QString& url, QString& programa,
+                      QString& argumentos) {
+    const QString c = comando.trimmed();
+    programa.clear();
+    argumentos.clear();
+    if (c.isEmpty()) return false;
+    QString resto;
+    if (c.startsWith(QLatin1Char('"'))) {
+        const int cierre = c.indexOf(QLatin1Char('"'), 1);
+        programa = cierre < 0 ? c.mid(1) : c.mid(1, cierre - 1);
+        resto = cierre < 0 ? QString() : c.mid(cierre + 1);
+    } else {
+        const int blanco = c.indexOf(QLatin1Char(' '));
+        programa = blanco < 0 ? c : c.left(blanco);
+        resto = blanco < 0 ? QString() : c.mid(blanco + 1);
+    }
+    argumentos = resto.trimmed();
+    if (argumentos.contains(QLatin1String("%1")))
+        argumentos.replace(QLatin1String("%1"), url);
+    else if (argumentos.contains(QLatin1String("%L")))
+        argumentos.replace(QLatin1String("%L"), url);
+    else
+        argumentos = (argumentos + QStringLiteral(" \"") + url + QLatin1Char('"')).trimmed();
+    argumentos.remove(QLatin1String("%*"));
+    argumentos = argumentos.trimmed();
+    return !programa.isEmpty();
+}
+
+QString TemaPrograma() {
+    if (!gTema.isEmpty()) return gTema;
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLower();
+}
+
+void MuestraAyuda(const QString& tema) {
+    QString t = tema.toLower();
+    if (t.isEmpty()) t = TemaPrograma();
+    const QString idioma = IdiomaAyuda(gIdioma ? *gIdioma : QLocale::system().language());
+    QString carpeta = BuscaCarpetaAyuda(CarpetaPrograma());
+    if (carpeta.isEmpty() && gCarpetaPrograma.isEmpty()) carpeta = CarpetaAyudaInstalada();
+    const QString pagina = PaginaAyuda(carpeta, idioma, t);
+    if (!pagina.isEmpty()) {
+        AbreEnNavegador(pagina);
+        return;
+    }
+    Aviso(QStringLiteral("QIVO"), QStringLiteral("Help not found / Ayuda no encontrada:\r\n") +
+                                      QDir::toNativeSeparators(CarpetaPrograma() + QStringLiteral("/Ayuda")));
+}
+
+void AbreEnNavegador(const QString& pagina) {
+    const QString url = UrlDeFichero(pagina);
+    if (gAbreUrl) {
+        gAbreUrl(QUrl(url));
+        return;
+    }
+#ifdef Q_OS_WIN
+    // The browser the user picked for web links, as its association command says.
+    const QSettings asoc(QStringLiteral("HKEY_CLASSES_ROOT\\https\\shell\\open\\command"),
+                         QSettings::NativeFormat);
+    const QString comando = asoc.value(QStringLiteral("Default")).toString().left(2048);
+    QString programa, argumentos;
+    if (ComandoNavegador(comando, url, programa, argumentos)) {
+        QProcess proc;
+        proc.setProgram(programa);
+        proc.setNativeArguments(argumentos);
+        if (proc.startDetached()) return;
+    }
+    QProcess edge;
+    edge.setProgram(QStringLiteral("msedge.exe"));
+    edge.setNativeArguments(QLatin1Char('"') + url + QLatin1Char('"'));
+    if (edge.startDetached()) return;
+#endif
+    if (QDesktopServices::openUrl(QUrl(url))) return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pagina)))
+        qWarning("No browser could open %s", qPrintable(pagina));
+}
+
+void PonAbreUrl(TAbreUrl f) { gAbreUrl = std::move(f); }
+void PonAvisoInfo(TAvisoInfo f) { gAviso = std::move(f); }
+void PonCarpetaPrograma(const QString& carpeta) { gCarpetaPrograma = carpeta; }
+void PonIdiomaSistema(std::optional<QLocale::Language> idioma) { gIdioma = idioma; }
+
+// ---- Window placement ------------------------------------------------------------------------
+
+std::optional<QPoint> PosicionVentana(const QString& valor, const QSize& tamano,
+                                      const std::function<QRect(const QRect&)>& areaTrabajo) {
+    const QStringList partes = valor.split(QLatin1Char(','));
+    if (partes.size() != 4) return std::nullopt;
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        n[i] = partes[i].trimmed().toInt(&ok);
+        if (!ok) n[i] = 0;
+    }
+    const int izq = n[0], arriba = n[1], der = n[2], abajo = n[3];
+    if (!(izq < der && arriba < abajo)) return std::nullopt;
+    const QRect rect(izq, arriba, der - izq, abajo - arriba);
+    const QRect area = areaTrabajo ? areaTrabajo(rect) : rect;
+    int x = izq + (rect.width() - tamano.width()) / 2;
+    int y = arriba + (rect.height() - tamano.height()) / 2;
+    const int finX = area.x() + area.width(), finY = area.y() + area.height();
+    if (x + tamano.width() > finX) x = finX - tamano.width();
+    if (y + tamano.height() > finY) y = finY - tamano.height();
+    if (x < area.x()) x = area.x();
+    if (y < area.y()) y = area.y();
+    return QPoint(x, y);
+}
+
+namespace {
+QRect AreaMasCercana(const QRect& r) {
+    const QList<QScreen*> pantallas = QGuiApplication::screens();
+    QScreen* mejor = nullptr;
+    qint64 mejorArea = 0;
+    for (QScreen* s : pantallas) {
+        const QRect comun = s->geometry().intersected(r);
+        const qint64 a = qint64(comun.width()) * comun.height();
+        if (a > mejorArea) {
+            mejorArea = a;
+            mejor = s;
+        }
+    }
+    if (!mejor) {
+        qint64 mejorDist = -1;
+        for (QScreen* s : pantallas) {
+            const QPoint d = s->geometry().center() - r.center();
+            const qint64 dist = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (mejorDist < 0 || dist < mejorDist) {
+                mejorDist = dist;
+                mejor = s;
+            }
+        }
+    }
+    return mejor ? mejor->availableGeometry() : r;
+}
+} // namespace
+
+void CentraVentana(QWidget* form) {
+    if (!form) return;
+    const QString valor = qEnvironmentVariable("QIVO_WINDOW");
+    if (valor.isEmpty()) return;
+    const auto pos = PosicionVentana(valor, form->frameGeometry().size(), AreaMasCercana);
+    if (pos) form->move(*pos);
+}
+
+void FijaTamanoMinimo(QWidget* form) {
+    if (form && form->minimumWidth() == 0) form->setMinimumSize(form->size());
+}
+
+// ---- Dark title bar --------------------------------------------------------------------------
+
+void TituloOscuro(QWidget* form) {
+#ifdef Q_OS_WIN
+    if (!form || !form->isWindow()) return;
+    if (QOperatingSystemVersion::current() < QOperatingSystemVersion::Windows10) return;
+    if (form->property("QivoTituloOscuro").isValid()) return;
+    const HWND h = reinterpret_cast<HWND>(form->winId());
+    if (!h) return;
+    BOOL oscuro = TRUE;
+    if (FAILED(DwmSetWindowAttribute(h, 20, &oscuro, sizeof(oscuro))))
+        DwmSetWindowAttribute(h, 19, &oscuro, sizeof(oscuro));
+    form->setProperty("QivoTituloOscuro", 1);
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER |
+                     SWP_NOOWNERZORDER);
+    if (IsWindowVisible(h)) {
+        // Toggle the caption's activation so the new colours show at once.
+        const BOOL activa = GetActiveWindow() == h;
+        SendMessageW(h, WM_NCACTIVATE, !activa, 0);
+        SendMessageW(h, WM_NCACTIVATE, activa, 0);
+    }
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+#else
+    Q_UNUSED(form);
+#endif
+}
+
+// ---- Help button -----------------------------------------------------------------------------
+
+namespace {
+// Keeps the help button at its distance from the right edge of a header laid out by hand.
+class TAnclaDerecha : public QObject {
+public:
+    TAnclaDerecha(QWidget* padre, QWidget* boton)
+        : QObject(boton), FBoton(boton), FDistancia(padre->width() - boton->x()) {
+        padre->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::Resize && FBoton && obj == FBoton->parentWidget())
+            FBoton->move(FBoton->parentWidget()->width() - FDistancia, FBoton->y());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FBoton;
+    int FDistancia;
+};
+
+bool EsCabecera(QWidget* w) {
+    auto* p = qobject_cast<TPanel*>(w);
+    if (!p || p->isHidden() || p->height() < 40 || p->height() > 60) return false;
+    if (p->Align() == alTop) return true;
+    const QWidget* padre = p->parentWidget();
+    return p->Align() == alNone && p->y() == 0 && p->x() == 0 && padre && p->width() >= padre->width();
+}
+
+// Where the help button goes in a header's row layout: right after its stretch, so that it
+// sits left of the right-hand buttons.
+int PosicionEnFila(QBoxLayout* fila) {
+    int pos = -1;
+    for (int i = 0; i < fila->count(); ++i)
+        if (fila->itemAt(i)->spacerItem()) pos = i + 1;
+    if (pos >= 0) return pos;
+    for (int i = 0; i < fila->count(); ++i) {
+        QWidget* w = fila->itemAt(i)->widget();
+        if (w && (fila->stretch(i) > 0 || (w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)))
+            pos = i + 1;
+    }
+    return pos >= 0 ? pos : fila->count();
+}
+
+// A header laid out by hand: the button goes left of every right-anchored child that reaches
+// into its place, and labels stretched across that place are narrowed.
+void ColocaAMano(TPanel* cab) {
+    const auto hijos = cab->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    int a = cab->contentsRect().width();
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        for (QWidget* h : hijos) {
+            if (h->isHidden()) continue;
+            const int anclas = Anclas(h);
+            if (!(anclas & akRight)) continue;
+            if (qobject_cast<QLabel*>(h) && (anclas & akLeft)) continue;
+            const int izq = h->x(), der = h->x() + h->width();
+            if (izq < a && der > a - 42) {
+                a = izq;
+                cambio = true;
+            }
+        }
+    }
+    for (QWidget* h : hijos) {
+        auto* lbl = qobject_cast<QLabel*>(h);
+        if (!lbl || lbl->isHidden()) continue;
+        const int anclas = Anclas(lbl);
+        if (!((anclas & akLeft) && (anclas & akRight))) continue;
+        const int izq = lbl->x(), der = lbl->x() + lbl->width();
+        if (izq < a - 34 && der > a - 42) lbl->resize(qMax(0, a - 42 - izq), lbl->height());
+    }
+    if (TPanel* b = CreaBotonAyuda(cab, a - 34, (cab->height() - 26) / 2)) new TAnclaDerecha(cab, b);
+}
+} // namespace
+
+TPanel* BuscaCabecera(QWidget* form) {
+    if (!form) return nullptr;
+    QList<QWidget*> sitios{form};
+    if (auto* mw = qobject_cast<QMainWindow*>(form); mw && mw->centralWidget())
+        sitios.append(mw->centralWidget());
+    for (QWidget* sitio : sitios)
+        for (QObject* o : sitio->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && EsCabecera(w)) return static_cast<TPanel*>(w);
+    return nullptr;
+}
+
+TPanel* CreaBotonAyuda(QWidget* padre, int left, int top) {
+    if (!padre) return nullptr;
+    if (padre->window()->findChild<QWidget*>(QLatin1String(kNombreBoton))) return nullptr;
+    auto* b = new TPanel(padre);
+    b->setObjectName(QLatin1String(kNombreBoton));
+    b->setGeometry(left, top, 26, 26);
+    PonAnclas(b, akTop | akRight);
+    b->setColor(clQivoEntrada);
+    QFont f(QString::fromLatin1(kFuenteB612));
+    f.setPixelSize(14);
+    f.setBold(true);
+    b->setFont(f);
+    b->setFontColor(clQivoAcento);
+    b->setCaption(QStringLiteral("?"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(QStringLiteral("Help / Ayuda (F1)"));
+    b->OnClick = [] { TQivoTema::ClickAyuda(); };
+    return b;
+}
+
+void PonBotonAyuda(QWidget* form) {
+    if (!form || form->findChild<QWidget*>(QLatin1String(kNombreBoton))) return;
+    TPanel* cab = BuscaCabecera(form);
+    if (!cab) return;
+    auto* fila = qobject_cast<QBoxLayout*>(cab->layout());
+    if (fila && (fila->direction() == QBoxLayout::LeftToRight || fila->direction() == QBoxLayout::RightToLeft)) {
+        TPanel* b = CreaBotonAyuda(cab, 0, 0);
+        if (!b) return;
+        b->setFixedSize(26, 26);
+        fila->insertWidget(PosicionEnFila(fila), b, 0, Qt::AlignVCenter);
+        b->show();
+        return;
+    }
+    ColocaAMano(cab);
+    if (auto* b = cab->findChild<QWidget*>(QLatin1String(kNombreBoton))) b->show();
+}
+
+// ---- F1 and window activation ------------------------------------------------------------
+
+TQivoTema::TQivoTema(QObject* parent) : QObject(parent) {}
+
+void TQivoTema::FormularioActivo(QWidget* form) {
+    if (!form) return;
+    TituloOscuro(form);
+    PonBotonAyuda(form);
+}
+
+void TQivoTema::ClickAyuda() { MuestraAyuda(QString()); }
+
+bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
+    switch (ev->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride: {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        if (k->key() != Qt::Key_F1) break;
+        // Only the first press opens help; repeats and the release just disappear. The
+        // opening waits until this key message is done.
+        if (ev->type() == QEvent::KeyPress && !k->isAutoRepeat())
+            QMetaObject::invokeMethod(qApp, [] { MuestraAyuda(QString()); }, Qt::QueuedConnection);
+        ev->accept();
+        return true;
+    }
+    case QEvent::WindowActivate:
+        if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) FormularioActivo(w);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(obj, ev);
+}
+
+// ---- Start ---------------------------------------------------------------------------------
+
+void InstalaAspecto(QApplication& app, const QString& tema) {
+    gTema = tema.toLower();
+    RegistraFuentes();
+    SustituyeFuentes();
+    app.setStyle(new TQivoEstilo);
+    app.setPalette(PaletaQivo());
+    app.setFont(FuenteVentana());
+    static QPointer<TQivoTema> filtro;
+    if (!filtro) {
+        filtro = new TQivoTema(&app);
+        app.installEventFilter(filtro);
+    }
+}
