@@ -58,8 +58,8 @@ qint64 Entero64(QStringView s, qint64 Def) {
   return LeeEntero(s, v) ? v : Def;
 }
 
-quint32 Hex(QStringView s, quint32 Def) {
-  if (s.isEmpty()) return Def;
+bool LeeHex(QStringView s, quint32 &Valor) {
+  if (s.isEmpty()) return false;
   quint64 v = 0;
   for (const QChar q : s) {
     const char16_t c = q.unicode();
@@ -67,11 +67,17 @@ quint32 Hex(QStringView s, quint32 Def) {
     if (c >= u'0' && c <= u'9') d = c - u'0';
     else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
     else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
-    else return Def;
+    else return false;
     v = v * 16 + d;
-    if (v > 0xFFFFFFFFull) return Def;
+    if (v > 0xFFFFFFFFull) return false;
   }
-  return quint32(v);
+  Valor = quint32(v);
+  return true;
+}
+
+quint32 Hex(QStringView s, quint32 Def) {
+  quint32 v = 0;
+  return LeeHex(s, v) ? v : Def;
 }
 
 QString Hex8(quint32 v) {

@@ -19,6 +19,7 @@ bool LeeEntero(QStringView s, qint64 &Valor);
 qint32 Entero(QStringView s, qint32 Def);
 qint64 Entero64(QStringView s, qint64 Def);
 // Hexadecimal digits only, up to 32 bits.
+bool LeeHex(QStringView s, quint32 &Valor);
 quint32 Hex(QStringView s, quint32 Def);
 
 QString Hex8(quint32 v);
