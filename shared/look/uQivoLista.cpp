@@ -105,7 +105,11 @@ TQivoListaVirtual::~TQivoListaVirtual() = default;
 
 int TQivoListaVirtual::Count() const { return static_cast<TModeloVirtual*>(FModelo)->FCuenta; }
 
-void TQivoListaVirtual::setCount(int n) { static_cast<TModeloVirtual*>(FModelo)->PonCuenta(n); }
+void TQivoListaVirtual::setCount(int n) {
+    // A selection that falls off the end goes away rather than jumping to the last row.
+    if (ItemIndex() >= qMax(0, n)) setItemIndex(-1);
+    static_cast<TModeloVirtual*>(FModelo)->PonCuenta(n);
+}
 
 void TQivoListaVirtual::Refresca() {
     static_cast<TModeloVirtual*>(FModelo)->Cambiado();

@@ -9,6 +9,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 // The generated resource initialiser lives in this static library; nothing else refers to
@@ -261,12 +262,13 @@ void TPanel::mouseReleaseEvent(QMouseEvent* e) {
     repaint();
     e->accept();
     if (!dentro || !isEnabled()) return;
-    // The handler may delete this panel (closing its window): keep nothing after it.
+    // The handler may delete this panel (closing its window): touch nothing of it after.
+    QPointer<TPanel> yo(this);
     if (OnClick) {
         auto manejador = OnClick;
         manejador();
     }
-    emit clicked();
+    if (yo) emit clicked();
 }
 
 void TPanel::changeEvent(QEvent* e) {
