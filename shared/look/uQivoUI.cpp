@@ -300,6 +300,8 @@ TPanel* CreaBoton(QWidget* padre, const QString& texto, bool primario, std::func
     b->setFont(FuenteBoton(primario));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(26);
+    // Keeps its height in a header bar's row instead of filling it.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     b->OnClick = std::move(click);
     return b;
 }
