@@ -173,6 +173,7 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
     FControles.clear();
 
     const QString Dev = QString::number(Idx);
+    QHash<qint64, qsizetype> Puntos; // group and number of a control -> its position in the list
     for (const TMapaVar& v : Mapa->Vars) {
         if (v.Dev != Dev || !LinkDeControl(Tipo, v.Link)) continue;
         QString Nombre = v.Nombre.trimmed();
@@ -212,19 +213,22 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
         }
 
         // Several variables on one point show as one control; a switch and a push button on the
-        // same input are the same physical point whatever the script calls them.
+        // same input are the same physical point whatever the script calls them. A point holds at
+        // most one control of each group (later ones merge into it), so an index by group and
+        // number finds the same first match as a search of the list from its start.
         if (c.Clase != ccDisplay && c.Clase != ccEncoder) {
-            auto Tecla = [](TClaseCtl k) { return k == ccSwitch || k == ccBoton; };
-            auto Igual = std::find_if(FControles.begin(), FControles.end(), [&](const TControlScript& o) {
-                return o.N == c.N && (o.Clase == c.Clase || (Tecla(c.Clase) && Tecla(o.Clase)));
-            });
-            if (Igual != FControles.end()) {
-                if (!Igual->Nombre.contains(c.Nombre)) Igual->Nombre += QStringLiteral(" / ") + c.Nombre;
+            const qint32 Grupo = c.Clase == ccBoton ? ccSwitch : c.Clase;
+            const qint64 Punto = (qint64(Grupo) << 32) | quint32(c.N);
+            const auto Hay = Puntos.constFind(Punto);
+            if (Hay != Puntos.cend()) {
+                TControlScript& Igual = FControles[*Hay];
+                if (!Igual.Nombre.contains(c.Nombre)) Igual.Nombre += QStringLiteral(" / ") + c.Nombre;
                 // The new control's own origin, which falls back to its name, so a variable the
                 // map cannot place never leaves a dangling ", ".
-                Igual->Origen += QStringLiteral(", ") + c.Origen;
+                Igual.Origen += QStringLiteral(", ") + c.Origen;
                 continue;
             }
+            Puntos.insert(Punto, FControles.size());
         }
         FControles.append(c);
     }
