@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -11,6 +13,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTreeView>
+
+#include <typeinfo>
 
 TQivoEstilo::TQivoEstilo() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -87,8 +91,36 @@ void PintaProgreso(const QStyleOptionProgressBar* opt, QPainter* p) {
 }
 } // namespace
 
+namespace {
+// A plain list view that the window left as it came gets the list look; one with a drawing,
+// font or palette of its own, or the drop-down list of a combo box, keeps it.
+void AspectoListaSimple(QListView* lista) {
+    const QMetaObject* mo = lista->metaObject();
+    if (mo != &QListView::staticMetaObject && mo != &QListWidget::staticMetaObject) return;
+    for (QWidget* p = lista->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || p->inherits("QComboBoxPrivateContainer")) return;
+    // The view's own default delegate is its first delegate child; any other was set by the
+    // window.
+    QAbstractItemDelegate* d = lista->itemDelegate();
+    if (!d || typeid(*d) != typeid(QStyledItemDelegate)) return;
+    if (lista->findChild<QAbstractItemDelegate*>(QString(), Qt::FindDirectChildrenOnly) != d) return;
+    lista->setItemDelegate(new TQivoListaDelegate(lista));
+    lista->setUniformItemSizes(true);
+    if (!lista->testAttribute(Qt::WA_SetFont)) lista->setFont(FuenteMono());
+    if (!lista->testAttribute(Qt::WA_SetPalette)) {
+        QPalette pal = lista->palette();
+        for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            pal.setColor(g, QPalette::Base, clQivoLista);
+            pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? clQivoTextoDes : clQivoTexto);
+        }
+        lista->setPalette(pal);
+    }
+}
+} // namespace
+
 void TQivoEstilo::polish(QWidget* w) {
     QProxyStyle::polish(w);
+    if (auto* lista = qobject_cast<QListView*>(w)) AspectoListaSimple(lista);
     if (auto* arbol = qobject_cast<QTreeView*>(w)) {
         QPalette pal = arbol->palette();
         for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

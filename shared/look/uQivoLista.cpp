@@ -40,12 +40,24 @@ void TQivoListaDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
 QSize TQivoListaDelegate::sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
     const QFontMetrics fm(opt.font);
     const QString texto = idx.data(Qt::DisplayRole).toString();
-    return QSize(fm.horizontalAdvance(texto) + 8, fm.height() + 4);
+    return QSize(fm.horizontalAdvance(texto) + 8, AltoFila > 0 ? AltoFila : fm.height() + 4);
+}
+
+void PonAltoFila(QListView* lista, int alto) {
+    if (!lista) return;
+    if (auto* d = qobject_cast<TQivoListaDelegate*>(lista->itemDelegate())) {
+        d->AltoFila = qMax(0, alto);
+        // Uniform rows cache the first row's size: make the view lay them out again.
+        lista->setUniformItemSizes(lista->uniformItemSizes());
+        if (lista->model()) emit d->sizeHintChanged(lista->model()->index(0, 0));
+        lista->doItemsLayout();
+    }
 }
 
 void PonAspectoLista(QListView* lista) {
     if (!lista) return;
-    lista->setItemDelegate(new TQivoListaDelegate(lista));
+    if (!qobject_cast<TQivoListaDelegate*>(lista->itemDelegate()))
+        lista->setItemDelegate(new TQivoListaDelegate(lista));
     lista->setFont(FuenteMono());
     lista->setFrameShape(QFrame::NoFrame);
     lista->setUniformItemSizes(true);

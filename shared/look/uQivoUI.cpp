@@ -139,10 +139,7 @@ int Anclas(QWidget* w) {
 
 // ---- TPanel ------------------------------------------------------------------------------
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_Hover, false);
-    setFont(FuenteVentana());
-}
+TPanel::TPanel(QWidget* parent) : QWidget(parent) { setFont(FuenteVentana()); }
 
 bool TPanel::EsBoton() const {
     static const QMetaMethod senal = QMetaMethod::fromSignal(&TPanel::clicked);

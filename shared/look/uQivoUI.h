@@ -222,10 +222,16 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
     QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
+    // Row height in pixels; 0 = the font's height plus 4.
+    int AltoFila = 0;
 };
 
-// Puts the list look on any list view: delegate, #0B1118 background, B612 Mono 11.
+// Puts the list look on any list view: delegate, #0B1118 background, B612 Mono 11. Plain
+// QListView/QListWidget objects get it by themselves from TQivoEstilo (unless they have a
+// delegate, font or palette of their own).
 void PonAspectoLista(QListView* lista);
+// Row height of a list that uses the shared-look delegate (like a list box's ItemHeight).
+void PonAltoFila(QListView* lista, int alto);
 
 // An owner-drawn list box.
 class TQivoLista : public QListWidget {

@@ -2,6 +2,7 @@
 #include "uQivoUI.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -250,6 +251,44 @@ private slots:
             for (int yy = fila.top(); yy <= fila.bottom() && !blanco; ++yy)
                 blanco = img.pixelColor(x, yy) == QColor(Qt::white);
         QVERIFY(blanco);
+    }
+
+    // Lists the window leaves plain get the shared drawing by themselves; ones with a drawing
+    // or font of their own, and combo box drop-downs, keep theirs.
+    void listasSimplesTomanElAspecto() {
+        QWidget form;
+        auto* simple = new QListWidget(&form);
+        auto* conFuente = new QListWidget(&form);
+        QFont f(QStringLiteral("B612"));
+        f.setPixelSize(14);
+        conFuente->setFont(f);
+        auto* propio = new QListWidget(&form);
+        auto* delegado = new QStyledItemDelegate(propio);
+        propio->setItemDelegate(delegado);
+        auto* combo = new QComboBox(&form);
+        combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(qobject_cast<TQivoListaDelegate*>(simple->itemDelegate()));
+        QCOMPARE(simple->font().family(), QStringLiteral("B612 Mono"));
+        QCOMPARE(simple->palette().color(QPalette::Base), QColor(0x0B1118));
+        QVERIFY(qobject_cast<TQivoListaDelegate*>(conFuente->itemDelegate()));
+        QCOMPARE(conFuente->font().pixelSize(), 14);
+        QCOMPARE(propio->itemDelegate(), delegado);
+        QVERIFY(!qobject_cast<TQivoListaDelegate*>(combo->view()->itemDelegate()));
+    }
+
+    void altoDeFila() {
+        TQivoLista lista;
+        lista.addItems({QStringLiteral("A"), QStringLiteral("B")});
+        lista.resize(100, 100);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        lista.setCurrentRow(1);
+        PonAltoFila(&lista, 24);
+        QTRY_COMPARE(lista.visualItemRect(lista.item(1)).height(), 24);
+        QCOMPARE(lista.visualItemRect(lista.item(1)).top(), 24);
+        QCOMPARE(lista.currentRow(), 1);
     }
 
     void listaVirtual() {
