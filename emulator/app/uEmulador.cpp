@@ -1,0 +1,385 @@
+#include "uEmulador.h"
+
+#include "uAjustesEmu.h"
+#include "uDialogoAnadir.h"
+#include "uEmuListas.h"
+#include "uQivoUI.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+// Client width the bars are laid out for; right-anchored controls keep their distance to the
+// right edge from this width on.
+constexpr int W = 470;
+
+const QColor clBarraServidor{0x0E, 0x14, 0x1D};
+const QColor clFilaTarjeta{0x1C, 0x25, 0x32};
+const QColor clTextoTitulo{0xF2, 0xB7, 0x05};
+const QColor clResaltado{0xF2, 0xB7, 0x05};
+const QColor clTextoResaltado{0x0A, 0x0F, 0x16};
+
+void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
+    QPalette pal = w->palette();
+    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(g, rol, Fondo);
+        for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(g, rol, Letra);
+    }
+    w->setPalette(pal);
+}
+
+TPanel* Barra(QWidget* Padre, const QColor& Color, int Alto, TAlign Align) {
+    auto* b = new TPanel(Padre);
+    b->setColor(Color);
+    b->setShowCaption(false);
+    b->setFixedHeight(Alto);
+    b->setAlign(Align);
+    return b;
+}
+
+QLabel* Etiqueta(QWidget* Padre, const QString& Texto, const QRect& Sitio, const QColor& Letra) {
+    auto* l = new QLabel(Texto, Padre);
+    l->setGeometry(Sitio);
+    l->setFont(FuenteVentana());
+    PonColores(l, QColor(), Letra);
+    return l;
+}
+
+} // namespace
+
+TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Padre)
+    : QWidget(Padre), FSesion(std::make_unique<TSesionEmu>()) {
+    setWindowTitle(QStringLiteral("QIVO Emulator"));
+    setObjectName(QStringLiteral("TFormEmu"));
+    resize(W, 400);
+    setAutoFillBackground(true);
+    setFont(FuenteVentana());
+    PonColores(this, clQivoFondo, clQivoTexto);
+
+    CreaControles();
+
+    TSesionEmu& s = *FSesion;
+    s.AlLog = [this](const QString& t) { AnadeLog(t); };
+    s.AlCambiarEstado = [this] { ActualizaEstado(); };
+    s.AlCambiarServidores = [this] { ActualizaServidores(); };
+    s.AlGuardarAjustes = [this] { GuardaAjustes(); };
+    s.AlAbrirVentana = [this](TTarjetaEmu* t) { MuestraVentanaTarjeta(t); };
+    s.AlCerrarVentana = [this](TTarjetaEmu* t) { CierraVentanaTarjeta(t); };
+    s.AlPonerTextoCaja = [this](const QString& t) { PonTextoCaja(t); };
+    AlCambiarTarjeta = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
+    if (Prepara) Prepara(s);
+
+    // Without a socket the window still opens; the session has logged why.
+    s.AbreSocket();
+
+    CargaAjustes();
+    ActualizaEstado();
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+    CentraVentana(this);
+
+    Reloj->start();
+}
+
+TFormEmu::~TFormEmu() {
+    AlCambiarTarjeta = nullptr;
+    CierraVentanasTarjeta();
+    Reloj->stop();
+    FSesion->AlLog = nullptr;
+    FSesion->AlCambiarEstado = nullptr;
+    FSesion->AlCambiarServidores = nullptr;
+    FSesion->AlGuardarAjustes = nullptr;
+    FSesion->AlAbrirVentana = nullptr;
+    FSesion->AlCerrarVentana = nullptr;
+    FSesion->AlPonerTextoCaja = nullptr;
+    FSesion.reset();
+}
+
+void TFormEmu::CreaControles() {
+    auto* pila = new QVBoxLayout(this);
+    pila->setContentsMargins(0, 0, 0, 0);
+    pila->setSpacing(0);
+
+    // Header: title, lamp and the status text.
+    Cabecera = Barra(this, clQivoCabecera, 44, alTop);
+    Cabecera->setObjectName(QStringLiteral("Cabecera"));
+    Cabecera->resize(W, 44);
+    Titulo = new QLabel(QStringLiteral("QIVO EMULATOR"), Cabecera);
+    Titulo->setGeometry(12, 4, 300, 20);
+    QFont fTitulo(QString::fromLatin1(kFuenteB612));
+    fTitulo.setPixelSize(15);
+    fTitulo.setBold(true);
+    PonFuente(Titulo, fTitulo, clTextoTitulo);
+    Lampara = new TLamparaEmu(Cabecera);
+    Lampara->setGeometry(12, 28, 10, 10);
+    PonLampara(Lampara, 0);
+    Subtitulo = new TEtiquetaCorta(Cabecera);
+    Subtitulo->setGeometry(28, 25, W - 76, 16);
+    Subtitulo->setFont(FuenteVentana());
+    PonColores(Subtitulo, QColor(), clQivoTextoSec);
+    auto* anclasCab = new TAnclasDerecha(Cabecera, W);
+    anclasCab->Ancla(Subtitulo, true);
+    pila->addWidget(Cabecera);
+
+    // Server bar.
+    Barra1 = Barra(this, clBarraServidor, 34, alTop);
+    Barra1->resize(W, 34);
+    Etiqueta(Barra1, QStringLiteral("QIVO"), QRect(10, 10, 30, 16), clQivoTextoSec);
+    ComboQivo = new QComboBox(Barra1);
+    ComboQivo->setEditable(true);
+    ComboQivo->setInsertPolicy(QComboBox::NoInsert);
+    ComboQivo->setGeometry(44, 6, W - 230, 22);
+    ComboQivo->setFont(FuenteVentana());
+    PonColores(ComboQivo, clQivoLista, clQivoTexto);
+    ComboQivo->setToolTip(QStringLiteral("IP:port of the QIVO (its KIRP_port). Search finds the QIVOs of the network."));
+    BtnBuscar = CreaBoton(Barra1, QStringLiteral("Search"), false, [this] { Busca(); });
+    BtnBuscar->setGeometry(W - 176, 6, 70, 22);
+    BtnConectar = CreaBoton(Barra1, QStringLiteral("Connect"), false, [this] {
+        if (FSesion->Conectado()) Desconecta();
+        else Conecta();
+    });
+    BtnConectar->setGeometry(W - 100, 6, 90, 22);
+    auto* anclas1 = new TAnclasDerecha(Barra1, W);
+    anclas1->Ancla(ComboQivo, true);
+    anclas1->Ancla(BtnBuscar);
+    anclas1->Ancla(BtnConectar);
+    pila->addWidget(Barra1);
+
+    // Card bar.
+    Barra2 = Barra(this, clQivoFondo, 34, alTop);
+    Barra2->resize(W, 34);
+    BtnFaltan = CreaBoton(Barra2, QStringLiteral("Emulate missing"), false, [this] { EmulaFaltan(); });
+    BtnFaltan->setGeometry(10, 6, 112, 22);
+    BtnFaltan->setToolTip(QStringLiteral("Adds the cards the script of QIVO uses and are not connected"));
+    BtnAnadir = CreaBoton(Barra2, QStringLiteral("Add card"), false, [this] { AnadeTarjeta(); });
+    BtnAnadir->setGeometry(126, 6, 76, 22);
+    BtnQuitar = CreaBoton(Barra2, QStringLiteral("Remove"), false, [this] { QuitaTarjeta(); });
+    BtnQuitar->setGeometry(206, 6, 70, 22);
+    BtnReload = CreaBoton(Barra2, QStringLiteral("Reload QIVO"), false, [this] { PideReload(); });
+    BtnReload->setGeometry(W - 110, 6, 100, 22);
+    BtnReload->setToolTip(QStringLiteral("RELOAD of QIVO: needed when a card arrives after the script was loaded"));
+    auto* anclas2 = new TAnclasDerecha(Barra2, W);
+    anclas2->Ancla(BtnReload);
+    pila->addWidget(Barra2);
+    // The shared buttons are made for layouts; these are placed by hand at 22 pixels.
+    for (TPanel* b : {BtnBuscar, BtnConectar, BtnFaltan, BtnAnadir, BtnQuitar, BtnReload}) {
+        b->setMinimumHeight(0);
+        b->resize(b->width(), 22);
+    }
+
+    // Card list: one 24-pixel row per card of the session, in the same order.
+    Lista = new TQivoListaVirtual(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setItemDelegate(new TDelegadoTarjetas([this](int i) -> const TTarjetaEmu* { return FSesion->Tarjeta(i); }, Lista));
+    Lista->setFont(FuenteVentana());
+    PonColores(Lista, clFilaTarjeta, clQivoTexto);
+    Lista->setFrameShape(QFrame::NoFrame);
+    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (TTarjetaEmu* t = FSesion->Tarjeta(i.row())) MuestraVentanaTarjeta(t);
+    });
+    pila->addWidget(Lista, 1);
+
+    // Log.
+    Log = new TListaLog(this);
+    Log->setObjectName(QStringLiteral("Log"));
+    Log->setFixedHeight(92);
+    Log->setFont(FuenteVentana());
+    PonColores(Log, clQivoLista, clQivoTextoSec);
+    Log->setFrameShape(QFrame::NoFrame);
+    pila->addWidget(Log);
+
+    // Footer.
+    Pie = Barra(this, clQivoCabecera, 30, alBottom);
+    Pie->resize(W, 30);
+    ChkInicio = new QCheckBox(QStringLiteral("Connect and open the cards at start"), Pie);
+    ChkInicio->setGeometry(10, 7, 220, 17);
+    ChkInicio->setFont(FuenteVentana());
+    PonColores(ChkInicio, clQivoCabecera, clQivoTexto);
+    LblVersion = Etiqueta(Pie, QStringLiteral("QIVO Emulator 1.0 B5"), QRect(W - 170, 8, 160, 16), clQivoTextoDes);
+    LblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* anclasPie = new TAnclasDerecha(Pie, W);
+    anclasPie->Ancla(LblVersion);
+    pila->addWidget(Pie);
+
+    Reloj = new QTimer(this);
+    Reloj->setInterval(250);
+    connect(Reloj, &QTimer::timeout, this, [this] {
+        RefrescaVentanasTarjeta();
+        FSesion->Paso();
+    });
+}
+
+// ---- Start -------------------------------------------------------------------------------
+
+void TFormEmu::Inicia(const QStringList& Parametros) {
+    if (Parametros.isEmpty()) {
+        if (ChkInicio->isChecked()) Conecta();
+    } else {
+        ProcesaParametros(Parametros);
+    }
+}
+
+void TFormEmu::ProcesaParametros(const QStringList& Parametros) {
+    FSesion->ProcesaParametros(Parametros, ComboQivo->currentText());
+}
+
+void TFormEmu::RecibeEntrega(const QStringList& Parametros) {
+    if (isMinimized()) showNormal();
+    else show();
+    raise();
+    activateWindow();
+    ProcesaParametros(Parametros);
+}
+
+void TFormEmu::showEvent(QShowEvent* Ev) {
+    QWidget::showEvent(Ev);
+    if (!FSesion->Mostrado()) FormMuestra();
+}
+
+void TFormEmu::FormMuestra() {
+    FSesion->PonMostrado(true);
+    FijaTamanoMinimo(this);
+    if (!FSesion->Conectado()) return;
+    // After the show has finished, so the card windows open beside a placed main window.
+    QTimer::singleShot(0, this, [this] {
+        for (const auto& t : FSesion->Tarjetas()) MuestraVentanaTarjeta(t.get());
+        raise();
+        activateWindow();
+    });
+}
+
+void TFormEmu::closeEvent(QCloseEvent* Ev) {
+    if (!FCerrado) {
+        FCerrado = true;
+        CierraVentanasTarjeta();
+        GuardaAjustes();
+        Desconecta();
+        Reloj->stop();
+        FSesion->CierraSocket();
+    }
+    Ev->accept();
+}
+
+// ---- Operations ----------------------------------------------------------------------------
+
+void TFormEmu::Conecta() { FSesion->Conecta(ComboQivo->currentText()); }
+void TFormEmu::Desconecta() { FSesion->Desconecta(); }
+void TFormEmu::EmulaFaltan() { FSesion->EmulaFaltan(); }
+void TFormEmu::PideReload() { FSesion->PideReload(); }
+void TFormEmu::Busca() { FSesion->Busca(); }
+
+void TFormEmu::EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor) {
+    FSesion->EnviaCambio(Tarjeta, Clase, N, Valor);
+}
+
+void TFormEmu::AnadeTarjeta() {
+    const qint32 propuesto = FSesion->SiguienteDevice();
+    TNuevaTarjeta v;
+    const bool ok = OnDialogoAnadir ? OnDialogoAnadir(propuesto, v) : DialogoAnadir(propuesto, this, v);
+    if (!ok) return;
+    QString error;
+    TTarjetaEmu* t = FSesion->AnadeTarjeta(v.Tipo, v.Device, v.Cards, v.Idx, &error);
+    if (!t) {
+        AvisoEmu(this, error);
+        return;
+    }
+    SeleccionaFila(FSesion->FilaDe(t));
+}
+
+void TFormEmu::QuitaTarjeta() {
+    const int fila = FilaSeleccionada();
+    if (fila < 0) return;
+    FSesion->QuitaTarjeta(fila);
+}
+
+void TFormEmu::ActualizaEstado() {
+    const TEstadoSesion e = FSesion->Estado();
+    Subtitulo->PonTexto(e.Texto);
+    PonLampara(Lampara, e.Lampara);
+    BtnConectar->setCaption(e.TextoConectar);
+    BtnFaltan->setEnabled(e.FaltanActivo);
+    BtnQuitar->setEnabled(e.QuitarActivo);
+    BtnReload->setEnabled(e.ReloadActivo);
+    BtnReload->setCaption(e.TextoReload);
+    BtnReload->setColor(e.ReloadResaltado ? clResaltado : clQivoEntrada);
+    BtnReload->setFontColor(e.ReloadResaltado ? clTextoResaltado : clQivoTextoBotonSec);
+    Lista->setCount(FSesion->NumTarjetas());
+    Lista->Refresca();
+}
+
+void TFormEmu::AnadeLog(const QString& Texto) {
+    const QString linea = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + Texto;
+    Log->Anade(linea);
+    // A run can be followed, and checked by scripts, from a terminal.
+    const QByteArray salida = linea.toLocal8Bit() + '\n';
+    std::fwrite(salida.constData(), 1, size_t(salida.size()), stdout);
+    std::fflush(stdout);
+}
+
+const QStringList& TFormEmu::LineasLog() const { return Log->Lineas(); }
+int TFormEmu::FilaSeleccionada() const { return Lista->ItemIndex(); }
+void TFormEmu::SeleccionaFila(int Fila) { Lista->setItemIndex(Fila); }
+
+// ---- Server box ----------------------------------------------------------------------------
+
+void TFormEmu::ActualizaServidores() {
+    const QString texto = ComboQivo->currentText();
+    const QSignalBlocker bloqueo(ComboQivo);
+    ComboQivo->clear();
+    ComboQivo->addItems(FSesion->Servidores());
+    ComboQivo->setCurrentIndex(-1);
+    ComboQivo->setEditText(texto);
+}
+
+void TFormEmu::PonTextoCaja(const QString& Texto) { ComboQivo->setEditText(Texto); }
+
+// ---- Settings ------------------------------------------------------------------------------
+
+void TFormEmu::GuardaAjustes() {
+    QList<const TTarjetaEmu*> tarjetas;
+    tarjetas.reserve(FSesion->NumTarjetas());
+    for (const auto& t : FSesion->Tarjetas()) tarjetas << t.get();
+    // A settings file that cannot be written must not stop the emulator.
+    ::GuardaAjustes(FicheroAjustes(), ComboQivo->currentText(), ChkInicio->isChecked(), tarjetas,
+                    FSesion->Servidores());
+}
+
+void TFormEmu::CargaAjustes() {
+    TAjustesEmu a;
+    ::CargaAjustes(FicheroAjustes(), a);
+    for (const QString& s : a.Servidores) FSesion->AnadeServidorGuardado(s);
+    ActualizaServidores();
+    PonTextoCaja(a.Qivo);
+    ChkInicio->setChecked(a.ConectarAlInicio);
+    for (auto& t : a.Tarjetas) FSesion->AdoptaTarjeta(std::move(t));
+}
+
+// ---- Card windows --------------------------------------------------------------------------
+
+void TFormEmu::MuestraVentanaTarjeta(TTarjetaEmu* Tarjeta) {
+    if (Tarjeta && VentanasTarjeta.Muestra) VentanasTarjeta.Muestra(Tarjeta, this);
+}
+
+void TFormEmu::CierraVentanaTarjeta(TTarjetaEmu* Tarjeta) {
+    if (Tarjeta && VentanasTarjeta.Cierra) VentanasTarjeta.Cierra(Tarjeta);
+}
+
+void TFormEmu::CierraVentanasTarjeta() {
+    if (VentanasTarjeta.CierraTodas) VentanasTarjeta.CierraTodas();
+}
+
+void TFormEmu::RefrescaVentanasTarjeta() {
+    if (VentanasTarjeta.Refresca) VentanasTarjeta.Refresca();
+}
