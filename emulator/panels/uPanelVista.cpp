@@ -1,0 +1,268 @@
+#include "uPanelVista.h"
+
+#include "uPanelCatalogo.h"
+#include "uPanelVistaPrimitivas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+TPanelVista::TPanelVista(QWidget* owner) : QWidget(owner)
+{
+  // Every pixel is painted, so Qt need not clear the backing store first; the backing store
+  // itself is the double buffer.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, clVistaFondo);
+  setPalette(pal);
+  setAutoFillBackground(false);
+}
+
+TPanelVista::~TPanelVista() = default;
+
+// ---- properties ----------------------------------------------------------------------
+
+void TPanelVista::PonPanel(TPanelDef* p)
+{
+  SueltaPulsado();
+  FPanel = p;
+  FSel = -1;
+  FEncima = nullptr;
+  FPot = nullptr;
+  FTapas.clear();
+  FPasos.clear();
+  FImagenes.clear();
+  AjustaEscala();
+  update();
+}
+
+void TPanelVista::PonTarjeta(TTarjetaEmu* t)
+{
+  FTarjeta = t;
+  update();
+}
+
+void TPanelVista::PonEditando(bool b)
+{
+  SueltaPulsado();
+  FEditando = b;
+  FSel = -1;
+  update();
+}
+
+void TPanelVista::PonSel(qint32 i)
+{
+  if (i == FSel)
+    return;
+  FSel = i;
+  update();
+  if (OnSeleccion)
+    OnSeleccion();
+}
+
+void TPanelVista::PonRejilla(qint32 g)
+{
+  FRejilla = g;
+  update();
+}
+
+TPanelElem* TPanelVista::Seleccionado() const
+{
+  if (!FPanel || FSel < 0 || FSel >= static_cast<qint32>(FPanel->Elems.size()))
+    return nullptr;
+  return FPanel->Elems[static_cast<size_t>(FSel)].get();
+}
+
+void TPanelVista::OlvidaImagenes()
+{
+  FImagenes.clear();
+  update();
+}
+
+void TPanelVista::Refresca()
+{
+  AjustaEscala();
+  update();
+}
+
+qint32 TPanelVista::Pasos(const TPanelElem* e, const QString& sufijo) const
+{
+  return FPasos.value(Clave(e, sufijo), 0);
+}
+
+QString TPanelVista::Clave(const TPanelElem* e, const QString& sufijo)
+{
+  // Parts keep their address while they are in the panel, and turn counts die with the panel.
+  return QString::number(reinterpret_cast<quintptr>(e), 16) + sufijo;
+}
+
+bool TPanelVista::EnPanel(const TPanelElem* e) const
+{
+  if (!FPanel || !e)
+    return false;
+  return std::any_of(FPanel->Elems.begin(), FPanel->Elems.end(),
+                     [e](const std::unique_ptr<TPanelElem>& x) { return x.get() == e; });
+}
+
+// ---- fit -----------------------------------------------------------------------------
+
+void TPanelVista::AjustaEscala()
+{
+  if (!FPanel)
+    return;
+  const float cw = static_cast<float>(width()), ch = static_cast<float>(height());
+  const float A = static_cast<float>(FPanel->Ancho()), B = static_cast<float>(FPanel->Alto());
+  FEsc = std::clamp(std::min((ch - 16) / B, (cw - 16) / A), 0.2f, 3.0f);
+  FOx = (cw - A * FEsc) / 2;
+  FOy = std::min((ch - B * FEsc) / 2, 8.0f);
+}
+
+QPointF TPanelVista::APanel(const QPointF& raton) const
+{
+  return QPointF((static_cast<float>(raton.x()) - FOx) / FEsc, (static_cast<float>(raton.y()) - FOy) / FEsc);
+}
+
+void TPanelVista::resizeEvent(QResizeEvent* e)
+{
+  QWidget::resizeEvent(e);
+  AjustaEscala();
+  update();
+}
+
+// ---- card readers --------------------------------------------------------------------
+
+bool TPanelVista::Entrada(qint32 n) const
+{
+  return FTarjeta && n >= 0 && n < MaxEntradas && FTarjeta->Entradas[static_cast<size_t>(n)] != 0;
+}
+
+bool TPanelVista::Salida(qint32 n) const
+{
+  return FTarjeta && n >= 0 && n < MaxSalidas && FTarjeta->Salidas[static_cast<size_t>(n)] > 0;
+}
+
+qint32 TPanelVista::Digito(qint32 n) const
+{
+  if (!FTarjeta || n < 0 || n >= MaxDigitos)
+    return -1;
+  return FTarjeta->Digitos[static_cast<size_t>(n)];
+}
+
+qint32 TPanelVista::Analogico(qint32 canal) const
+{
+  if (!FTarjeta || canal < 1 || canal > MaxAnalog)
+    return 0;
+  return FTarjeta->Analog[static_cast<size_t>(canal)];
+}
+
+qint32 TPanelVista::PosicionSelector(const QList<qint32>& entradas) const
+{
+  for (qint32 i = 0; i < entradas.size(); ++i)
+    if (Entrada(entradas[i]))
+      return i;
+  for (qint32 i = 0; i < entradas.size(); ++i)
+    if (entradas[i] < 0)
+      return i;
+  return 0;
+}
+
+// ---- paint sequence ------------------------------------------------------------------
+
+void TPanelVista::paintEvent(QPaintEvent*)
+{
+  QPainter g(this);
+  Dibuja(g);
+}
+
+void TPanelVista::Dibuja(QPainter& g)
+{
+  g.fillRect(QRectF(0, 0, width(), height()), clVistaFondo);
+  if (!FPanel)
+    return;
+  g.save();
+  g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  g.translate(FOx, FOy);
+  g.scale(FEsc, FEsc);
+  DibujaFondo(g);
+  for (const auto& e : FPanel->Elems) {
+    g.save();
+    try {
+      DibujaElem(g, *e);
+    } catch (...) {
+      // One broken part must not blank the whole panel.
+    }
+    g.restore();
+  }
+  if (FEditando)
+    DibujaEdicion(g);
+  g.restore();
+}
+
+void TPanelVista::DibujaElem(QPainter& g, const TPanelElem& e)
+{
+  const QString& t = e.Tipo;
+  if (t == QLatin1String(KDisplay))
+    DibujaDisplay(g, e);
+  else if (t == QLatin1String(KLamp))
+    DibujaLampara(g, e);
+  else if (t == QLatin1String(KButton))
+    DibujaBoton(g, e);
+  else if (t == QLatin1String(KSwitch))
+    DibujaSwitch(g, e);
+  else if (t == QLatin1String(KSelector))
+    DibujaSelector(g, e);
+  else if (t == QLatin1String(KEncoder) || t == QLatin1String(KDualEncoder))
+    DibujaEncoder(g, e);
+  else if (t == QLatin1String(KPot))
+    DibujaPot(g, e);
+  else if (t == QLatin1String(KGauge))
+    DibujaGauge(g, e);
+  else if (t == QLatin1String(KText))
+    DibujaTexto(g, e);
+  else if (t == QLatin1String(KFrame))
+    DibujaMarco(g, e);
+  else if (t == QLatin1String(KImage))
+    DibujaImagen(g, e);
+  else if (FEditando)
+    EscribeTexto(g, QLatin1Char('<') + t + QLatin1Char('>'), QColor(0xFF, 0, 0), e.X(), e.Y(), e.W(), e.H(),
+                 10, false, 1, 255);
+}
+
+// ---- pictures ------------------------------------------------------------------------
+
+QString TPanelVista::RutaImagen(const QString& fichero) const
+{
+  QString ruta = fichero;
+  // Panels are often made on Windows; their backslashes are separators everywhere.
+  ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  static const QRegularExpression unidad(QStringLiteral("^[A-Za-z]:"));
+  const bool conUnidad = unidad.match(ruta).hasMatch() || ruta.startsWith(QLatin1String("//"));
+  // A rooted path names its own place; only a plain relative name hangs off the panel's folder.
+  const bool absoluta = conUnidad || QDir::isAbsolutePath(ruta);
+  if (!ruta.isEmpty() && FPanel && !absoluta && !FPanel->Fichero.isEmpty())
+    ruta = QFileInfo(FPanel->Fichero).absolutePath() + QLatin1Char('/') + ruta;
+  return ruta;
+}
+
+const QImage& TPanelVista::Imagen(const QString& ruta)
+{
+  auto it = FImagenes.find(ruta);
+  if (it == FImagenes.end()) {
+    QImage img;
+    if (QFileInfo::exists(ruta)) {
+      QImageReader lector(ruta);
+      lector.setAutoTransform(true);
+      if (!lector.read(&img))
+        img = QImage();
+    }
+    it = FImagenes.insert(ruta, img);
+  }
+  return it.value();
+}

@@ -1,0 +1,177 @@
+#pragma once
+// The panel view: draws a panel with the live state of one card as anti-aliased vector
+// graphics, fitted to the control, and turns clicks, drags and wheel turns into input changes.
+// In edit mode the mouse selects, moves, resizes and places parts for the panel editor.
+
+#include "uEmuModelo.h"
+#include "uPanelDef.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+// The view asks its host to send a change to the card (the card already holds the new value).
+using TEnviaPanel = std::function<void(TClaseES Clase, qint32 N, qint32 Valor)>;
+// The part under the mouse changed; E is null over no part.
+class TPanelVista;
+using TElemEvento = std::function<void(TPanelVista* Sender, TPanelElem* E)>;
+// A plain notification.
+using TAvisoPanel = std::function<void()>;
+
+// What a held mouse button is doing.
+enum TModoRaton { mrNada, mrMover, mrTamano, mrPot };
+
+// Background of the control around the plate.
+inline constexpr QColor clVistaFondo{0x0E, 0x12, 0x18};
+
+class TPanelVista : public QWidget {
+public:
+  explicit TPanelVista(QWidget* owner = nullptr);
+  ~TPanelVista() override;
+
+  // ---- properties --------------------------------------------------------------------
+  TPanelDef* Panel() const { return FPanel; }
+  // Forgets everything tied to the previous panel (held part, selection, lifted guards, turn
+  // counts, pictures), fits and repaints. Sends no notification.
+  void PonPanel(TPanelDef* p);
+  TTarjetaEmu* Tarjeta() const { return FTarjeta; }
+  void PonTarjeta(TTarjetaEmu* t);
+  bool Editando() const { return FEditando; }
+  void PonEditando(bool b);
+  qint32 Sel() const { return FSel; }
+  // Selects part i (-1 none); repaints and notifies OnSeleccion only when it changed.
+  void PonSel(qint32 i);
+  qint32 Rejilla() const { return FRejilla; }
+  void PonRejilla(qint32 g);
+  const QString& Pendiente() const { return FPendiente; }
+  // XML fragment placed by the next left click in edit mode; empty cancels.
+  void PonPendiente(const QString& xml) { FPendiente = xml; }
+
+  // The selected part, or null.
+  TPanelElem* Seleccionado() const;
+  // Drops every cached picture (after a part's file attribute changed).
+  void OlvidaImagenes();
+  // Fits again and repaints (after the panel's width or height changed).
+  void Refresca();
+
+  // One wheel step on the part under the screen point; false when not used.
+  bool Rueda(int delta, const QPoint& puntoPantalla, bool shift);
+  // Releases a held button or knob push; ends any drag. Hosts call it before they change the
+  // panel, close or switch mode.
+  void SueltaPulsado();
+
+  // Places the pending fragment with its origin at p (panel units), snapped to the grid.
+  // Throws EPanel when the fragment cannot be read; then nothing changes and it stays pending.
+  void ColocaPendiente(const QPointF& p);
+
+  // ---- geometry, read by the hosts and by tests --------------------------------------
+  float Esc() const { return FEsc; }
+  float Ox() const { return FOx; }
+  float Oy() const { return FOy; }
+  TModoRaton Modo() const { return FModo; }
+  // Pixel position in the control -> panel units.
+  QPointF APanel(const QPointF& raton) const;
+  // Index of the part at p (panel units): the topmost part in edit mode; in use the topmost
+  // interactive part, else the topmost part; -1 over no part.
+  qint32 ElementoEn(const QPointF& p) const;
+  // Grid snapping of a panel coordinate (halves go to the even neighbour).
+  qint32 AjustaRejilla(qint32 v) const;
+  // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
+  qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
+  bool TapaLevantada(const TPanelElem* e) const { return FTapas.contains(e); }
+  const TPanelElem* Pulsado() const { return FPulsado; }
+  TPanelElem* Encima() const { return FEncima; }
+
+  // The whole paint sequence into any painter whose device has the control's size.
+  void Dibuja(QPainter& g);
+
+  // ---- events ------------------------------------------------------------------------
+  TEnviaPanel OnEnvia;
+  TAvisoPanel OnSeleccion;
+  TAvisoPanel OnAntesCambio;
+  TAvisoPanel OnCambio;
+  TElemEvento OnEncima;
+  // A pending fragment clicked onto the panel could not be read (message of the reader).
+  // Mouse handlers must not throw, so the error comes back this way.
+  std::function<void(const QString& Mensaje)> OnErrorPendiente;
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+
+private:
+  TPanelDef* FPanel = nullptr;
+  TTarjetaEmu* FTarjeta = nullptr;
+  bool FEditando = false;
+  qint32 FSel = -1;
+  qint32 FRejilla = 5;
+  float FEsc = 1.0f;
+  float FOx = 0.0f;
+  float FOy = 0.0f;
+  QHash<QString, qint32> FPasos;
+  QList<const TPanelElem*> FTapas;
+  TPanelElem* FPulsado = nullptr;
+  qint32 FPulsadoN = -1;
+  TModoRaton FModo = mrNada;
+  QPoint FIniRaton;
+  QRect FIniRect;
+  TPanelElem* FPot = nullptr;
+  TPanelElem* FEncima = nullptr;
+  // Resolved path -> picture; a null image records a file that failed to load.
+  QHash<QString, QImage> FImagenes;
+  QString FPendiente;
+
+  void AjustaEscala();
+
+  // Card readers: everything reads as off or -1 without a card or out of range.
+  bool Entrada(qint32 n) const;
+  bool Salida(qint32 n) const;
+  qint32 Digito(qint32 n) const;
+  qint32 PosicionSelector(const QList<qint32>& entradas) const;
+  qint32 Analogico(qint32 canal) const;
+  static QString Clave(const TPanelElem* e, const QString& sufijo);
+  bool EnPanel(const TPanelElem* e) const;
+
+  // Painters (panel units).
+  void DibujaElem(QPainter& g, const TPanelElem& e);
+  void DibujaFondo(QPainter& g);
+  void DibujaDisplay(QPainter& g, const TPanelElem& e);
+  void DibujaLampara(QPainter& g, const TPanelElem& e);
+  void DibujaBoton(QPainter& g, const TPanelElem& e);
+  void DibujaSwitch(QPainter& g, const TPanelElem& e);
+  void DibujaSelector(QPainter& g, const TPanelElem& e);
+  void DibujaPush(QPainter& g, const TPanelElem& e, double cx, double cy, double r);
+  void DibujaEncoder(QPainter& g, const TPanelElem& e);
+  void DibujaPot(QPainter& g, const TPanelElem& e);
+  bool ValorFuente(const TPanelElem& e, qint32& valor) const;
+  void DibujaGauge(QPainter& g, const TPanelElem& e);
+  void DibujaTexto(QPainter& g, const TPanelElem& e);
+  void DibujaMarco(QPainter& g, const TPanelElem& e);
+  void DibujaImagen(QPainter& g, const TPanelElem& e);
+  void DibujaEdicion(QPainter& g);
+  QString RutaImagen(const QString& fichero) const;
+  const QImage& Imagen(const QString& ruta);
+
+  // Interaction.
+  void PonEntrada(qint32 n, qint32 v);
+  void Envia(TClaseES clase, qint32 n, qint32 v);
+  void GiraEncoder(const TPanelElem& e, const QString& sufijo, qint32 dir, qint32 tipo, qint32 n0);
+  void PotDesdePunto(const TPanelElem& e, const QPointF& p);
+  bool DaPaso(const TPanelElem& e, const QPointF& p, qint32 dir);
+  bool EnPush(const TPanelElem& e, const QPointF& p) const;
+  void Pulsa(TPanelElem& e, const QPointF& p, Qt::MouseButton boton);
+  void CambiaEncima(TPanelElem* e);
+};

@@ -1,0 +1,211 @@
+#include "uPanelVistaPrimitivas.h"
+
+#include "uQivoUI.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kGrados = M_PI / 180.0;
+
+QColor ConAlfa(const QColor& c, int alfa)
+{
+  QColor r = c;
+  r.setAlpha(std::clamp(alfa, 0, 255));
+  return r;
+}
+
+int Canal(int a, int b, double t)
+{
+  return std::clamp(static_cast<int>(std::nearbyint(a + (b - a) * t)), 0, 255);
+}
+
+// Fonts take whole pixel sizes, but sizes here are fractions of a panel unit and the painter is
+// scaled. Text is therefore laid out in a frame 16 times finer and scaled back, so a size of
+// 0.2R or 6.6 units keeps its proportions at every zoom.
+constexpr double kFino = 16.0;
+
+QFont FuenteTexto(double tamano, bool negrita)
+{
+  QFont f(QString::fromLatin1(kFuenteUI));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(tamano * kFino))));
+  f.setBold(negrita);
+  // Hinting is done for the unscaled size and would distort glyphs once scaled.
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+} // namespace
+
+QColor Mezcla(const QColor& a, const QColor& b, double t)
+{
+  t = std::clamp(t, 0.0, 1.0);
+  return QColor(Canal(a.red(), b.red(), t), Canal(a.green(), b.green(), t), Canal(a.blue(), b.blue(), t));
+}
+
+QColor Aclara(const QColor& c, double t) { return Mezcla(c, QColor(0xFF, 0xFF, 0xFF), t); }
+
+QColor Oscurece(const QColor& c, double t) { return Mezcla(c, QColor(0, 0, 0), t); }
+
+QPainterPath CaminoRedondeado(double x, double y, double w, double h, double r)
+{
+  QPainterPath p;
+  r = std::min({r, w / 2, h / 2});
+  if (r <= 0.5) {
+    p.addRect(QRectF(x, y, w, h));
+    return p;
+  }
+  const double d = 2 * r;
+  p.moveTo(x + r, y);
+  p.lineTo(x + w - r, y);
+  p.arcTo(QRectF(x + w - d, y, d, d), 90, -90);
+  p.lineTo(x + w, y + h - r);
+  p.arcTo(QRectF(x + w - d, y + h - d, d, d), 0, -90);
+  p.lineTo(x + r, y + h);
+  p.arcTo(QRectF(x, y + h - d, d, d), 270, -90);
+  p.lineTo(x, y + r);
+  p.arcTo(QRectF(x, y, d, d), 180, -90);
+  p.closeSubpath();
+  return p;
+}
+
+void RellenaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa)
+{
+  g.fillPath(camino, ConAlfa(c, alfa));
+}
+
+void DegradaCamino(QPainter& g, const QPainterPath& camino, const QColor& arriba, double x, double y,
+                   double w, double h, const QColor& abajo)
+{
+  Q_UNUSED(w);
+  h = std::max(h, 1.0);
+  QLinearGradient gr(QPointF(x, y - 0.5), QPointF(x, y - 0.5 + h + 1));
+  gr.setColorAt(0, ConAlfa(arriba, 255));
+  gr.setColorAt(1, ConAlfa(abajo, 255));
+  g.fillPath(camino, gr);
+}
+
+void TrazaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa, double ancho)
+{
+  QPen pen(ConAlfa(c, alfa), ancho, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  g.strokePath(camino, pen);
+}
+
+void Circulo(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r)
+{
+  g.setPen(Qt::NoPen);
+  g.setBrush(ConAlfa(c, alfa));
+  g.drawEllipse(QPointF(cx, cy), r, r);
+}
+
+void CirculoDegradado(QPainter& g, const QColor& a, const QColor& b, double cx, double cy, double r)
+{
+  r = std::max(r, 1.0);
+  QLinearGradient gr(QPointF(cx - r, cy - r - 0.5), QPointF(cx + r, cy + r + 0.5));
+  gr.setColorAt(0, ConAlfa(a, 255));
+  gr.setColorAt(1, ConAlfa(b, 255));
+  g.setPen(Qt::NoPen);
+  g.setBrush(gr);
+  g.drawEllipse(QPointF(cx, cy), r, r);
+}
+
+void Aro(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r, double ancho)
+{
+  g.setPen(QPen(ConAlfa(c, alfa), ancho));
+  g.setBrush(Qt::NoBrush);
+  g.drawEllipse(QPointF(cx, cy), r, r);
+}
+
+void Linea(QPainter& g, const QColor& c, int alfa, double x1, double y1, double x2, double y2,
+           double ancho)
+{
+  g.setPen(QPen(ConAlfa(c, alfa), ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void Raya(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, double angulo,
+          double ancho)
+{
+  const double s = std::sin(angulo * kGrados), co = std::cos(angulo * kGrados);
+  Linea(g, c, 255, cx + r1 * s, cy - r1 * co, cx + r2 * s, cy - r2 * co, ancho);
+}
+
+void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r)
+{
+  Circulo(g, QColor(0, 0, 0), 90, cx + 0.06 * r, cy + 0.1 * r, r);
+  CirculoDegradado(g, Aclara(c, 0.25), Oscurece(c, 0.45), cx, cy, r);
+  if (n > 0) {
+    const QColor gc = Oscurece(c, 0.6);
+    const double ancho = std::max(0.05 * r, 1.0);
+    for (int i = 0; i < n; ++i) {
+      // Clockwise from 3 o'clock: with y growing downwards that is the plain angle.
+      const double a = i * 360.0 / n * kGrados;
+      const double co = std::cos(a), s = std::sin(a);
+      Linea(g, gc, 255, cx + 0.86 * r * co, cy + 0.86 * r * s, cx + 0.98 * r * co, cy + 0.98 * r * s,
+            ancho);
+    }
+  }
+  CirculoDegradado(g, Aclara(c, 0.12), Oscurece(c, 0.3), cx, cy, 0.78 * r);
+  Aro(g, Oscurece(c, 0.7), 255, cx, cy, r, 1);
+}
+
+double TamanoTexto(const QString& texto, double w, double h, double fraccion)
+{
+  const QStringList lineas = texto.split(QLatin1Char('|'));
+  const int n = static_cast<int>(lineas.size());
+  int L = 1;
+  for (const QString& l : lineas)
+    L = std::max(L, static_cast<int>(l.size()));
+  double t = n < 2 ? h * fraccion : std::min(h * 0.8 / n, h * fraccion);
+  if (t * 0.66 * L > w)
+    t = w / (0.66 * L);
+  return t;
+}
+
+void EscribeTexto(QPainter& g, const QString& texto, const QColor& c, double x, double y, double w,
+                  double h, double tamano, bool negrita, int alineacion, int alfa)
+{
+  if (texto.isEmpty())
+    return;
+  if (texto == QLatin1String("@transfer")) {
+    IconoTransferir(g, c, alfa, x, y, w, h);
+    return;
+  }
+  tamano = std::max(tamano, 4.0);
+  QString t = texto;
+  t.replace(QLatin1Char('|'), QLatin1Char('\n'));
+  int flags = Qt::AlignVCenter | Qt::TextWordWrap;
+  flags |= alineacion == 0 ? Qt::AlignLeft : alineacion == 2 ? Qt::AlignRight : Qt::AlignHCenter;
+
+  g.save();
+  g.translate(x, y);
+  g.scale(1 / kFino, 1 / kFino);
+  g.setFont(FuenteTexto(tamano, negrita));
+  g.setPen(ConAlfa(c, alfa));
+  g.drawText(QRectF(0, 0, w * kFino, h * kFino), flags, t);
+  g.restore();
+}
+
+void IconoTransferir(QPainter& g, const QColor& c, int alfa, double x, double y, double w, double h)
+{
+  const double a = 0.12 * std::min(w, h);
+  const double L = 0.32 * std::min(1.6 * h, w);
+  const double cx = x + w / 2, cy = y + h / 2;
+  const double pen = std::max(0.06 * h, 1.5);
+  Linea(g, c, alfa, cx - L, cy - a, cx + L, cy - a, pen);
+  Linea(g, c, alfa, cx + L, cy - a, cx + L - 1.4 * a, cy - 2.4 * a, pen);
+  Linea(g, c, alfa, cx + L, cy + a, cx - L, cy + a, pen);
+  Linea(g, c, alfa, cx - L, cy + a, cx - L + 1.4 * a, cy + 2.4 * a, pen);
+}
+
+int SegmentosDigito(int valor)
+{
+  static constexpr int kCodigos[16] = {63, 6, 91, 79, 102, 109, 125, 7, 127, 111, 0, 64, 125, 120, 94, 8};
+  return valor >= 0 && valor < 16 ? kCodigos[valor] : 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Drawing primitives of the panel view. All sizes are panel units: the caller has already
+// translated and scaled the painter. Colours are opaque; the opacity is a separate argument.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QString>
+
+class QPainter;
+
+// Per channel a + (b - a) * t, t limited to 0..1, rounded to the nearest integer.
+QColor Mezcla(const QColor& a, const QColor& b, double t);
+QColor Aclara(const QColor& c, double t);
+QColor Oscurece(const QColor& c, double t);
+
+// Rounded rectangle; r is limited to half the width and height; r <= 0.5 gives a plain one.
+QPainterPath CaminoRedondeado(double x, double y, double w, double h, double r);
+void RellenaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa);
+// Vertical gradient from arriba to abajo over the rectangle x, y - 0.5, w, h + 1.
+void DegradaCamino(QPainter& g, const QPainterPath& camino, const QColor& arriba, double x,
+                   double y, double w, double h, const QColor& abajo);
+void TrazaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa, double ancho);
+void Circulo(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r);
+// Diagonal gradient from a (top left) to b (bottom right).
+void CirculoDegradado(QPainter& g, const QColor& a, const QColor& b, double cx, double cy, double r);
+void Aro(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r, double ancho);
+// Straight line with round caps.
+void Linea(QPainter& g, const QColor& c, int alfa, double x1, double y1, double x2, double y2,
+           double ancho);
+// Opaque line from radius r1 to r2 along an angle in degrees clockwise from 12 o'clock.
+void Raya(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, double angulo,
+          double ancho);
+// A knob with shadow, body, n grip lines, cap and rim.
+void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r);
+
+// Font size that fits a label ("|" splits lines) into w x h.
+double TamanoTexto(const QString& texto, double w, double h, double fraccion);
+// Text in "Segoe UI" centred vertically in the rectangle; alineacion 0 left, 2 right, else
+// centred. "@transfer" draws the transfer symbol instead.
+void EscribeTexto(QPainter& g, const QString& texto, const QColor& c, double x, double y,
+                  double w, double h, double tamano, bool negrita, int alineacion, int alfa);
+// Two arrows, the upper pointing right, the lower pointing left (a radio's swap key).
+void IconoTransferir(QPainter& g, const QColor& c, int alfa, double x, double y, double w, double h);
+
+// Segments lit by a display digit code (a = 1 ... g = 64); 0 for blank or unknown codes.
+int SegmentosDigito(int valor);
