@@ -14,14 +14,18 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QToolTip>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QSettings>
-#include <dwmapi.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+#include <dwmapi.h>
 #endif
 
 #ifndef QIVO_CARPETA_DATOS
@@ -36,6 +40,15 @@ std::optional<QLocale::Language> gIdioma;
 QString gTema;
 
 const char* const kNombreBoton = "QivoBotonAyuda";
+
+// Child windows (dialogs, card windows) are QObject children of their owner: a button of
+// theirs does not count for the owner.
+bool TieneBotonAyuda(QWidget* form) {
+    const auto botones = form->findChildren<QWidget*>(QLatin1String(kNombreBoton));
+    for (QWidget* b : botones)
+        if (b->window() == form) return true;
+    return false;
+}
 
 QString CarpetaPrograma() {
     return gCarpetaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : gCarpetaPrograma;
@@ -395,7 +408,7 @@ TPanel* BuscaCabecera(QWidget* form) {
 
 TPanel* CreaBotonAyuda(QWidget* padre, int left, int top) {
     if (!padre) return nullptr;
-    if (padre->window()->findChild<QWidget*>(QLatin1String(kNombreBoton))) return nullptr;
+    if (TieneBotonAyuda(padre->window())) return nullptr;
     auto* b = new TPanel(padre);
     b->setObjectName(QLatin1String(kNombreBoton));
     b->setGeometry(left, top, 26, 26);
@@ -414,7 +427,7 @@ TPanel* CreaBotonAyuda(QWidget* padre, int left, int top) {
 }
 
 void PonBotonAyuda(QWidget* form) {
-    if (!form || form->findChild<QWidget*>(QLatin1String(kNombreBoton))) return;
+    if (!form || TieneBotonAyuda(form)) return;
     TPanel* cab = BuscaCabecera(form);
     if (!cab) return;
     auto* fila = qobject_cast<QBoxLayout*>(cab->layout());
@@ -474,6 +487,8 @@ void InstalaAspecto(QApplication& app, const QString& tema) {
     app.setStyle(new TQivoEstilo);
     app.setPalette(PaletaQivo());
     app.setFont(FuenteVentana());
+    QToolTip::setPalette(PaletaQivo());
+    QToolTip::setFont(FuenteVentana());
     static QPointer<TQivoTema> filtro;
     if (!filtro) {
         filtro = new TQivoTema(&app);

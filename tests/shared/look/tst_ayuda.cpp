@@ -291,6 +291,27 @@ private slots:
         QCOMPARE(FAbiertas.size() + FAvisos.size(), 1);
     }
 
+    // A dialog owned by the window is a QObject child of it; its help button does not stop
+    // the window from getting its own.
+    void botonEnVentanaYEnSuDialogo() {
+        TVentanaConCabecera v;
+        auto* dialogo = new QWidget(&v.form, Qt::Dialog);
+        auto* lay = new QVBoxLayout(dialogo);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(CreaCabecera(dialogo, QStringLiteral("ADD CARD")));
+        dialogo->resize(300, 200);
+        v.form.show();
+        dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogo));
+        PonBotonAyuda(dialogo);
+        PonBotonAyuda(&v.form);
+        int enForm = 0, enDialogo = 0;
+        for (QWidget* b : v.form.findChildren<QWidget*>(QStringLiteral("QivoBotonAyuda")))
+            (b->window() == dialogo ? enDialogo : enForm) += 1;
+        QCOMPARE(enForm, 1);
+        QCOMPARE(enDialogo, 1);
+    }
+
     void botonAyudaEnCabeceraAMano() {
         QWidget form;
         form.resize(600, 300);
