@@ -18,7 +18,7 @@ struct Banco {
     explicit Banco(int dispositivos) {
         for (int f = 0; f < 8; ++f)
             Mapa.Ficheros.append(TMapaFichero{QStringLiteral("C:\\cockpit\\panel%1.txt").arg(f), {}, {}, 0});
-        static const qint32 Links[] = {lkBrixelSw, lkBrixelSw, lkBrixelSw, lkBrixelOut,
+        static const qint32 Links[] = {lkBrixelSw,  lkBrixelSw,      lkBrixelSw,      lkBrixelOut,
                                        lkBrixelOut, lkBrixelDisplay, lkBrixelEncoder, lkBrixelAnalogic};
         for (int i = 0; i < NumVars; ++i) {
             TMapaVar v;

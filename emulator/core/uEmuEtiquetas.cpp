@@ -9,7 +9,9 @@
 
 namespace {
 
-QString ClaveCache(const QString& MapaId, qint32 Idx) { return MapaId + QLatin1Char('/') + QString::number(Idx); }
+QString ClaveCache(const QString& MapaId, qint32 Idx) {
+    return MapaId + QLatin1Char('/') + QString::number(Idx);
+}
 
 // Digits of a display variable: the number after the first "x" of its I/O text ("20x4"), or the
 // whole text when it has no "x"; 1 when unreadable or outside 1..16.
@@ -23,7 +25,8 @@ qint32 CifrasDisplay(const QString& ES) {
 // Link codes whose variables name points of a card of this type.
 bool LinkDeEtiqueta(qint32 Tipo, qint32 Link) {
     if (Tipo < 90)
-        return (Link >= lkBrixelSw && Link <= lkBrixelMotor) || Link == lkBrixelKeys || Link == lkBrixelConfig;
+        return (Link >= lkBrixelSw && Link <= lkBrixelMotor) || Link == lkBrixelKeys ||
+               Link == lkBrixelConfig;
     if (Link == lkUsbAnalogic) return true;
     switch (Tipo) {
     case 90:
@@ -69,7 +72,8 @@ QString TTarjetaEmu::Etiqueta(const TQivoMapa* Mapa, const QString& MapaId, TCla
             if (v.Dev != Dev || !LinkDeEtiqueta(Tipo, v.Link)) continue;
             QString Texto = Mapa->OrigenVar(v.Numero).trimmed();
             if (Texto.isEmpty())
-                Texto = (QStringLiteral("Var ") + QString::number(v.Numero) + QLatin1Char(' ') + v.Nombre).trimmed();
+                Texto = (QStringLiteral("Var ") + QString::number(v.Numero) + QLatin1Char(' ') + v.Nombre)
+                            .trimmed();
             // 64-bit so that a huge number in a damaged map cannot overflow n + k.
             const qint64 n = PrimerNumero(v.ES);
             auto Anade = [&](const char* Prefijo, qint64 k) {
@@ -90,7 +94,8 @@ QString TTarjetaEmu::Etiqueta(const TQivoMapa* Mapa, const QString& MapaId, TCla
                 Anade("O", n);
                 break;
             case lkBrixelDisplay:
-                for (qint64 k = 0, c = CifrasDisplay(v.ES); k < c; ++k) Anade("D", n + k);
+                for (qint64 k = 0, c = CifrasDisplay(v.ES); k < c; ++k)
+                    Anade("D", n + k);
                 break;
             case lkBrixelEncoder:
                 Anade("I", n);
@@ -232,8 +237,9 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
         }
         FControles.append(c);
     }
-    std::stable_sort(FControles.begin(), FControles.end(), [](const TControlScript& a, const TControlScript& b) {
-        return a.Clase != b.Clase ? a.Clase < b.Clase : a.N < b.N;
-    });
+    std::stable_sort(FControles.begin(), FControles.end(),
+                     [](const TControlScript& a, const TControlScript& b) {
+                         return a.Clase != b.Clase ? a.Clase < b.Clase : a.N < b.N;
+                     });
     return FControles;
 }

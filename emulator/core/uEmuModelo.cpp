@@ -50,9 +50,13 @@ QString NombreModelo(qint32 Tipo) {
     return QStringLiteral("Type ") + QString::number(Tipo);
 }
 
-bool ModeloConocido(qint32 Tipo) { return BuscaModelo(Tipo) != nullptr; }
+bool ModeloConocido(qint32 Tipo) {
+    return BuscaModelo(Tipo) != nullptr;
+}
 
-bool TiposCompatibles(qint32 A, qint32 B) { return (A < 90 && B < 90) || A == B; }
+bool TiposCompatibles(qint32 A, qint32 B) {
+    return (A < 90 && B < 90) || A == B;
+}
 
 QString TextoDigito(qint32 Valor) {
     static const char Signos[] = "0123456789 -6td_";
@@ -105,7 +109,9 @@ void TTarjetaEmu::Reinicia() {
     Sucia = true;
 }
 
-QString TTarjetaEmu::Nombre() const { return NombreModelo(Tipo); }
+QString TTarjetaEmu::Nombre() const {
+    return NombreModelo(Tipo);
+}
 
 QString TTarjetaEmu::Titulo() const {
     QString t = Nombre() + QLatin1Char(' ') + QString::number(Device);
@@ -115,7 +121,9 @@ QString TTarjetaEmu::Titulo() const {
     return t;
 }
 
-qint32 TTarjetaEmu::IdxEfectivo() const { return IdxQivo >= 0 ? IdxQivo : Idx; }
+qint32 TTarjetaEmu::IdxEfectivo() const {
+    return IdxQivo >= 0 ? IdxQivo : Idx;
+}
 
 qint32 TTarjetaEmu::NBancos() const {
     switch (Tipo) {
@@ -152,20 +160,26 @@ qint32 TTarjetaEmu::NBancos() const {
     }
 }
 
-qint32 TTarjetaEmu::PorBanco() const { return (Tipo == 4 || Tipo == 20 || Tipo == 24) ? 9 : 8; }
+qint32 TTarjetaEmu::PorBanco() const {
+    return (Tipo == 4 || Tipo == 20 || Tipo == 24) ? 9 : 8;
+}
 
-qint32 TTarjetaEmu::Paso() const { return (Tipo >= 26 && Tipo <= 29) ? 8 : 9; }
+qint32 TTarjetaEmu::Paso() const {
+    return (Tipo >= 26 && Tipo <= 29) ? 8 : 9;
+}
 
 bool TTarjetaEmu::EntradaValida(qint32 N) const {
     if (N < 0 || N >= MaxEntradas) return false;
     return N / Paso() < NBancos() && N % Paso() < PorBanco();
 }
 
-qint32 TTarjetaEmu::PrimeraSalida() const { return NDigOutIni; }
+qint32 TTarjetaEmu::PrimeraSalida() const {
+    return NDigOutIni;
+}
 
 qint32 TTarjetaEmu::UltimaSalida() const {
-    const qint32 u = (Tipo == 4 || Tipo == 20) ? NDigOutIni + Cards * 64 + NDigOut - 65
-                                               : NDigOutIni + NDigOut - 1;
+    const qint32 u =
+        (Tipo == 4 || Tipo == 20) ? NDigOutIni + Cards * 64 + NDigOut - 65 : NDigOutIni + NDigOut - 1;
     return qMin(u, MaxSalidas - 1);
 }
 
@@ -181,8 +195,8 @@ bool TTarjetaEmu::SalidaValida(qint32 N) const {
 
 QString TTarjetaEmu::TextoDeviceInfo() const {
     QString s = QStringLiteral("DEVICE_INFO:");
-    for (qint32 v : {Device, Tipo, NDigIn, NDigOut, NDigOutIni, NAna, NServos, NDCMotors, NSteppers,
-                     NDigits, NKeys, NRelays, Cards})
+    for (qint32 v : {Device, Tipo, NDigIn, NDigOut, NDigOutIni, NAna, NServos, NDCMotors, NSteppers, NDigits,
+                     NKeys, NRelays, Cards})
         s += QString::number(v) + QLatin1Char(':');
     if (Idx >= 0) s += QString::number(Idx) + QLatin1Char(':');
     return s;
@@ -233,7 +247,8 @@ qint32 TTarjetaEmu::PasoEncoder(qint32 N0, qint32 TipoEnc, qint32 Dir) {
     }
     const qint32 p = Lee(N0) ? 0 : (Lee(N0 + 1) ? 1 : 2);
     const qint32 q = static_cast<qint32>(((qint64(Dir) + p + 3) % 3 + 3) % 3);
-    for (qint32 k = 0; k < 3; ++k) Pon(N0 + k, k == q);
+    for (qint32 k = 0; k < 3; ++k)
+        Pon(N0 + k, k == q);
     return 3;
 }
 

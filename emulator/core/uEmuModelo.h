@@ -97,14 +97,14 @@ public:
     qint32 NDigits = 0;
     qint32 NKeys = 0;
     qint32 NRelays = 0;
-    std::array<quint8, MaxEntradas> Entradas{};             // 0 off, 1 on
-    std::array<qint32, MaxAnalog + 1> Analog{};             // index 1..16; index 0 is unused
-    std::array<qint32, MaxSalidas> Salidas{};               // -1 = not received
-    std::array<qint32, MaxDigitos> Digitos{};               // -1 = not received
-    QMap<QString, QString> Otras;                           // "SSE:3" -> "120, 4"
-    bool Enlazada = false;                                  // the server has linked this card
-    qint32 IdxQivo = -1;                                    // IDX reported by the server; -1 none
-    QString Estado;                                         // last link state word of the server
+    std::array<quint8, MaxEntradas> Entradas{}; // 0 off, 1 on
+    std::array<qint32, MaxAnalog + 1> Analog{}; // index 1..16; index 0 is unused
+    std::array<qint32, MaxSalidas> Salidas{};   // -1 = not received
+    std::array<qint32, MaxDigitos> Digitos{};   // -1 = not received
+    QMap<QString, QString> Otras;               // "SSE:3" -> "120, 4"
+    bool Enlazada = false;                      // the server has linked this card
+    qint32 IdxQivo = -1;                        // IDX reported by the server; -1 none
+    QString Estado;                             // last link state word of the server
     bool ReloadAuto = false; // added in this run: its first "RELOAD" asks for an automatic reload
     bool Sucia = false;      // shown state changed since the card windows last repainted
     QString Panel;           // "-" raw view, a panel file name, or empty for the default panel

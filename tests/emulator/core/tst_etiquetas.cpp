@@ -30,7 +30,8 @@ struct TMapaPrueba {
 
 QString Nombres(const QList<TControlScript>& l) {
     QStringList r;
-    for (const TControlScript& c : l) r << QStringLiteral("%1:%2:%3").arg(int(c.Clase)).arg(c.N).arg(c.Nombre);
+    for (const TControlScript& c : l)
+        r << QStringLiteral("%1:%2:%3").arg(int(c.Clase)).arg(c.N).arg(c.Nombre);
     return r.join(QStringLiteral(" | "));
 }
 
@@ -49,16 +50,19 @@ private slots:
         QVERIFY(!t.Usada(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3));
         QVERIFY(t.Controles(&m.Mapa, QStringLiteral("A_1")).isEmpty());
         t.IdxQivo = 7;
-        QCOMPARE(t.Etiqueta(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3), QStringLiteral("main.txt:10 GEAR"));
+        QCOMPARE(t.Etiqueta(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3),
+                 QStringLiteral("main.txt:10 GEAR"));
         QVERIFY(t.Usada(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3));
         QCOMPARE(Nombres(t.Controles(&m.Mapa, QStringLiteral("A_1"))), QStringLiteral("1:3:GEAR"));
         // A new IDX from the server rebuilds both caches under the same map.
         t.IdxQivo = 8;
-        QCOMPARE(t.Etiqueta(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3), QStringLiteral("main.txt:11 FLAPS"));
+        QCOMPARE(t.Etiqueta(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3),
+                 QStringLiteral("main.txt:11 FLAPS"));
         QCOMPARE(Nombres(t.Controles(&m.Mapa, QStringLiteral("A_1"))), QStringLiteral("1:3:FLAPS"));
         // The configured IDX is used when the server has none; no map means no label.
         TTarjetaEmu u(5, 2, 1, 8);
-        QCOMPARE(u.Etiqueta(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3), QStringLiteral("main.txt:11 FLAPS"));
+        QCOMPARE(u.Etiqueta(&m.Mapa, QStringLiteral("A_1"), ceEntrada, 3),
+                 QStringLiteral("main.txt:11 FLAPS"));
         QCOMPARE(u.Etiqueta(nullptr, QStringLiteral("A_1"), ceEntrada, 3), QString());
         QVERIFY(u.Controles(nullptr, QStringLiteral("A_1")).isEmpty());
     }
@@ -71,7 +75,8 @@ private slots:
             .Var(30, QStringLiteral("A"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("20"), {}, 0)
             .Var(31, QStringLiteral("B"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("20"), {}, 0)
             // An encoder whose second input is also a switch.
-            .Var(40, QStringLiteral("ENC"), lkBrixelEncoder, QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("2"))
+            .Var(40, QStringLiteral("ENC"), lkBrixelEncoder, QStringLiteral("1"), QStringLiteral("9"),
+                 QStringLiteral("2"))
             .Var(41, QStringLiteral("SW"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("10"));
         TTarjetaEmu t(5, 1, 1, 1);
         const QString Id = QStringLiteral("1234ABCD_ff");
@@ -94,36 +99,64 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<bool>("usada");
-        QTest::newRow("salida") << 5 << 5 << "O21" << "" << ceSalida << 21 << "" << true;
-        QTest::newRow("salida no es entrada") << 5 << 5 << "21" << "" << ceEntrada << 21 << "" << false;
-        QTest::newRow("display ultima cifra") << 5 << 6 << "10x3" << "" << ceDigito << 12 << "" << true;
-        QTest::newRow("display tras la ultima") << 5 << 6 << "10x3" << "" << ceDigito << 13 << "" << false;
-        QTest::newRow("display sin x lee todo") << 5 << 6 << "4" << "" << ceDigito << 7 << "" << true;
-        QTest::newRow("display 20 cifras da 1") << 5 << 6 << "5x20" << "" << ceDigito << 6 << "" << false;
-        QTest::newRow("display ilegible da 1") << 5 << 6 << "5xq" << "" << ceDigito << 5 << "" << true;
-        QTest::newRow("encoder de tres") << 5 << 7 << "3" << "0" << ceEntrada << 5 << "" << true;
-        QTest::newRow("encoder de dos") << 5 << 7 << "3" << "2" << ceEntrada << 5 << "" << false;
-        QTest::newRow("encoder tipo ' 0'") << 5 << 7 << "3" << " 0" << ceEntrada << 5 << "" << false;
-        QTest::newRow("analogica") << 14 << 8 << "2" << "" << ceAnalog << 2 << "" << true;
-        QTest::newRow("teclado sin numero") << 13 << 21 << "" << "" << ceTecla << 55 << "" << true;
-        QTest::newRow("servo") << 14 << 9 << "4" << "" << ceOtra << 4 << "SSE" << true;
-        QTest::newRow("servo con otro codigo") << 14 << 9 << "4" << "" << ceOtra << 4 << "SMO" << false;
-        QTest::newRow("motor") << 14 << 10 << "1" << "" << ceOtra << 1 << "SMO" << true;
-        QTest::newRow("config") << 5 << 22 << "2" << "" << ceOtra << 2 << "SCF" << true;
-        QTest::newRow("usb analogica") << 93 << 19 << "5" << "" << ceAnalog << 5 << "" << true;
-        QTest::newRow("usb stepper SST") << 90 << 14 << "2" << "" << ceOtra << 2 << "SST" << true;
-        QTest::newRow("usb stepper CST") << 90 << 14 << "2" << "" << ceOtra << 2 << "CST" << true;
-        QTest::newRow("usb teclas") << 91 << 13 << "" << "" << ceTecla << 0 << "" << true;
-        QTest::newRow("usb servos") << 92 << 15 << "6" << "" << ceOtra << 6 << "SSR" << true;
-        QTest::newRow("usb reles") << 93 << 16 << "7" << "" << ceOtra << 7 << "SR" << true;
-        QTest::newRow("usb motor") << 94 << 20 << "1" << "" << ceOtra << 1 << "SDC" << true;
+        QTest::newRow("salida") << 5 << 5 << "O21"
+                                << "" << ceSalida << 21 << "" << true;
+        QTest::newRow("salida no es entrada") << 5 << 5 << "21"
+                                              << "" << ceEntrada << 21 << "" << false;
+        QTest::newRow("display ultima cifra") << 5 << 6 << "10x3"
+                                              << "" << ceDigito << 12 << "" << true;
+        QTest::newRow("display tras la ultima") << 5 << 6 << "10x3"
+                                                << "" << ceDigito << 13 << "" << false;
+        QTest::newRow("display sin x lee todo") << 5 << 6 << "4"
+                                                << "" << ceDigito << 7 << "" << true;
+        QTest::newRow("display 20 cifras da 1") << 5 << 6 << "5x20"
+                                                << "" << ceDigito << 6 << "" << false;
+        QTest::newRow("display ilegible da 1") << 5 << 6 << "5xq"
+                                               << "" << ceDigito << 5 << "" << true;
+        QTest::newRow("encoder de tres") << 5 << 7 << "3"
+                                         << "0" << ceEntrada << 5 << "" << true;
+        QTest::newRow("encoder de dos") << 5 << 7 << "3"
+                                        << "2" << ceEntrada << 5 << "" << false;
+        QTest::newRow("encoder tipo ' 0'") << 5 << 7 << "3"
+                                           << " 0" << ceEntrada << 5 << "" << false;
+        QTest::newRow("analogica") << 14 << 8 << "2"
+                                   << "" << ceAnalog << 2 << "" << true;
+        QTest::newRow("teclado sin numero") << 13 << 21 << ""
+                                            << "" << ceTecla << 55 << "" << true;
+        QTest::newRow("servo") << 14 << 9 << "4"
+                               << "" << ceOtra << 4 << "SSE" << true;
+        QTest::newRow("servo con otro codigo") << 14 << 9 << "4"
+                                               << "" << ceOtra << 4 << "SMO" << false;
+        QTest::newRow("motor") << 14 << 10 << "1"
+                               << "" << ceOtra << 1 << "SMO" << true;
+        QTest::newRow("config") << 5 << 22 << "2"
+                                << "" << ceOtra << 2 << "SCF" << true;
+        QTest::newRow("usb analogica") << 93 << 19 << "5"
+                                       << "" << ceAnalog << 5 << "" << true;
+        QTest::newRow("usb stepper SST") << 90 << 14 << "2"
+                                         << "" << ceOtra << 2 << "SST" << true;
+        QTest::newRow("usb stepper CST") << 90 << 14 << "2"
+                                         << "" << ceOtra << 2 << "CST" << true;
+        QTest::newRow("usb teclas") << 91 << 13 << ""
+                                    << "" << ceTecla << 0 << "" << true;
+        QTest::newRow("usb servos") << 92 << 15 << "6"
+                                    << "" << ceOtra << 6 << "SSR" << true;
+        QTest::newRow("usb reles") << 93 << 16 << "7"
+                                   << "" << ceOtra << 7 << "SR" << true;
+        QTest::newRow("usb motor") << 94 << 20 << "1"
+                                   << "" << ceOtra << 1 << "SDC" << true;
         // Links of the other family, or of another USB card, name nothing on this card.
-        QTest::newRow("usb servos en stepper") << 90 << 15 << "6" << "" << ceOtra << 6 << "SSR" << false;
-        QTest::newRow("interruptor en usb") << 92 << 4 << "3" << "" << ceEntrada << 3 << "" << false;
-        QTest::newRow("usb analogica en clasica") << 14 << 19 << "2" << "" << ceAnalog << 2 << "" << false;
-        QTest::newRow("fsuipc") << 5 << 1 << "3" << "" << ceEntrada << 3 << "" << false;
+        QTest::newRow("usb servos en stepper") << 90 << 15 << "6"
+                                               << "" << ceOtra << 6 << "SSR" << false;
+        QTest::newRow("interruptor en usb") << 92 << 4 << "3"
+                                            << "" << ceEntrada << 3 << "" << false;
+        QTest::newRow("usb analogica en clasica") << 14 << 19 << "2"
+                                                  << "" << ceAnalog << 2 << "" << false;
+        QTest::newRow("fsuipc") << 5 << 1 << "3"
+                                << "" << ceEntrada << 3 << "" << false;
         // An I/O text without digits names no point, not input 0.
-        QTest::newRow("encoder sin numero") << 5 << 7 << "abc" << "0" << ceEntrada << 0 << "" << false;
+        QTest::newRow("encoder sin numero") << 5 << 7 << "abc"
+                                            << "0" << ceEntrada << 0 << "" << false;
     }
     void clavesPorTipoDeEnlace() {
         QFETCH(int, tipo);
@@ -166,6 +199,14 @@ private slots:
         QCOMPARE(c[0].Nombre, QStringLiteral("TEMP"));
         QCOMPARE(c[0].Origen, QStringLiteral("TEMP"));
         QCOMPARE(c[1].Nombre, QStringLiteral("Var 12001"));
+
+        // Merged into a placed variable, an unplaced one adds its name, not an empty origin.
+        m.Var(5, QStringLiteral("LAMP"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("22"))
+            .Var(12002, QStringLiteral("LAMP2"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("22"));
+        const QList<TControlScript> d = t.Controles(&m.Mapa, QStringLiteral("id2"));
+        QCOMPARE(d.size(), 3);
+        QCOMPARE(d[2].Nombre, QStringLiteral("LAMP / LAMP2"));
+        QCOMPARE(d[2].Origen, QStringLiteral("main.txt:5 LAMP, LAMP2"));
     }
 
     void cacheSegunIdentificador() {
@@ -189,16 +230,22 @@ private slots:
     void controlesMezcladosYOrdenados() {
         TMapaPrueba m;
         m.Var(1, QStringLiteral("X"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("3"))
-            .Var(2, QStringLiteral("Y"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("pulsador"))
-            .Var(3, QStringLiteral("X"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("P"))
-            .Var(4, QStringLiteral("PB"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Push"))
+            .Var(2, QStringLiteral("Y"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("3"),
+                 QStringLiteral("pulsador"))
+            .Var(3, QStringLiteral("X"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("3"),
+                 QStringLiteral("P"))
+            .Var(4, QStringLiteral("PB"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("1"),
+                 QStringLiteral("Push"))
             .Var(5, QStringLiteral("L1"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("21"))
             .Var(6, QStringLiteral("L2"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("21"))
-            .Var(7, QStringLiteral("L3"), lkBrixelOut, QStringLiteral("1"), QStringLiteral("3")) // lamp: not merged with input 3
+            .Var(7, QStringLiteral("L3"), lkBrixelOut, QStringLiteral("1"),
+                 QStringLiteral("3")) // lamp: not merged with input 3
             .Var(8, QStringLiteral("D1"), lkBrixelDisplay, QStringLiteral("1"), QStringLiteral("4x5"))
             .Var(9, QStringLiteral("D2"), lkBrixelDisplay, QStringLiteral("1"), QStringLiteral("0x2"))
-            .Var(10, QStringLiteral("E1"), lkBrixelEncoder, QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("x"))
-            .Var(11, QStringLiteral("E2"), lkBrixelEncoder, QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("1"))
+            .Var(10, QStringLiteral("E1"), lkBrixelEncoder, QStringLiteral("1"), QStringLiteral("9"),
+                 QStringLiteral("x"))
+            .Var(11, QStringLiteral("E2"), lkBrixelEncoder, QStringLiteral("1"), QStringLiteral("9"),
+                 QStringLiteral("1"))
             .Var(12, QString(), lkBrixelSw, QStringLiteral("1"), QStringLiteral("0"))
             // Skipped: no number, an input the card lacks, an encoder starting on one, not a control.
             .Var(13, QStringLiteral("S1"), lkBrixelSw, QStringLiteral("1"), QStringLiteral("none"))
@@ -209,8 +256,9 @@ private slots:
             .Var(17, QStringLiteral("S5"), lkBrixelAnalogic, QStringLiteral("1"), QStringLiteral("1"));
         const TTarjetaEmu t(5, 1, 1, 1);
         const QList<TControlScript>& c = t.Controles(&m.Mapa, QStringLiteral("id"));
-        QCOMPARE(Nombres(c), QStringLiteral("0:0:D2 | 0:4:D1 | 1:0:Var 12 | 1:3:X / Y | 2:1:PB | 3:9:E1 | 3:9:E2"
-                                            " | 4:3:L3 | 4:21:L1 / L2"));
+        QCOMPARE(Nombres(c),
+                 QStringLiteral("0:0:D2 | 0:4:D1 | 1:0:Var 12 | 1:3:X / Y | 2:1:PB | 3:9:E1 | 3:9:E2"
+                                " | 4:3:L3 | 4:21:L1 / L2"));
         // The merged switch keeps the kind and number of the first, and lists every origin.
         QCOMPARE(c[3].Clase, ccSwitch);
         QCOMPARE(c[3].NumVar, 1);

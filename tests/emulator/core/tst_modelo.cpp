@@ -13,7 +13,8 @@ static QString Rangos(const TTarjetaEmu& t, bool Entradas) {
             continue;
         }
         qint32 m = n;
-        while (m + 1 < Fin && Vale(m + 1)) ++m;
+        while (m + 1 < Fin && Vale(m + 1))
+            ++m;
         r << (m == n ? QString::number(n) : QStringLiteral("%1-%2").arg(n).arg(m));
         n = m + 1;
     }
@@ -31,56 +32,143 @@ private slots:
         QTest::addColumn<QString>("salidas");
         QTest::addColumn<QString>("info");
         // Every row of the model table, checked through what the card accepts and announces.
-        QTest::newRow("4") << 4 << 1 << "Brovanta" << "0-71" << "11-55" << "4:72:45:11:4:0:0:0:64:0:0:1:";
-        QTest::newRow("20") << 20 << 1 << "Quillemar" << "0-143" << "11-55, 75-119"
+        QTest::newRow("4") << 4 << 1 << "Brovanta"
+                           << "0-71"
+                           << "11-55"
+                           << "4:72:45:11:4:0:0:0:64:0:0:1:";
+        QTest::newRow("20") << 20 << 1 << "Quillemar"
+                            << "0-143"
+                            << "11-55, 75-119"
                             << "20:72:45:11:4:0:0:0:128:0:0:2:";
-        QTest::newRow("5") << 5 << 1 << "VORDA" << "0-7, 9-16, 18-25, 27-34" << "20-35"
+        QTest::newRow("5") << 5 << 1 << "VORDA"
+                           << "0-7, 9-16, 18-25, 27-34"
+                           << "20-35"
                            << "5:34:16:20:0:0:0:0:22:0:0:1:";
-        QTest::newRow("15") << 15 << 1 << "PELMIX" << "0-7, 9-16, 18-25, 27-34, 36-43" << "20-38"
+        QTest::newRow("15") << 15 << 1 << "PELMIX"
+                            << "0-7, 9-16, 18-25, 27-34, 36-43"
+                            << "20-38"
                             << "15:42:19:20:0:0:0:0:23:0:0:1:";
-        QTest::newRow("7") << 7 << 3 << "GANTRO" << "0-7, 9-16, 18-25, 27-34, 36-43" << "none"
+        QTest::newRow("7") << 7 << 3 << "GANTRO"
+                           << "0-7, 9-16, 18-25, 27-34, 36-43"
+                           << "none"
                            << "7:39:0:0:0:0:0:0:0:0:0:1:";
-        QTest::newRow("8") << 8 << 1 << "LUSK" << "0-7, 9-16, 18-25, 27-34" << "20-21"
+        QTest::newRow("8") << 8 << 1 << "LUSK"
+                           << "0-7, 9-16, 18-25, 27-34"
+                           << "20-21"
                            << "8:7:2:20:0:0:0:0:19:0:0:1:";
-        QTest::newRow("9") << 9 << 1 << "TIRREN" << "0-7, 9-16, 18-25, 27-34" << "20-21"
+        QTest::newRow("9") << 9 << 1 << "TIRREN"
+                           << "0-7, 9-16, 18-25, 27-34"
+                           << "20-21"
                            << "9:7:2:20:0:0:0:0:19:0:0:1:";
-        QTest::newRow("10") << 10 << 1 << "OBBEL" << "0-7, 9-16, 18-25, 27-34" << "20-25"
+        QTest::newRow("10") << 10 << 1 << "OBBEL"
+                            << "0-7, 9-16, 18-25, 27-34"
+                            << "20-25"
                             << "10:7:6:20:0:0:0:0:19:0:0:1:";
-        QTest::newRow("11") << 11 << 1 << "FENDRA" << "0-7, 9-16, 18-25, 27-34" << "20-23"
+        QTest::newRow("11") << 11 << 1 << "FENDRA"
+                            << "0-7, 9-16, 18-25, 27-34"
+                            << "20-23"
                             << "11:13:4:20:0:0:0:0:19:0:0:1:";
-        QTest::newRow("12") << 12 << 1 << "KASTO" << "0-7, 9-16, 18-25, 27-34" << "20-31"
+        QTest::newRow("12") << 12 << 1 << "KASTO"
+                            << "0-7, 9-16, 18-25, 27-34"
+                            << "20-31"
                             << "12:13:12:20:0:0:0:0:12:0:0:1:";
-        QTest::newRow("13") << 13 << 1 << "MURVEL" << "none" << "0-9" << "13:0:10:0:0:0:0:0:0:88:0:1:";
-        QTest::newRow("14") << 14 << 1 << "Drensolt" << "0-7, 9-16" << "0-7" << "14:8:8:0:8:4:4:0:0:0:0:1:";
-        QTest::newRow("16") << 16 << 1 << "WESPRA" << "0-7" << "20-22" << "16:8:3:20:0:0:1:0:8:0:0:1:";
-        QTest::newRow("21") << 21 << 1 << "NULTAK" << "0-7, 9-16" << "20-23" << "21:18:4:20:0:0:0:0:14:0:0:1:";
-        QTest::newRow("17") << 17 << 1 << "ZEBRIN" << "none" << "none" << "17:0:0:0:5:0:0:0:0:0:0:1:";
-        QTest::newRow("18") << 18 << 1 << "SORNE" << "0-7, 9-16, 18-25, 27-34" << "0-23"
+        QTest::newRow("13") << 13 << 1 << "MURVEL"
+                            << "none"
+                            << "0-9"
+                            << "13:0:10:0:0:0:0:0:0:88:0:1:";
+        QTest::newRow("14") << 14 << 1 << "Drensolt"
+                            << "0-7, 9-16"
+                            << "0-7"
+                            << "14:8:8:0:8:4:4:0:0:0:0:1:";
+        QTest::newRow("16") << 16 << 1 << "WESPRA"
+                            << "0-7"
+                            << "20-22"
+                            << "16:8:3:20:0:0:1:0:8:0:0:1:";
+        QTest::newRow("21") << 21 << 1 << "NULTAK"
+                            << "0-7, 9-16"
+                            << "20-23"
+                            << "21:18:4:20:0:0:0:0:14:0:0:1:";
+        QTest::newRow("17") << 17 << 1 << "ZEBRIN"
+                            << "none"
+                            << "none"
+                            << "17:0:0:0:5:0:0:0:0:0:0:1:";
+        QTest::newRow("18") << 18 << 1 << "SORNE"
+                            << "0-7, 9-16, 18-25, 27-34"
+                            << "0-23"
                             << "18:32:24:0:0:0:0:0:0:0:0:1:";
-        QTest::newRow("19") << 19 << 1 << "KALDER" << "0-7, 9-16, 18-25" << "0-15"
+        QTest::newRow("19") << 19 << 1 << "KALDER"
+                            << "0-7, 9-16, 18-25"
+                            << "0-15"
                             << "19:24:16:0:0:0:0:0:0:0:0:1:";
-        QTest::newRow("22") << 22 << 1 << "PIRRO" << "0-7, 9-16, 18-25, 27-34" << "20-21"
+        QTest::newRow("22") << 22 << 1 << "PIRRO"
+                            << "0-7, 9-16, 18-25, 27-34"
+                            << "20-21"
                             << "22:15:2:20:0:0:0:0:12:0:0:1:";
-        QTest::newRow("23") << 23 << 1 << "TAVENNE" << "0-7, 9-16, 18-25, 27-34" << "20-27"
+        QTest::newRow("23") << 23 << 1 << "TAVENNE"
+                            << "0-7, 9-16, 18-25, 27-34"
+                            << "20-27"
                             << "23:14:8:20:1:0:0:0:12:0:0:1:";
-        QTest::newRow("24") << 24 << 1 << "Ostrel" << "0-17" << "none" << "24:16:0:20:8:0:0:0:0:0:0:1:";
-        QTest::newRow("6") << 6 << 1 << "Faluvin" << "none" << "1-64" << "6:0:64:1:5:0:0:0:0:0:0:1:";
-        QTest::newRow("25") << 25 << 1 << "RUDMIK" << "none" << "none" << "25:0:0:0:0:0:0:0:0:0:0:1:";
-        QTest::newRow("26") << 26 << 1 << "ZOVETT" << "0-31" << "0-34" << "26:32:35:0:15:0:0:0:0:0:0:1:";
-        QTest::newRow("27") << 27 << 1 << "MIRROK" << "0-15" << "0-4" << "27:16:5:0:2:0:0:0:0:0:0:1:";
-        QTest::newRow("28") << 28 << 1 << "BELLOR" << "0-15" << "0-7" << "28:11:8:0:0:0:0:0:10:0:0:1:";
-        QTest::newRow("29") << 29 << 1 << "QUARNE" << "0-23" << "0-3" << "29:17:4:0:0:0:0:0:4:0:0:1:";
-        QTest::newRow("90") << 90 << 1 << "Gorvatti" << "none" << "none" << "90:0:0:0:3:0:0:3:0:0:0:1:";
-        QTest::newRow("91") << 91 << 1 << "Plenmora" << "none" << "none" << "91:0:0:0:0:0:0:0:0:88:0:1:";
-        QTest::newRow("92") << 92 << 1 << "Ixandel" << "none" << "none" << "92:0:0:0:4:6:0:0:0:0:0:1:";
-        QTest::newRow("93") << 93 << 1 << "Corrabine" << "none" << "none" << "93:0:0:0:5:0:0:0:0:0:7:1:";
-        QTest::newRow("94") << 94 << 1 << "Hovallo" << "none" << "none" << "94:0:0:0:5:0:6:0:0:0:0:1:";
+        QTest::newRow("24") << 24 << 1 << "Ostrel"
+                            << "0-17"
+                            << "none"
+                            << "24:16:0:20:8:0:0:0:0:0:0:1:";
+        QTest::newRow("6") << 6 << 1 << "Faluvin"
+                           << "none"
+                           << "1-64"
+                           << "6:0:64:1:5:0:0:0:0:0:0:1:";
+        QTest::newRow("25") << 25 << 1 << "RUDMIK"
+                            << "none"
+                            << "none"
+                            << "25:0:0:0:0:0:0:0:0:0:0:1:";
+        QTest::newRow("26") << 26 << 1 << "ZOVETT"
+                            << "0-31"
+                            << "0-34"
+                            << "26:32:35:0:15:0:0:0:0:0:0:1:";
+        QTest::newRow("27") << 27 << 1 << "MIRROK"
+                            << "0-15"
+                            << "0-4"
+                            << "27:16:5:0:2:0:0:0:0:0:0:1:";
+        QTest::newRow("28") << 28 << 1 << "BELLOR"
+                            << "0-15"
+                            << "0-7"
+                            << "28:11:8:0:0:0:0:0:10:0:0:1:";
+        QTest::newRow("29") << 29 << 1 << "QUARNE"
+                            << "0-23"
+                            << "0-3"
+                            << "29:17:4:0:0:0:0:0:4:0:0:1:";
+        QTest::newRow("90") << 90 << 1 << "Gorvatti"
+                            << "none"
+                            << "none"
+                            << "90:0:0:0:3:0:0:3:0:0:0:1:";
+        QTest::newRow("91") << 91 << 1 << "Plenmora"
+                            << "none"
+                            << "none"
+                            << "91:0:0:0:0:0:0:0:0:88:0:1:";
+        QTest::newRow("92") << 92 << 1 << "Ixandel"
+                            << "none"
+                            << "none"
+                            << "92:0:0:0:4:6:0:0:0:0:0:1:";
+        QTest::newRow("93") << 93 << 1 << "Corrabine"
+                            << "none"
+                            << "none"
+                            << "93:0:0:0:5:0:0:0:0:0:7:1:";
+        QTest::newRow("94") << 94 << 1 << "Hovallo"
+                            << "none"
+                            << "none"
+                            << "94:0:0:0:5:0:6:0:0:0:0:1:";
         // Not in the table: a name made of the number, no capacities, no I/O.
-        QTest::newRow("3") << 3 << 1 << "Type 3" << "none" << "none" << "3:0:0:0:0:0:0:0:0:0:0:1:";
+        QTest::newRow("3") << 3 << 1 << "Type 3"
+                           << "none"
+                           << "none"
+                           << "3:0:0:0:0:0:0:0:0:0:0:1:";
         // Chained cards of type 4.
-        QTest::newRow("4x4") << 4 << 4 << "Brovanta" << "0-287" << "11-55, 75-119, 139-183, 203-247"
+        QTest::newRow("4x4") << 4 << 4 << "Brovanta"
+                             << "0-287"
+                             << "11-55, 75-119, 139-183, 203-247"
                              << "4:72:45:11:4:0:0:0:256:0:0:4:";
-        QTest::newRow("4x2") << 4 << 2 << "Brovanta" << "0-143" << "11-55, 75-119"
+        QTest::newRow("4x2") << 4 << 2 << "Brovanta"
+                             << "0-143"
+                             << "11-55, 75-119"
                              << "4:72:45:11:4:0:0:0:128:0:0:2:";
     }
     void tablaDeModelos() {
@@ -270,10 +358,12 @@ private slots:
         QFETCH(int, usadas);
         TTarjetaEmu t(4, 1, 1, -1);
         const qint32 n0 = 30;
-        for (int k = 0; k < 3; ++k) t.Entradas[n0 + k] = antes[k] == QLatin1Char('1');
+        for (int k = 0; k < 3; ++k)
+            t.Entradas[n0 + k] = antes[k] == QLatin1Char('1');
         QCOMPARE(t.PasoEncoder(n0, tipoEnc, dir), usadas);
         QString r;
-        for (int k = 0; k < 3; ++k) r += QLatin1Char(t.Entradas[n0 + k] ? '1' : '0');
+        for (int k = 0; k < 3; ++k)
+            r += QLatin1Char(t.Entradas[n0 + k] ? '1' : '0');
         QCOMPARE(r, despues);
         QCOMPARE(t.Entradas[n0 - 1], quint8(0));
         QCOMPARE(t.Entradas[n0 + 3], quint8(0));
@@ -324,8 +414,10 @@ private slots:
         QCOMPARE(PrimerNumero(QStringLiteral("a99999999999b")), std::numeric_limits<qint32>::max());
 
         const QString Esperado = QStringLiteral("0123456789 -6td_");
-        for (int v = 0; v < 16; ++v) QCOMPARE(TextoDigito(v), QString(Esperado[v]));
-        for (int v : {-1, 16, 255, std::numeric_limits<qint32>::min()}) QCOMPARE(TextoDigito(v), QStringLiteral(" "));
+        for (int v = 0; v < 16; ++v)
+            QCOMPARE(TextoDigito(v), QString(Esperado[v]));
+        for (int v : {-1, 16, 255, std::numeric_limits<qint32>::min()})
+            QCOMPARE(TextoDigito(v), QStringLiteral(" "));
 
         QVERIFY(TiposCompatibles(4, 29));
         QVERIFY(TiposCompatibles(3, 89));
