@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSlider>
 
@@ -119,7 +120,7 @@ void TForm1::Refresca()
 {
     // The window moves its own sliders here; their change events must not
     // come back as user changes.
-    Actualizando = true;
+    const QScopedValueRollback<bool> guarda(Actualizando, true);
     const TDim *d = Dim();
     for (int c = 0; c < 3; ++c) {
         TPot[c]->setEnabled(d);
@@ -136,7 +137,6 @@ void TForm1::Refresca()
             ELim[c]->clear();
         }
     }
-    Actualizando = false;
 }
 
 void TForm1::BarrasACero()

@@ -167,11 +167,15 @@ TCanConfig CargaConfigCan(const QString &carpeta, const QStringList &argumentos)
     TCanConfig c;
     QFile f(QDir(carpeta).filePath(QStringLiteral("qivo.ini")));
     if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray todo = f.readAll();
+        QByteArray todo = f.readAll();
+        // Files saved by Windows editors may start with a UTF-8 mark and end
+        // their lines with CR LF (or a lone CR).
+        if (todo.startsWith("\xEF\xBB\xBF"))
+            todo.remove(0, 3);
+        todo.replace("\r\n", "\n");
+        todo.replace('\r', '\n');
         for (QByteArray linea : todo.split('\n')) {
             linea.replace(" ", "");
-            if (linea.endsWith('\r'))
-                linea.chop(1);
             const QString texto = QString::fromLatin1(linea).toUpper();
             const qsizetype igual = texto.indexOf(QLatin1Char('='));
             if (igual < 0)

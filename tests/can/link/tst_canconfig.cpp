@@ -20,6 +20,9 @@ private slots:
             << QByteArray("[QIVO]\r\nCANBUS_HOST=gateway.local\r\nCANBUS_PORT=8200\r\nCANBUS_RPORT=50000\r\n"
                           "CANBUS_MODULES=12\r\nCANBUS_TIMEOUT=9\r\n; comment\r\nnot a setting\r\n")
             << QStringList() << QStringList{"GATEWAY.LOCAL", "8200", "50000", "12", "9"};
+        QTest::newRow("UTF-8 mark, lone CR line ends")
+            << QByteArray("\xEF\xBB\xBF" "CANBUS_HOST=h\rCANBUS_PORT=8200\r") << QStringList()
+            << QStringList{"H", "8200", "", "0", "5"};
         QTest::newRow("invalid module and time-out keep defaults")
             << QByteArray("CANBUS_MODULES=300\nCANBUS_TIMEOUT=0\nCANBUS_MODULES=x\nCANBUS_TIMEOUT=-3\n")
             << QStringList() << QStringList{"", "", "", "0", "5"};
