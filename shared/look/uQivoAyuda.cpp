@@ -64,19 +64,20 @@ void Aviso(const QString& titulo, const QString& texto) {
     QMessageBox::information(QApplication::activeWindow(), titulo, t);
 }
 
-// Where an installed copy keeps its pages: <prefix>/share/qivo/Ayuda, found beside the
-// program's bin folder or at the prefix it was built for.
-QString CarpetaAyudaInstalada() {
+// Where an installed copy keeps its pages: <prefix>/share/qivo/Ayuda, beside the program's
+// bin folder, else at the prefix the program was built for.
+QString CarpetaAyudaInstalada(const QString& carpetaPrograma, bool tambienPrefijo) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    const QStringList candidatas = {
-        QDir(CarpetaPrograma()).absoluteFilePath(QStringLiteral("../share/qivo/Ayuda")),
-        QString::fromUtf8(QIVO_CARPETA_DATOS) + QStringLiteral("/Ayuda"),
-    };
+    QStringList candidatas{QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("../share/qivo/Ayuda"))};
+    const QString prefijo = QString::fromUtf8(QIVO_CARPETA_DATOS);
+    if (tambienPrefijo && !prefijo.isEmpty()) candidatas << prefijo + QStringLiteral("/Ayuda");
     for (const QString& c : candidatas) {
-        if (c.startsWith(QLatin1String("/Ayuda"))) continue;
         const QFileInfo fi(c);
         if (fi.isDir()) return QDir::cleanPath(fi.absoluteFilePath()) + QLatin1Char('/');
     }
+#else
+    Q_UNUSED(carpetaPrograma);
+    Q_UNUSED(tambienPrefijo);
 #endif
     return {};
 }
@@ -181,7 +182,7 @@ void MuestraAyuda(const QString& tema) {
     if (t.isEmpty()) t = TemaPrograma();
     const QString idioma = IdiomaAyuda(gIdioma ? *gIdioma : QLocale::system().language());
     QString carpeta = BuscaCarpetaAyuda(CarpetaPrograma());
-    if (carpeta.isEmpty() && gCarpetaPrograma.isEmpty()) carpeta = CarpetaAyudaInstalada();
+    if (carpeta.isEmpty()) carpeta = CarpetaAyudaInstalada(CarpetaPrograma(), gCarpetaPrograma.isEmpty());
     const QString pagina = PaginaAyuda(carpeta, idioma, t);
     if (!pagina.isEmpty()) {
         AbreEnNavegador(pagina);

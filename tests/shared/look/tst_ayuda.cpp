@@ -174,6 +174,19 @@ private slots:
         QVERIFY(FAvisos[0].second.endsWith(prog + QStringLiteral("/Ayuda")));
     }
 
+    // An installed program (<prefix>/bin) finds the pages in <prefix>/share/qivo/Ayuda.
+    void muestraAyudaInstalada() {
+        const QString prefijo = FDir.filePath(QStringLiteral("usr"));
+        Escribe(prefijo + QStringLiteral("/share/qivo/Ayuda/es/usbhalvex.html"));
+        QDir().mkpath(prefijo + QStringLiteral("/bin"));
+        PonCarpetaPrograma(prefijo + QStringLiteral("/bin"));
+        PonIdiomaSistema(QLocale::Spanish);
+        MuestraAyuda(QStringLiteral("USBHalvex"));
+        QCOMPARE(FAvisos.size(), 0);
+        QCOMPARE(FAbiertas.size(), 1);
+        QCOMPARE(FAbiertas[0].toLocalFile(), prefijo + QStringLiteral("/share/qivo/Ayuda/es/usbhalvex.html"));
+    }
+
     void posicionVentana_data() {
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QSize>("tamano");
