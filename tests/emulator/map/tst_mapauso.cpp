@@ -95,8 +95,10 @@ class TestMapaUso : public QObject {
     QTest::newRow("no number claims nothing")
         << QList<TDef>{{lkBrixelOut, "0", "abc", 1, "NONE"}, {lkBrixelOut, "0", "12a", 2, "BAD"},
                        {lkBrixelDisplay, "0", "D1", 2, "NOX"}, {lkBrixelDisplay, "0", "Dax1", 2, "NOFIRST"},
-                       {lkBrixelDisplay, "0", "D1x0", 2, "ZERO"}, {lkBrixelOut, "0", "", 3, "EMPTY"}}
-        << QStringList{};
+                       {lkBrixelDisplay, "0", "D1x0", 2, "ZERO"}, {lkBrixelOut, "0", "", 3, "EMPTY"},
+                       {lkBrixelOut, "0", "O12", 3, "REAL"}, {lkBrixelDisplay, "0", "D12x1", 2, "DIGIT"},
+                       {lkBrixelOut, "0", "12", 1, "TWIN"}}
+        << QStringList{"Output 12 (Device 0) shared by 2 variables: V0007 REAL (c.txt:70), V0009 TWIN (a.txt:90)"};
     QTest::newRow("links that claim nothing")
         << QList<TDef>{{lkFsuipcIn, "0", "12", 1, "A"}, {lkBrixelAnalogic, "0", "12", 2, "B"},
                        {lkUsbAnalogic, "0", "12", 3, "C"}, {lkKeys, "0", "12", 2, "D"}, {0, "0", "12", 1, "E"}}
