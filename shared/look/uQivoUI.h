@@ -15,12 +15,15 @@
 //
 // How a window uses it
 // --------------------
-// Header bar: CreaCabecera(this, "TITLE") gives a 48-pixel TPanel (#0A0F16) with the title
-//   label (B612 bold 16, amber) and a horizontal layout: put it first in the window's main
-//   vertical layout, then add right-side buttons with cab->layout()->addWidget(btn). The
+// Header bar: CreaCabecera(this, "TITLE") gives a 48-pixel TPanel (#0A0F16, alTop) with the
+//   title label (B612 bold 16, amber) and a horizontal layout: put it first in the window's
+//   main vertical layout, then add right-side buttons with cab->layout()->addWidget(btn). The
 //   "?" button is inserted by itself left of those buttons (after the layout's stretch).
-//   A header built without a layout works too: mark right-anchored children with
-//   PonAnclas(w, akTop | akRight) and the title label with akLeft | akTop | akRight.
+//   Any other TPanel works as the header when it is a direct child of the window (or of a
+//   QMainWindow's central widget), 40 to 60 pixels high and either setAlign(alTop) or at
+//   (0, 0) across the full width. A header built without a layout works too: mark
+//   right-anchored children with PonAnclas(w, akTop | akRight) and a stretched title label
+//   with akLeft | akTop | akRight; the "?" button then keeps its distance to the right edge.
 // Buttons: CreaBoton(parent, "Connect", true, [this] { Conecta(); }) for a primary (amber)
 //   button, false for a secondary one. Any TPanel with an OnClick (or a connected
 //   clicked() signal) is a flat button; one without is a plain coloured panel.
@@ -29,10 +32,14 @@
 // Groups: CreaGrupo(parent, "LINK") gives a #1C2532 panel whose vertical layout already
 //   holds the 20-pixel title bar; add the group's contents to grp->layout().
 // Lists: TQivoLista (a QListWidget) or TQivoListaVirtual (rows from a callback, for very
-//   long lists); or put a TQivoListaDelegate on any QListView of your own.
+//   long lists); a plain QListView/QListWidget gets the same drawing from the style, and
+//   PonAspectoLista() puts it on any list view. PonAltoFila(list, 16) fixes the row height;
+//   the palette's Base and Text colours are the rows' background and text.
 // Fonts: FuenteVentana(), FuenteEtiqueta(), FuenteMono() ... (see below); PonFuente(w,
 //   font, colour) sets both on a label.
-// Resizable main windows call FijaTamanoMinimo(this) when first shown.
+// Main windows call CentraVentana(this) once sized, before show(); resizable ones call
+// FijaTamanoMinimo(this) when first shown.
+// Tests replace the browser and the information box with PonAbreUrl / PonAvisoInfo.
 
 #include <QColor>
 #include <QFont>
