@@ -17,6 +17,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <climits>
+
 #ifdef Q_OS_WIN
 #include <QOperatingSystemVersion>
 #include <QProcess>
@@ -237,18 +239,20 @@ std::optional<QPoint> PosicionVentana(const QString& valor, const QSize& tamano,
         n[i] = partes[i].trimmed().toInt(&ok);
         if (!ok) n[i] = 0;
     }
-    const int izq = n[0], arriba = n[1], der = n[2], abajo = n[3];
+    // 64-bit sums: the value comes from outside and may hold any int.
+    const qint64 izq = n[0], arriba = n[1], der = n[2], abajo = n[3];
     if (!(izq < der && arriba < abajo)) return std::nullopt;
-    const QRect rect(izq, arriba, der - izq, abajo - arriba);
+    const qint64 ancho = der - izq, alto = abajo - arriba;
+    const QRect rect(n[0], n[1], int(qMin<qint64>(ancho, INT_MAX)), int(qMin<qint64>(alto, INT_MAX)));
     const QRect area = areaTrabajo ? areaTrabajo(rect) : rect;
-    int x = izq + (rect.width() - tamano.width()) / 2;
-    int y = arriba + (rect.height() - tamano.height()) / 2;
-    const int finX = area.x() + area.width(), finY = area.y() + area.height();
+    qint64 x = izq + (ancho - tamano.width()) / 2;
+    qint64 y = arriba + (alto - tamano.height()) / 2;
+    const qint64 finX = qint64(area.x()) + area.width(), finY = qint64(area.y()) + area.height();
     if (x + tamano.width() > finX) x = finX - tamano.width();
     if (y + tamano.height() > finY) y = finY - tamano.height();
     if (x < area.x()) x = area.x();
     if (y < area.y()) y = area.y();
-    return QPoint(x, y);
+    return QPoint(int(x), int(y));
 }
 
 namespace {

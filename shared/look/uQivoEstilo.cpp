@@ -129,9 +129,6 @@ void TQivoEstilo::polish(QWidget* w) {
             pal.setColor(g, QPalette::HighlightedText, clQivoAcento);
         }
         arbol->setPalette(pal);
-    } else if (qobject_cast<QSlider*>(w)) {
-        // No focus rectangle on sliders; the keyboard still works once clicked.
-        w->setAttribute(Qt::WA_MacShowFocusRect, false);
     } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
         // They stand on the panel's own colour and use its font colours.
         w->setAutoFillBackground(false);
@@ -199,9 +196,4 @@ int TQivoEstilo::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidg
     default:
         return QProxyStyle::pixelMetric(m, opt, w);
     }
-}
-
-QRect TQivoEstilo::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                                  const QWidget* w) const {
-    return QProxyStyle::subControlRect(cc, opt, sc, w);
 }

@@ -284,8 +284,6 @@ public:
                        const QWidget* w = nullptr) const override;
     int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr,
                     const QWidget* w = nullptr) const override;
-    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                         const QWidget* w = nullptr) const override;
 };
 
 // ---- Windows -----------------------------------------------------------------------------

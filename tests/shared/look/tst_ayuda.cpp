@@ -205,6 +205,8 @@ private slots:
             << "1800,1000,1920,1080" << QSize(760, 528) << QRect(0, 0, 1920, 1040) << true
             << QPoint(1160, 512);
         QTest::newRow("left and top win") << "0,0,1920,1080" << QSize(2000, 1200) << hd << true << QPoint(0, 0);
+        QTest::newRow("extreme values") << "-2147483648,-2147483648,2147483647,2147483647" << QSize(760, 528)
+                                        << hd << true << QPoint(0, 0);
         QTest::newRow("second monitor") << "1920,0,3840,1080" << QSize(760, 528)
                                         << QRect(1920, 0, 1920, 1040) << true << QPoint(2500, 276);
     }
