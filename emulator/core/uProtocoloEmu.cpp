@@ -47,6 +47,11 @@ qint32 LeeEntero(QStringView Texto, qint32 Defecto)
 
 QStringList DivideCampos(QStringView Texto)
 {
+    // The text ends at a NUL character, as it does for the server that wrote it; past a NUL
+    // no field could ever end.
+    const qsizetype nul = Texto.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        Texto = Texto.left(nul);
     QStringList res;
     const qsizetype n = Texto.size();
     qsizetype i = 0;

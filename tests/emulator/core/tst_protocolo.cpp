@@ -64,6 +64,7 @@ void TstProtocolo::divideCampos_data()
     QTest::newRow("comilla doble") << "\"a\"\"b\"" << QStringList{"a\"b"};
     QTest::newRow("comilla sin cerrar") << "\"abc" << QStringList{"abc"};
     QTest::newRow("vacio") << "" << QStringList{};
+    QTest::newRow("nul termina") << QString::fromLatin1("4,3\0\0,1", 7) << QStringList{"4", "3"};
 }
 
 void TstProtocolo::divideCampos()
