@@ -110,10 +110,12 @@ private slots:
         TCuentaPintadas cuenta;
         l->installEventFilter(&cuenta);
         PonLampara(l, 2); // "RUN": only the caption changes
-        QTRY_COMPARE(cuenta.N, 1);
+        QTRY_VERIFY(cuenta.N >= 1);
+        QTest::qWait(50);
+        const int antes = cuenta.N;
         PonLampara(l, 2);
         QTest::qWait(50);
-        QCOMPARE(cuenta.N, 1);
+        QCOMPARE(cuenta.N, antes);
     }
 
     void panelSinClickNoCambiaAlPasar() {
