@@ -49,13 +49,69 @@ int ValorHex(QChar c)
 // way the file is read and written.
 QString LineasCrLf(const QString& texto)
 {
-  QString s = texto;
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(u'\r', u'\n');
-  if (!s.isEmpty() && !s.endsWith(u'\n'))
-    s += u'\n';
-  s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+  const qsizetype n = texto.size();
+  const QChar* d = texto.constData();
+  // Our own writer already gives this form: hand the text back without copying it.
+  bool limpio = n == 0 || d[n - 1] == u'\n';
+  for (qsizetype i = 0; i < n && limpio; ++i) {
+    if (d[i] == u'\r')
+      limpio = i + 1 < n && d[i + 1] == u'\n';
+    else if (d[i] == u'\n')
+      limpio = i > 0 && d[i - 1] == u'\r';
+  }
+  if (limpio)
+    return texto;
+  QString s;
+  s.reserve(n + n / 16 + 2);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (d[i] == u'\r') {
+      if (i + 1 < n && d[i + 1] == u'\n')
+        ++i;
+      s += QLatin1String("\r\n");
+    } else if (d[i] == u'\n') {
+      s += QLatin1String("\r\n");
+    } else {
+      s += d[i];
+    }
+  }
+  if (!s.endsWith(u'\n'))
+    s += QLatin1String("\r\n");
   return s;
+}
+
+// Appends v escaped as the writer stores values.
+void AnadeEscapado(QString& s, QStringView v)
+{
+  for (const QChar c : v) {
+    switch (c.unicode()) {
+    case u'&': s += QLatin1String("&amp;"); break;
+    case u'<': s += QLatin1String("&lt;"); break;
+    case u'>': s += QLatin1String("&gt;"); break;
+    case u'"': s += QLatin1String("&quot;"); break;
+    default: s += c;
+    }
+  }
+}
+
+// Appends one tag to s (see EscribeEtiqueta).
+void AnadeEtiqueta(QString& s, const QString& nombre, const TListaAttr& attr, bool autoCierre)
+{
+  s += u'<';
+  s += nombre;
+  for (const QString& e : attr.Entradas()) {
+    const qsizetype p = e.indexOf(u'=');
+    s += u' ';
+    if (p < 0) {
+      s += e;
+      s += QLatin1String("=\"");
+    } else {
+      s += QStringView(e).left(p);
+      s += QLatin1String("=\"");
+      AnadeEscapado(s, QStringView(e).mid(p + 1));
+    }
+    s += u'"';
+  }
+  s += autoCierre ? QLatin1String("/>") : QLatin1String(">");
 }
 
 // Name part of a stored path; the text may come from another platform, so both separators.
@@ -283,9 +339,13 @@ QString TPanelDef::TextoXml() const
   s.reserve(128 + static_cast<qsizetype>(Elems.size()) * 128);
   s += QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + fin;
   s += QLatin1String("<!-- QIVO Emulator panel: see the help, \"QIVO Emulator\", Panels -->") + fin;
-  s += EscribeEtiqueta(KPanel, Attr, false) + fin;
-  for (const auto& e : Elems)
-    s += QLatin1String("  ") + EscribeEtiqueta(e->Tipo, e->Attr, true) + fin;
+  AnadeEtiqueta(s, KPanel, Attr, false);
+  s += fin;
+  for (const auto& e : Elems) {
+    s += QLatin1String("  ");
+    AnadeEtiqueta(s, e->Tipo, e->Attr, true);
+    s += fin;
+  }
   s += QLatin1String("</panel>") + fin;
   return s;
 }
@@ -352,11 +412,9 @@ void TPanelDef::Guarda(const QString& Ruta)
 
 QString EscapaXml(const QString& valor)
 {
-  QString s = valor;
-  s.replace(u'&', QLatin1String("&amp;"));
-  s.replace(u'<', QLatin1String("&lt;"));
-  s.replace(u'>', QLatin1String("&gt;"));
-  s.replace(u'"', QLatin1String("&quot;"));
+  QString s;
+  s.reserve(valor.size() + 8);
+  AnadeEscapado(s, valor);
   return s;
 }
 
@@ -427,8 +485,23 @@ TEtiqueta LeeUnaEtiqueta(QStringView in)
         valor = in.mid(vi, i - vi);
       }
     }
-    if (!nombre.isEmpty())
-      t.Attr.Agrega(nombre.toString().toLower(), DesescapaXml(valor.toString()));
+    if (!nombre.isEmpty()) {
+      QString e;
+      e.reserve(nombre.size() + 1 + valor.size());
+      e += nombre;
+      e += u'=';
+      if (valor.contains(u'&'))
+        e += DesescapaXml(valor.toString());
+      else
+        e += valor;
+      // Names are nearly always lower-case ASCII already; lower only what needs it.
+      bool minusculas = true;
+      for (const QChar c : nombre)
+        minusculas = minusculas && c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z');
+      if (!minusculas)
+        e.replace(0, nombre.size(), nombre.toString().toLower());
+      t.Attr.AgregaEntrada(e);
+    }
   }
   return t;
 }
@@ -487,16 +560,7 @@ QString EscribeEtiqueta(const QString& nombre, const TListaAttr& attr, bool auto
 {
   QString s;
   s.reserve(16 + attr.Count() * 16);
-  s += u'<';
-  s += nombre;
-  for (int i = 0; i < attr.Count(); ++i) {
-    s += u' ';
-    s += attr.Nombre(i);
-    s += QLatin1String("=\"");
-    s += EscapaXml(attr.Valor(i));
-    s += u'"';
-  }
-  s += autoCierre ? QLatin1String("/>") : QLatin1String(">");
+  AnadeEtiqueta(s, nombre, attr, autoCierre);
   return s;
 }
 

@@ -51,6 +51,8 @@ public:
   void Pon(const QString& nombre, const QString& valor);
   // Appends nombre=valor even when the name is already there (the reader keeps duplicates).
   void Agrega(const QString& nombre, const QString& valor);
+  // Appends a ready-made "name=value" entry.
+  void AgregaEntrada(const QString& entrada) { FEntradas.append(entrada); }
   // Changes the value of the entry at position i, keeping its name as written.
   void PonValor(int i, const QString& valor);
   // Removes the entry at position i; Quita removes the first entry named nombre (true if any).
