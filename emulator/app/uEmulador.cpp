@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -110,10 +111,11 @@ void TFormEmu::CreaControles() {
     auto* pila = new QVBoxLayout(this);
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(0);
+    // The window's minimum size is its size at the first show, not what the layout wants.
+    pila->setSizeConstraint(QLayout::SetNoConstraint);
 
     // Header: title, lamp and the status text.
     Cabecera = Barra(this, clQivoCabecera, 44, alTop);
-    Cabecera->setObjectName(QStringLiteral("Cabecera"));
     Cabecera->resize(W, 44);
     Titulo = new QLabel(QStringLiteral("QIVO EMULATOR"), Cabecera);
     Titulo->setGeometry(12, 4, 300, 20);
@@ -180,7 +182,6 @@ void TFormEmu::CreaControles() {
 
     // Card list: one 24-pixel row per card of the session, in the same order.
     Lista = new TQivoListaVirtual(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setItemDelegate(new TDelegadoTarjetas([this](int i) -> const TTarjetaEmu* { return FSesion->Tarjeta(i); }, Lista));
     Lista->setFont(FuenteVentana());
     PonColores(Lista, clFilaTarjeta, clQivoTexto);
@@ -193,7 +194,6 @@ void TFormEmu::CreaControles() {
 
     // Log.
     Log = new TListaLog(this);
-    Log->setObjectName(QStringLiteral("Log"));
     Log->setFixedHeight(92);
     Log->setFont(FuenteVentana());
     PonColores(Log, clQivoLista, clQivoTextoSec);
@@ -206,14 +206,29 @@ void TFormEmu::CreaControles() {
     ChkInicio = new QCheckBox(QStringLiteral("Connect and open the cards at start"), Pie);
     ChkInicio->setGeometry(10, 7, 220, 17);
     ChkInicio->setFont(FuenteVentana());
-    PonColores(ChkInicio, clQivoCabecera, clQivoTexto);
+    // Text and background only: the box itself keeps the look's input colour, or it would
+    // vanish into the footer.
+    QPalette palChk = ChkInicio->palette();
+    palChk.setColor(QPalette::Window, clQivoCabecera);
+    palChk.setColor(QPalette::WindowText, clQivoTexto);
+    ChkInicio->setPalette(palChk);
     LblVersion = Etiqueta(Pie, QStringLiteral("QIVO Emulator 1.0 B5"), QRect(W - 170, 8, 160, 16), clQivoTextoDes);
     LblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* anclasPie = new TAnclasDerecha(Pie, W);
     anclasPie->Ancla(LblVersion);
     pila->addWidget(Pie);
 
+    // The field names, so tests and the card window unit can find the controls.
+    const std::pair<QWidget*, const char*> nombres[] = {
+        {Cabecera, "Cabecera"}, {Titulo, "Titulo"}, {Subtitulo, "Subtitulo"}, {Lampara, "Lampara"},
+        {Barra1, "Barra1"}, {Barra2, "Barra2"}, {Pie, "Pie"}, {ComboQivo, "ComboQivo"},
+        {BtnBuscar, "BtnBuscar"}, {BtnConectar, "BtnConectar"}, {BtnFaltan, "BtnFaltan"},
+        {BtnAnadir, "BtnAnadir"}, {BtnQuitar, "BtnQuitar"}, {BtnReload, "BtnReload"}, {Lista, "Lista"},
+        {Log, "Log"}, {ChkInicio, "ChkInicio"}, {LblVersion, "LblVersion"}};
+    for (const auto& [w, n] : nombres) w->setObjectName(QLatin1String(n));
+
     Reloj = new QTimer(this);
+    Reloj->setObjectName(QStringLiteral("Reloj"));
     Reloj->setInterval(250);
     connect(Reloj, &QTimer::timeout, this, [this] {
         RefrescaVentanasTarjeta();

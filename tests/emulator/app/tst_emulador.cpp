@@ -1,0 +1,311 @@
+#include "uAjustesEmu.h"
+#include "uDialogoAnadir.h"
+#include "uEmuListas.h"
+#include "uEmulador.h"
+#include "uQivoUI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct TEnviado {
+    QString Texto, Ip;
+    quint16 Puerto;
+};
+
+void EscribeAjustes(const QByteArray& datos) {
+    QFile f(FicheroAjustes());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+} // namespace
+
+class TestEmulador : public QObject {
+    Q_OBJECT
+    QList<TEnviado> FEnviados;
+    QStringList FAvisos;
+    quint32 FTick = 1000;
+
+    // A window whose session sends into FEnviados, resolves every host to itself and runs
+    // on a clock the test moves.
+    std::unique_ptr<TFormEmu> Ventana() {
+        return std::make_unique<TFormEmu>([this](TSesionEmu& s) {
+            s.PonEnvio([this](const QByteArray& d, const QString& ip, quint16 p, QString*) {
+                FEnviados.append({QString::fromLatin1(d), ip, p});
+                return true;
+            });
+            s.PonResolucion([](const QString& h) { return h; });
+            s.PonReloj([this] { return FTick; });
+        });
+    }
+    QStringList Textos() const {
+        QStringList l;
+        for (const auto& e : FEnviados) l << e.Texto;
+        return l;
+    }
+    template <class T> static T* Control(QWidget* w, const char* nombre) {
+        T* c = w->findChild<T*>(QLatin1String(nombre));
+        if (!c) qFatal("no control %s", nombre);
+        return c;
+    }
+
+private slots:
+    void initTestCase() {
+        InstalaAspecto(*qApp, QStringLiteral("qivoemulator"));
+        PonAvisoEmu([this](QWidget*, const QString& t) { FAvisos << t; });
+    }
+    void init() {
+        QFile::remove(FicheroAjustes());
+        FEnviados.clear();
+        FAvisos.clear();
+    }
+
+    void primerArranque() {
+        auto v = Ventana();
+        v->Inicia({});
+        QCOMPARE(v->windowTitle(), QStringLiteral("QIVO Emulator"));
+        QCOMPARE(v->size(), QSize(470, 400));
+        QCOMPARE(Control<QComboBox>(v.get(), "ComboQivo")->currentText(), QStringLiteral("127.0.0.1:8092"));
+        QCOMPARE(v->Sesion().NumTarjetas(), 0);
+        QVERIFY(!Control<TPanel>(v.get(), "BtnQuitar")->isEnabled());
+        QVERIFY(!Control<TPanel>(v.get(), "BtnFaltan")->isEnabled());
+        QCOMPARE(Control<TPanel>(v.get(), "BtnConectar")->Caption(), QStringLiteral("Connect"));
+        QCOMPARE(Control<TPanel>(v.get(), "Lampara")->Caption(), QStringLiteral("OFF"));
+        QVERIFY(!v->Sesion().Conectado());
+        QVERIFY(FEnviados.isEmpty());
+    }
+
+    void ajustesAlArrancarYAlCerrar() {
+        EscribeAjustes("[General]\nQivo=10.0.0.2:8092\nConnectAtStart=1\n[Cards]\nCount=3\n"
+                       "Card1=5,12,1,-1\nCard1On=3 9 300\nCard2=7,12,1,-1\nCard3=7,13,1,4\n[Qivo]\nQivo1=10.0.0.2:8092\n");
+        auto v = Ventana();
+        QCOMPARE(v->Sesion().NumTarjetas(), 2);
+        QCOMPARE(v->Sesion().Tarjeta(0)->EntradasOn(), QStringLiteral("3 9"));
+        QVERIFY(Control<QCheckBox>(v.get(), "ChkInicio")->isChecked());
+        QVERIFY(Control<TPanel>(v.get(), "BtnQuitar")->isEnabled());
+        v->Inicia({}); // ticked: connects to the saved server
+        QVERIFY(v->Sesion().Conectado());
+        QCOMPARE(FEnviados.value(0).Ip, QStringLiteral("10.0.0.2"));
+        QVERIFY(FEnviados.value(0).Texto.startsWith("VIRTUALQIVO #"));
+
+        // The server links card 12; closing stops it, saves and disconnects.
+        v->Sesion().RecibeDatagrama("LINKDEVICE 12", "10.0.0.2", 8092);
+        QVERIFY(v->Sesion().Tarjeta(0)->Enlazada);
+        FEnviados.clear();
+        v->close();
+        QCOMPARE(Textos(), QStringList{"STOPDEVICE 12:"});
+        QVERIFY(!v->Sesion().Conectado());
+        TAjustesEmu a;
+        CargaAjustes(FicheroAjustes(), a);
+        QCOMPARE(a.Tarjetas.size(), size_t(2));
+        QCOMPARE(a.Qivo, QStringLiteral("10.0.0.2:8092"));
+    }
+
+    void parametrosDeArranque() {
+        auto v = Ventana();
+        v->Inicia({"192.168.1.20", "9000", "/missing"});
+        QCOMPARE(Control<QComboBox>(v.get(), "ComboQivo")->currentText(), QStringLiteral("192.168.1.20:9000"));
+        QVERIFY(v->Sesion().Conectado());
+        QCOMPARE(Control<TPanel>(v.get(), "Lampara")->Caption(), QStringLiteral("WAIT"));
+        QVERIFY(!Textos().contains("MISSING"));
+        for (const auto& e : FEnviados) {
+            QCOMPARE(e.Ip, QStringLiteral("192.168.1.20"));
+            QCOMPARE(e.Puerto, quint16(9000));
+        }
+        // Once the server answers, the missing cards are asked for.
+        v->Sesion().RecibeDatagrama("PING", "192.168.1.20", 9000);
+        QVERIFY(Textos().contains("MISSING"));
+        QCOMPARE(Control<TPanel>(v.get(), "Lampara")->Caption(), QStringLiteral("ON"));
+        QVERIFY(v->LineasLog().join('\n').contains("QIVO answers"));
+        // The connect saved the server box.
+        TAjustesEmu a;
+        CargaAjustes(FicheroAjustes(), a);
+        QCOMPARE(a.Qivo, QStringLiteral("192.168.1.20:9000"));
+    }
+
+    void entregaDeOtraInstancia() {
+        auto v = Ventana();
+        v->Inicia({});
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        v->showMinimized();
+        v->RecibeEntrega({"127.0.0.1", "8100"});
+        QVERIFY(!v->isMinimized());
+        QVERIFY(v->Sesion().Conectado());
+        QCOMPARE(v->Sesion().PuertoQivo(), quint16(8100));
+        // Without parameters: already connected, nothing changes.
+        FEnviados.clear();
+        v->RecibeEntrega({});
+        QVERIFY(FEnviados.isEmpty());
+    }
+
+    void logLimitadoA300() {
+        auto v = Ventana();
+        for (int i = 1; i <= 350; ++i) v->AnadeLog(QStringLiteral("line %1").arg(i));
+        QCOMPARE(v->LineasLog().size(), 300);
+        QVERIFY(v->LineasLog().first().endsWith("  line 51"));
+        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  line 350$").match(v->LineasLog().last()).hasMatch());
+    }
+
+    void anadirYQuitar() {
+        auto v = Ventana();
+        v->Inicia({});
+        QList<qint32> propuestos;
+        v->OnDialogoAnadir = [&](qint32 p, TNuevaTarjeta& r) {
+            propuestos << p;
+            r = {5, 3, 1, p};
+            return true;
+        };
+        QList<TTarjetaEmu*> abiertas;
+        v->VentanasTarjeta.Muestra = [&](TTarjetaEmu* t, QWidget*) { abiertas << t; };
+        auto* btnAnadir = Control<TPanel>(v.get(), "BtnAnadir");
+        QTest::mouseClick(btnAnadir, Qt::LeftButton);
+        QTest::mouseClick(btnAnadir, Qt::LeftButton);
+        QCOMPARE(propuestos, (QList<qint32>{900, 901}));
+        QCOMPARE(v->Sesion().NumTarjetas(), 2);
+        QCOMPARE(v->FilaSeleccionada(), 1);
+        QCOMPARE(abiertas.size(), 2);
+        QVERIFY(Control<TPanel>(v.get(), "BtnQuitar")->isEnabled());
+
+        // A device number in use: said in a box, nothing added.
+        v->OnDialogoAnadir = [](qint32, TNuevaTarjeta& r) {
+            r = {5, 3, 1, 900};
+            return true;
+        };
+        QTest::mouseClick(btnAnadir, Qt::LeftButton);
+        QCOMPARE(FAvisos, QStringList{"There is already a card with device number 900"});
+        QCOMPARE(v->Sesion().NumTarjetas(), 2);
+
+        QList<TTarjetaEmu*> cerradas;
+        v->VentanasTarjeta.Cierra = [&](TTarjetaEmu* t) { cerradas << t; };
+        v->SeleccionaFila(0);
+        TTarjetaEmu* primera = v->Sesion().Tarjeta(0);
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnQuitar"), Qt::LeftButton);
+        QCOMPARE(cerradas, QList<TTarjetaEmu*>{primera});
+        QCOMPARE(v->Sesion().NumTarjetas(), 1);
+        QCOMPARE(v->Sesion().Tarjeta(0)->Device, 901);
+        TAjustesEmu a;
+        CargaAjustes(FicheroAjustes(), a);
+        QCOMPARE(a.Tarjetas.size(), size_t(1));
+    }
+
+    void dobleClicAbreLaVentana() {
+        EscribeAjustes("[Cards]\nCount=2\nCard1=5,12,1,-1\nCard2=7,13,1,-1\n");
+        auto v = Ventana();
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QList<TTarjetaEmu*> abiertas;
+        v->VentanasTarjeta.Muestra = [&](TTarjetaEmu* t, QWidget* p) {
+            QCOMPARE(p, v.get());
+            abiertas << t;
+        };
+        auto* lista = Control<QAbstractItemView>(v.get(), "Lista");
+        const QPoint fila2 = lista->visualRect(lista->model()->index(1, 0)).center();
+        QCOMPARE(lista->visualRect(lista->model()->index(1, 0)).height(), 24);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila2);
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, fila2);
+        QCOMPARE(abiertas, QList<TTarjetaEmu*>{v->Sesion().Tarjeta(1)});
+    }
+
+    void primeraVistaConectadaAbreLasTarjetas() {
+        EscribeAjustes("[General]\nConnectAtStart=1\n[Cards]\nCount=2\nCard1=5,12,1,-1\nCard2=7,13,1,-1\n");
+        auto v = Ventana();
+        QList<TTarjetaEmu*> abiertas;
+        v->VentanasTarjeta.Muestra = [&](TTarjetaEmu* t, QWidget*) { abiertas << t; };
+        v->Inicia({});
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QTRY_COMPARE(abiertas.size(), 2);
+        QVERIFY(v->Sesion().Mostrado());
+        QCOMPARE(v->minimumSize(), v->size());
+    }
+
+    void listaDeServidoresPorMapinfo() {
+        auto v = Ventana();
+        auto* combo = Control<QComboBox>(v.get(), "ComboQivo");
+        v->Sesion().RecibeDatagrama("MAPINFO:x;00000000;x;x;x;name=Cockpit", "10.0.0.5", 8092);
+        v->Sesion().RecibeDatagrama("MAPINFO:x;00000000", "10.0.0.6", 8093);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QStringLiteral("10.0.0.5:8092  (Cockpit)"));
+        QCOMPARE(combo->itemText(1), QStringLiteral("10.0.0.6:8093"));
+        // The typed text stays.
+        QCOMPARE(combo->currentText(), QStringLiteral("127.0.0.1:8092"));
+        // Search sends the broadcast and logs its line.
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnBuscar"), Qt::LeftButton);
+        QVERIFY(Textos().contains("MAPINFO"));
+        QVERIFY(v->LineasLog().last().endsWith("Searching QIVO 9.1 (port 8092): the ones that answer go to the list of QIVO"));
+    }
+
+    void anclasAlCambiarDeTamano() {
+        auto v = Ventana();
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        v->resize(640, 480);
+        QTRY_COMPARE(Control<TPanel>(v.get(), "BtnConectar")->geometry(), QRect(640 - 100, 6, 90, 22));
+        QCOMPARE(Control<TPanel>(v.get(), "BtnBuscar")->geometry(), QRect(640 - 176, 6, 70, 22));
+        QCOMPARE(Control<QComboBox>(v.get(), "ComboQivo")->geometry(), QRect(44, 6, 640 - 230, 22));
+        QCOMPARE(Control<TPanel>(v.get(), "BtnReload")->geometry(), QRect(640 - 110, 6, 100, 22));
+        QCOMPARE(Control<QWidget>(v.get(), "Subtitulo")->geometry(), QRect(28, 25, 640 - 76, 16));
+        QCOMPARE(Control<QWidget>(v.get(), "LblVersion")->geometry(), QRect(640 - 170, 8, 160, 16));
+        QCOMPARE(Control<QWidget>(v.get(), "Log")->height(), 92);
+        QCOMPARE(Control<QWidget>(v.get(), "Pie")->geometry(), QRect(0, 480 - 30, 640, 30));
+    }
+
+    // Rows drawn on an image: background, dot and the status text's colour.
+    void dibujoDeFilas() {
+        TTarjetaEmu t(5, 12, 1, -1);
+        QImage img(300, 48, QImage::Format_RGB32);
+        QPainter p(&img);
+        DibujaTarjeta(p, QRect(0, 0, 300, 24), &t, false);
+        t.Enlazada = true;
+        t.Estado = "RELOAD";
+        DibujaTarjeta(p, QRect(0, 24, 300, 24), &t, true);
+        p.end();
+        QCOMPARE(img.pixelColor(2, 2), QColor(0x1C, 0x25, 0x32));
+        QCOMPARE(img.pixelColor(14, 12), QColor(0x58, 0x62, 0x70));
+        QCOMPARE(img.pixelColor(2, 26), QColor(0x24, 0x33, 0x46));
+        QCOMPARE(img.pixelColor(14, 36), QColor(0xF2, 0xB7, 0x05));
+        // Outside the card list: background only.
+        QImage vacia(100, 24, QImage::Format_RGB32);
+        QPainter q(&vacia);
+        DibujaTarjeta(q, vacia.rect(), nullptr, false);
+        q.end();
+        QCOMPARE(vacia.pixelColor(14, 12), QColor(0x1C, 0x25, 0x32));
+    }
+
+    // Three cards in different link states, connected and waiting for a reload: the picture.
+    void captura() {
+        EscribeAjustes("[General]\nQivo=127.0.0.1:8092  (Cockpit)\n[Cards]\nCount=3\nCard1=5,12,1,-1\n"
+                       "Card2=4,900,3,7\nCard3=17,905,1,2\n");
+        auto v = Ventana();
+        v->Inicia({"127.0.0.1"});
+        TSesionEmu& s = v->Sesion();
+        s.RecibeDatagrama("MAPINFO:x;00000000;x;x;x;name=Cockpit", "127.0.0.1", 8092);
+        s.RecibeDatagrama("LINKDEVICE 12", "127.0.0.1", 8092);
+        s.RecibeDatagrama("EMULATED:900:7:RELOAD", "127.0.0.1", 8092);
+        s.RecibeDatagrama("EMULATED:905:2:BUSY", "127.0.0.1", 8092);
+        v->SeleccionaFila(1);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QCoreApplication::processEvents();
+        const QImage img = v->grab().toImage();
+        img.save(QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath("emulador.png"));
+        QCOMPARE(Control<TPanel>(v.get(), "BtnReload")->Caption(), QStringLiteral("Reload QIVO (1)"));
+        QCOMPARE(img.pixelColor(300, 2), QColor(0x0A, 0x0F, 0x16));                // header
+        QCOMPARE(img.pixelColor(5, 44 + 2), QColor(0x0E, 0x14, 0x1D));             // server bar
+        QCOMPARE(img.pixelColor(470 - 108, 78 + 8), QColor(0xF2, 0xB7, 0x05));     // reload highlight
+        QCOMPARE(img.pixelColor(14, 112 + 12), QColor(0x70, 0xD0, 0x50));          // card 12 linked
+        QCOMPARE(img.pixelColor(2, 112 + 24 + 12), QColor(0x24, 0x33, 0x46));      // selected row
+        QCOMPARE(img.pixelColor(14, 112 + 48 + 12), QColor(0x58, 0x62, 0x70));     // refused: not linked
+    }
+};
+
+QTEST_MAIN(TestEmulador)
+#include "tst_emulador.moc"

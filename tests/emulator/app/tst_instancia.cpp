@@ -1,0 +1,105 @@
+#include "uInstanciaEmu.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+class TestInstancia : public QObject {
+    Q_OBJECT
+
+    static QProcessEnvironment Entorno(const QString& datos) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("LOCALAPPDATA", datos);
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        return e;
+    }
+
+private slots:
+    void uneYDivide() {
+        const QStringList p{"192.168.1.20", "", "my pc", "/missing"};
+        const QString t = TInstanciaEmu::Une(p);
+        QCOMPARE(t, QStringLiteral("192.168.1.20\x01\x01my pc\x01/missing"));
+        QCOMPARE(TInstanciaEmu::Divide(t), p);
+        QCOMPARE(TInstanciaEmu::Divide(QString()), QStringList());
+    }
+
+    void unaPorCarpetaDeDatos() {
+        QTemporaryDir a, b;
+        QVERIFY(TInstanciaEmu::NombreServidor(a.path()) != TInstanciaEmu::NombreServidor(b.path()));
+        TInstanciaEmu primera(a.path());
+        QVERIFY(primera.Inicia());
+        TInstanciaEmu otraCarpeta(b.path());
+        QVERIFY(otraCarpeta.Inicia());
+        TInstanciaEmu segunda(a.path());
+        QVERIFY(!segunda.Inicia());
+    }
+
+    // In one process: the first takes what the second hands over, also before it has a
+    // receiver. The second's Entrega blocks, so it runs on a thread of its own.
+    void entregaEnElMismoProceso() {
+        QTemporaryDir dir;
+        TInstanciaEmu primera(dir.path());
+        QVERIFY(primera.Inicia());
+        bool entregado = false;
+        std::unique_ptr<QThread> hilo(QThread::create([&] {
+            TInstanciaEmu segunda(dir.path());
+            entregado = !segunda.Inicia() && segunda.Entrega({"pc", "9000"}, 5000);
+        }));
+        hilo->start();
+        QTRY_VERIFY_WITH_TIMEOUT(hilo->isFinished(), 8000);
+        QVERIFY(entregado);
+        QList<QStringList> recibidos;
+        primera.PonAlRecibir([&](const QStringList& p) { recibidos << p; });
+        QCOMPARE(recibidos, QList<QStringList>{QStringList({"pc", "9000"})});
+    }
+
+    void sinPrimeraNoSeEntrega() {
+        QTemporaryDir dir;
+        TInstanciaEmu sola(dir.path());
+        QVERIFY(!sola.Entrega({"x"}, 300));
+    }
+
+    // Two real programs sharing a data folder: the second hands its parameters over and ends
+    // unseen; the first connects where they say. A third with its own folder keeps running.
+    void dosProgramas() {
+        QTemporaryDir datos, otros;
+        QUdpSocket servidor;
+        QVERIFY(servidor.bind(QHostAddress::LocalHost, 0));
+        const QString puerto = QString::number(servidor.localPort());
+
+        QProcess primero;
+        primero.setProcessEnvironment(Entorno(datos.path()));
+        primero.start(QStringLiteral(QIVOEMULATOR), {});
+        QVERIFY(primero.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(datos.filePath("QIVO Emulator/qivoemulator.lock")), 15000);
+
+        QProcess segundo;
+        segundo.setProcessEnvironment(Entorno(datos.path()));
+        segundo.start(QStringLiteral(QIVOEMULATOR), {"127.0.0.1", puerto});
+        QVERIFY(segundo.waitForFinished(20000));
+        QCOMPARE(segundo.exitCode(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(servidor.hasPendingDatagrams(), 15000);
+        QByteArray d(int(servidor.pendingDatagramSize()), 0);
+        servidor.readDatagram(d.data(), d.size());
+        QVERIFY2(d.startsWith("VIRTUALQIVO #"), d.constData());
+        QByteArray salida;
+        QTRY_VERIFY_WITH_TIMEOUT((salida += primero.readAllStandardOutput()).contains("Connecting to QIVO 127.0.0.1:" + puerto.toLatin1()), 5000);
+
+        QProcess tercero;
+        tercero.setProcessEnvironment(Entorno(otros.path()));
+        tercero.start(QStringLiteral(QIVOEMULATOR), {});
+        QVERIFY(tercero.waitForStarted());
+        QVERIFY(!tercero.waitForFinished(3000));
+
+        for (QProcess* p : {&primero, &tercero}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+};
+
+QTEST_MAIN(TestInstancia)
+#include "tst_instancia.moc"
