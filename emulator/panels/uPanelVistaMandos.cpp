@@ -237,7 +237,18 @@ void TPanelVista::DibujaMarco(QPainter& g, const TPanelElem& e)
   if (!e.S(QStringLiteral("fill")).isEmpty())
     RellenaCamino(g, borde, e.C(QStringLiteral("fill"), QColor(0, 0, 0)), 255);
   const qint32 linea = e.I(QStringLiteral("line"), 2);
-  TrazaCamino(g, borde, e.C(QStringLiteral("color"), QColor(0x20, 0x26, 0x2C)), 255, linea <= 0 ? 1 : linea);
+  const double ancho = linea <= 0 ? 1 : linea;
+  TrazaCamino(g, borde, e.C(QStringLiteral("color"), QColor(0x20, 0x26, 0x2C)), 255, ancho);
+  const QString titulo = e.S(QStringLiteral("label"));
+  if (!titulo.isEmpty() && FPanel) {
+    // A title plate breaks the edge as on an engraved panel; struck through by the line it
+    // would be hard to read. The gap takes the plate's own gradient colour at that height.
+    const double tw = std::min(AnchoTexto(titulo, 9, true) + 8, W - 16);
+    const QColor c = FPanel->Fondo();
+    const double t = (Y + 0.5) / (FPanel->Alto() + 1.0);
+    const QColor placa = Mezcla(Aclara(c, 0.07), Oscurece(c, 0.12), t);
+    g.fillRect(QRectF(X + W / 2 - tw / 2, Y - ancho / 2 - 0.5, tw, ancho + 1), placa);
+  }
   EscribeTexto(g, e.S(QStringLiteral("label")), e.C(QStringLiteral("color"), kRotulo), X + 8, Y - 7, W - 16, 14, 9,
                true, 1, 255);
 }

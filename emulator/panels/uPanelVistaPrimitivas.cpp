@@ -3,6 +3,7 @@
 #include "uQivoUI.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -190,6 +191,12 @@ void EscribeTexto(QPainter& g, const QString& texto, const QColor& c, double x, 
   g.setPen(ConAlfa(c, alfa));
   g.drawText(QRectF(0, 0, w * kFino, h * kFino), flags, t);
   g.restore();
+}
+
+double AnchoTexto(const QString& texto, double tamano, bool negrita)
+{
+  const QFontMetricsF m(FuenteTexto(std::max(tamano, 4.0), negrita));
+  return m.horizontalAdvance(texto) / kFino;
 }
 
 void IconoTransferir(QPainter& g, const QColor& c, int alfa, double x, double y, double w, double h)

@@ -39,6 +39,8 @@ double TamanoTexto(const QString& texto, double w, double h, double fraccion);
 // centred. "@transfer" draws the transfer symbol instead.
 void EscribeTexto(QPainter& g, const QString& texto, const QColor& c, double x, double y,
                   double w, double h, double tamano, bool negrita, int alineacion, int alfa);
+// Width of a one-line text as EscribeTexto would write it.
+double AnchoTexto(const QString& texto, double tamano, bool negrita);
 // Two arrows, the upper pointing right, the lower pointing left (a radio's swap key).
 void IconoTransferir(QPainter& g, const QColor& c, int alfa, double x, double y, double w, double h);
 
