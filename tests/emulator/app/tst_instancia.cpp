@@ -63,6 +63,7 @@ private slots:
 
     // Two real programs sharing a data folder: the second hands its parameters over and ends
     // unseen; the first connects where they say. A third with its own folder keeps running.
+    // The first is stopped as a terminal would stop it and still closes properly.
     void dosProgramas() {
         QTemporaryDir datos, otros;
         QUdpSocket servidor;
@@ -94,10 +95,13 @@ private slots:
         QVERIFY(tercero.waitForStarted());
         QVERIFY(!tercero.waitForFinished(3000));
 
-        for (QProcess* p : {&primero, &tercero}) {
-            p->kill();
-            p->waitForFinished();
-        }
+        tercero.kill();
+        tercero.waitForFinished();
+        // A stop from the system closes the window properly: the session ends with its log line.
+        primero.terminate();
+        QVERIFY(primero.waitForFinished(15000));
+        QCOMPARE(primero.exitStatus(), QProcess::NormalExit);
+        QVERIFY2((salida += primero.readAllStandardOutput()).contains("Disconnected"), salida.constData());
     }
 };
 
