@@ -1,0 +1,174 @@
+#pragma once
+// TFormTarjeta: the window of one emulated card. It shows the card as a raw view (cells,
+// lamps, bars, digits and lines painted on a scrollable canvas) or as a drawn panel through
+// the panel view, and turns clicks, drags and wheel turns into input changes reported at once
+// through the change hook AlCambiarTarjeta. Values the server sends land in the card; the
+// window repaints on the main window's 250 ms tick when the card is dirty.
+//
+// HOW THE MAIN WINDOW USES IT
+//   PonMapaVentanas(&Sesion);                    // labels come from the session's map
+//   VentanasTarjeta.Muestra = MuestraVentanaTarjeta;        // double click, add, missing, first show
+//   VentanasTarjeta.Cierra = CierraVentanaTarjeta;          // a card is removed
+//   VentanasTarjeta.CierraTodas = CierraVentanasTarjeta;    // the main window closes
+//   VentanasTarjeta.Refresca = RefrescaVentanasTarjeta;     // first thing on every 250 ms tick
+//   AlElegirPanelTarjeta = [this](TTarjetaEmu*) { GuardaAjustes(); };   // optional
+// The panel editor plugs in through EditorPanelTarjeta; until it is set, "Edit panel" and
+// "New" are shown disabled.
+
+#include "uEmuModelo.h"
+#include "uPanelDef.h"
+#include "uPanelVista.h"
+
+#include <QLabel>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QScrollArea;
+class TPanel;
+class TQivoMapa;
+class TSesionEmu;
+
+// One clickable zone of the raw view, in canvas coordinates; right and bottom excluded.
+struct TZona {
+    QRect R;
+    TClaseES Clase = ceNada;
+    qint32 N = 0;
+    QString Codigo; // ceOtra: the value's prefix
+    qint32 Ctl = -1;
+};
+
+// A one-line label that ends in "..." when its text does not fit.
+class TEtiquetaElide : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class TFormTarjeta;
+
+// The raw view canvas: paints through its window and hands the mouse to it.
+class TLienzoTarjeta : public QWidget {
+public:
+    explicit TLienzoTarjeta(TFormTarjeta* Form, QWidget* Padre);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    TFormTarjeta* FForm;
+};
+
+class TFormTarjeta : public QWidget {
+public:
+    // Fields in the order the window keeps them.
+    TTarjetaEmu* Tarjeta;
+    TPanel* Cabecera = nullptr;
+    QLabel* Titulo = nullptr;
+    TEtiquetaElide* Subtitulo = nullptr;
+    TEtiquetaElide* Info = nullptr;
+    QScrollArea* Caja = nullptr;
+    TLienzoTarjeta* Lienzo = nullptr;
+    TPanel* Pie = nullptr;
+    QList<TZona> Zonas;
+    qint32 Momento = -1;
+    Qt::MouseButton MomentoBoton = Qt::NoButton;
+    qint32 Arrastre = -1;
+    qint32 TeclaPulsada = 0;
+    quint32 TeclaHasta = 0;
+    qint32 AltoNecesario = 0;
+    TPanel* Barra = nullptr;
+    QComboBox* ComboPanel = nullptr;
+    QStringList RutasPanel;
+    TPanelVista* Vista = nullptr;
+    TPanelDef PanelDef;
+    TPanel* BtnEditar = nullptr;
+    TPanel* BtnNuevo = nullptr;
+    // Raw paints so far (tests and the benchmark count repaints with it).
+    qint32 Pintados = 0;
+
+    // Builds the window for T beside Cerca (which may be null).
+    TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca);
+    ~TFormTarjeta() override;
+
+    void ActualizaTitulo();
+    void LlenaPaneles();
+    void UsaPanel(const QString& Ruta);
+    // Paints the raw view of width W and rebuilds Zonas; returns the height it needs.
+    qint32 PintaCrudo(QPainter& g, qint32 W);
+    // Index in Zonas of the zone at the canvas point, or -1.
+    qint32 ZonaEn(qint32 X, qint32 Y) const;
+    // The footer text of a zone: its class and number, then the script label.
+    QString DescribeZona(const TZona& Z) const;
+    // Repaints the view that shows (the panel view or the raw canvas).
+    void Repinta();
+
+    // Mouse on the raw canvas (canvas coordinates).
+    void RatonAbajo(Qt::MouseButton Boton, QPoint P);
+    void RatonMueve(Qt::MouseButtons Botones, QPoint P);
+    void RatonArriba(Qt::MouseButton Boton, QPoint P);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* Obj, QEvent* Ev) override;
+
+private:
+    void CreaControles();
+    void Coloca(QWidget* Cerca);
+    void TamanoParaPanel();
+    void CambiaPanel(int Indice);
+    void EditaPanelElegido(bool Nuevo);
+    void Reporta(TClaseES Clase, qint32 N, qint32 Valor);
+    void SueltaMomento();
+    void AnalogDesdeX(const TZona& Z, qint32 X);
+    void Desplaza(int Delta);
+};
+
+// ---- Unit operations, called by the main window ---------------------------------------
+
+TFormTarjeta* VentanaDeTarjeta(const TTarjetaEmu* T);
+void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca);
+void CierraVentanaTarjeta(TTarjetaEmu* T);
+void CierraVentanasTarjeta();
+void RefrescaVentanasTarjeta();
+// The open card windows in the order they were opened.
+const QList<TFormTarjeta*>& VentanasTarjetaAbiertas();
+
+// ---- Outside services -------------------------------------------------------------------
+
+// Where the card windows read the current script map and its identifier.
+void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId);
+void PonMapaVentanas(const TSesionEmu* Sesion);
+const TQivoMapa* MapaVentanas();
+QString MapaIdVentanas();
+// The millisecond tick the windows time pressed keys with (tests replace it; null restores).
+void PonRelojVentanas(std::function<quint32()> Reloj);
+quint32 AhoraVentanas();
+
+// Called after the user picked another way of drawing a card (the choice is in T->Panel).
+extern std::function<void(TTarjetaEmu* T)> AlElegirPanelTarjeta;
+
+// The panel editor: opens a panel (empty path: a new one) for the card, centred on Cerca,
+// passes its test changes to Reporta and returns the path it saved to, or empty.
+using TEditorPanel = std::function<QString(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* Mapa,
+                                           const QString& MapaId, QWidget* Cerca, TEnviaPanel Reporta)>;
+extern TEditorPanel EditorPanelTarjeta;
+
+// Where a card window of size Tamano goes: beside the visible window Cerca (its outer
+// rectangle; an empty rectangle when there is none) or centred in the work area, cascaded by
+// 24 pixels per window already open (modulo 6), and pushed inside the work area.
+QPoint PosicionTarjeta(const QRect& Cerca, const QSize& Tamano, const QRect& Area, int Abiertas);
