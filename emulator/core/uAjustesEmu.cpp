@@ -245,9 +245,9 @@ void CargaAjustes(const QString& Fichero, TAjustesEmu& A) {
     for (const QString& clave : ini.Claves(SecCards)) {
         if (!clave.startsWith(QLatin1String("Card"), Qt::CaseInsensitive)) continue;
         const QStringView resto = QStringView(clave).mid(4);
-        if (resto.isEmpty() || !std::all_of(resto.begin(), resto.end(), [](QChar c) { return c.isDigit(); }))
-            continue;
+        // "Card" and n exactly as written back: "Card01" and "Card1On" are not card entries.
         const qint32 n = Entero(resto, 0);
+        if (resto != QString::number(n)) continue;
         if (n >= 1 && n <= cuenta && !entradas.contains(n)) entradas.insert(n, ini.Lee(SecCards, clave));
     }
     for (auto it = entradas.cbegin(); it != entradas.cend(); ++it) {

@@ -55,6 +55,17 @@ private slots:
         QCOMPARE(recibidos, QList<QStringList>{QStringList({"pc", "9000"})});
     }
 
+    // The lock of an emulator that crashed does not keep the next one from starting.
+    void cerrojoDeUnProcesoMuerto() {
+        QTemporaryDir dir;
+        QFile f(QDir(dir.path()).filePath("qivoemulator.lock"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("2147480000\nqivoemulator\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        f.close();
+        TInstanciaEmu nueva(dir.path());
+        QVERIFY(nueva.Inicia());
+    }
+
     void sinPrimeraNoSeEntrega() {
         QTemporaryDir dir;
         TInstanciaEmu sola(dir.path());

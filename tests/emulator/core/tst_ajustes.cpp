@@ -76,6 +76,7 @@ private slots:
             << QByteArray("Count=9\nCard7=7,70,1,-1\nCard2=5,20,1,-1\n") << "5/20 7/70";
         QTest::newRow("huge count does not hang")
             << QByteArray("Count=2000000000\nCard1=5,1,1,-1\n") << "5/1";
+        QTest::newRow("only Card and the number") << QByteArray("Count=2\nCard01=5,1,1,-1\nCard+2=5,2,1,-1\n") << "";
         QTest::newRow("unreadable count") << QByteArray("Count=many\nCard1=5,1,1,-1\n") << "";
     }
     void entradasDeTarjetas() {
