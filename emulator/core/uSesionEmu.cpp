@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <exception>
+#include <limits>
 
 TCambioTarjeta AlCambiarTarjeta;
 
@@ -552,8 +553,13 @@ void TSesionEmu::RespuestaFaltan(const QString &Msg)
                 cubierta = true;
         if (cubierta)
             continue;
-        if (f.Device < 0 || BuscaTarjeta(f.Device))
+        if (f.Device < 0 || BuscaTarjeta(f.Device)) {
             f.Device = SiguienteDevice();
+            // The proposal skips only numbers below 5000: above them it may be taken, and two
+            // cards with one device number would answer for each other.
+            while (BuscaTarjeta(f.Device) && f.Device < std::numeric_limits<qint32>::max())
+                ++f.Device;
+        }
         auto nueva = std::make_unique<TTarjetaEmu>(f.Tipo, f.Device, f.Cards, f.Idx);
         nueva->ReloadAuto = true;
         TTarjetaEmu *t = nueva.get();

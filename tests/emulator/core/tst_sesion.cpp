@@ -476,6 +476,16 @@ void TstSesion::faltan()
     b.Llega(QStringLiteral("MISSING:7,10,1,1"));
     QCOMPARE(b.Abiertas.size(), 1);
     QCOMPARE(b.Abiertas[0]->Device, 1);
+
+    // After removing card 6000 the proposal is 6001; a card there already must not be doubled.
+    b.Carga(5, 6000);
+    b.Carga(5, 6001);
+    b.S.QuitaTarjeta(b.S.FilaDe(b.S.BuscaTarjeta(6000)));
+    QCOMPARE(b.S.SiguienteDevice(), 6001);
+    b.S.EmulaFaltan();
+    b.Llega(QStringLiteral("MISSING:7,11,1,-1"));
+    QVERIFY(b.S.BuscaTarjeta(6002));
+    QCOMPARE(b.S.Tarjeta(b.S.NumTarjetas() - 1)->Device, 6002);
 }
 
 void TstSesion::faltanTiempoAgotadoYSinPeticion()
