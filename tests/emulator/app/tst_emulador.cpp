@@ -80,6 +80,14 @@ private slots:
         QCOMPARE(Control<TPanel>(v.get(), "Lampara")->Caption(), QStringLiteral("OFF"));
         QVERIFY(!v->Sesion().Conectado());
         QVERIFY(FEnviados.isEmpty());
+        // Disconnected: the buttons that need the server are drawn disabled.
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        const QImage img = v->grab().toImage();
+        img.save(QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath("inicio.png"));
+        QCOMPARE(img.pixelColor(470 - 108, 78 + 8), QColor(0x1C, 0x23, 0x2B));
+        QCOMPARE(img.pixelColor(12, 78 + 8), QColor(0x1C, 0x23, 0x2B));
+        QCOMPARE(img.pixelColor(130, 78 + 8), QColor(0x24, 0x30, 0x42));
     }
 
     void ajustesAlArrancarYAlCerrar() {
