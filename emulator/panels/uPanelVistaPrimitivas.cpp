@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -142,15 +143,16 @@ void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r)
   Circulo(g, QColor(0, 0, 0), 90, cx + 0.06 * r, cy + 0.1 * r, r);
   CirculoDegradado(g, Aclara(c, 0.25), Oscurece(c, 0.45), cx, cy, r);
   if (n > 0) {
-    const QColor gc = Oscurece(c, 0.6);
-    const double ancho = std::max(0.05 * r, 1.0);
+    // All grips share one pen, so they go to the rasterizer in one call.
+    QVarLengthArray<QLineF, 48> grips;
     for (int i = 0; i < n; ++i) {
       // Clockwise from 3 o'clock: with y growing downwards that is the plain angle.
       const double a = i * 360.0 / n * kGrados;
       const double co = std::cos(a), s = std::sin(a);
-      Linea(g, gc, 255, cx + 0.86 * r * co, cy + 0.86 * r * s, cx + 0.98 * r * co, cy + 0.98 * r * s,
-            ancho);
+      grips.append(QLineF(cx + 0.86 * r * co, cy + 0.86 * r * s, cx + 0.98 * r * co, cy + 0.98 * r * s));
     }
+    g.setPen(QPen(Oscurece(c, 0.6), std::max(0.05 * r, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.drawLines(grips.data(), static_cast<int>(grips.size()));
   }
   CirculoDegradado(g, Aclara(c, 0.12), Oscurece(c, 0.3), cx, cy, 0.78 * r);
   Aro(g, Oscurece(c, 0.7), 255, cx, cy, r, 1);
