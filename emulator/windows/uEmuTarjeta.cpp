@@ -293,7 +293,7 @@ bool TFormTarjeta::eventFilter(QObject* Obj, QEvent* Ev)
 void TFormTarjeta::wheelEvent(QWheelEvent* e)
 {
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
-    if (Vista->isVisible()) {
+    if (Vista->isVisibleTo(this)) {
         if (Vista->Rueda(delta, e->globalPosition().toPoint(), e->modifiers().testFlag(Qt::ShiftModifier))) e->accept();
         else e->ignore();
         return;
@@ -477,7 +477,7 @@ void TFormTarjeta::Reporta(TClaseES Clase, qint32 N, qint32 Valor)
 
 void TFormTarjeta::Repinta()
 {
-    if (Vista->isVisible()) Vista->update();
+    if (Vista->isVisibleTo(this)) Vista->update();
     else Lienzo->update();
 }
 

@@ -152,6 +152,7 @@ private slots:
     void ruedaNoTocaEntradas();
     void panelDesaparecidoYPanelRoto();
     void eleccionDePanel();
+    void editorEnchufable();
     void cabecera_data();
     void cabecera();
     void descripcionConMapa();
@@ -441,6 +442,35 @@ void TstTarjeta::eleccionDePanel()
     // Without the panel editor the two buttons are there, disabled.
     QVERIFY(f->BtnEditar->isVisible() && !f->BtnEditar->isEnabled());
     QVERIFY(f->BtnNuevo->isVisible() && !f->BtnNuevo->isEnabled());
+}
+
+void TstTarjeta::editorEnchufable()
+{
+    Escribe(CarpetaUsuario() + QStringLiteral("a.panel"), "<panel name=\"A\" card=\"KALDER\"></panel>");
+    QStringList llamadas;
+    EditorPanelTarjeta = [&](const QString& Ruta, TTarjetaEmu* T, const TQivoMapa*, const QString&, QWidget* Cerca,
+                             TEnviaPanel Reporta) {
+        llamadas << QFileInfo(Ruta).fileName();
+        // The editor's test changes reach the hook for this card.
+        T->Entradas[2] = 1;
+        Reporta(ceEntrada, 2, 1);
+        if (!Ruta.isEmpty()) return QString();
+        Escribe(CarpetaUsuario() + QStringLiteral("b.panel"), "<panel name=\"B\" card=\"none\"></panel>");
+        return Cerca ? CarpetaUsuario() + QStringLiteral("b.panel") : QString();
+    };
+    TTarjetaEmu* t = Nueva(19, 1, QString());
+    TFormTarjeta* f = Abre(t);
+    QVERIFY(f);
+    QVERIFY(f->BtnEditar->isEnabled() && f->BtnNuevo->isEnabled());
+    QTest::mouseClick(f->BtnEditar, Qt::LeftButton);
+    QTest::mouseClick(f->BtnNuevo, Qt::LeftButton);
+    QCOMPARE(llamadas, (QStringList{QStringLiteral("a.panel"), QString()}));
+    QCOMPARE(Envios, (QList<TEnvio>{{ceEntrada, 2, 1}, {ceEntrada, 2, 1}}));
+    // The saved panel becomes the card's choice and shows.
+    QCOMPARE(t->Panel, QStringLiteral("b.panel"));
+    QCOMPARE(f->ComboPanel->currentText(), QStringLiteral("Panel: B   (b.panel)"));
+    QVERIFY(f->Vista->isVisible());
+    EditorPanelTarjeta = nullptr;
 }
 
 void TstTarjeta::cabecera_data()
