@@ -25,11 +25,10 @@ struct TSesionBanco {
     quint32 Reloj = 1;
     qint64 Enviados = 0;
 
-    TSesionBanco()
-    {
+    TSesionBanco() {
         S.PonReloj([this] { return Reloj; });
-        S.PonResolucion([](const QString &) { return Ip; });
-        S.PonEnvio([this](const QByteArray &, const QString &, quint16, QString *) {
+        S.PonResolucion([](const QString&) { return Ip; });
+        S.PonEnvio([this](const QByteArray&, const QString&, quint16, QString*) {
             ++Enviados;
             return true;
         });
@@ -40,57 +39,48 @@ struct TSesionBanco {
     }
 };
 
-QByteArray MensajeSD(int items)
-{
+QByteArray MensajeSD(int items) {
     QByteArray m = "SD:12:";
     for (int i = 0; i < items; ++i)
         m += QByteArray::number(11 + (i * 7) % 245) + ',' + QByteArray::number(i & 1) + ';';
     return m;
 }
 
-void BM_ValoresSD(benchmark::State &state)
-{
+void BM_ValoresSD(benchmark::State& state) {
     TSesionBanco b;
     const QByteArray m = MensajeSD(int(state.range(0)));
     for (auto _ : state)
         b.S.RecibeDatagrama(m, Ip, Puerto);
     benchmark::DoNotOptimize(b.S.Tarjeta(1)->Salidas[11]);
     state.SetItemsProcessed(state.iterations());
-    state.counters["msgs/s"] = benchmark::Counter(double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
-    state.counters["items/s"] = benchmark::Counter(double(state.iterations() * state.range(0)),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["msgs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["items/s"] =
+        benchmark::Counter(double(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ValoresSD)->Arg(1)->Arg(10)->Arg(100);
 
-void BM_ValoresSSR(benchmark::State &state)
-{
+void BM_ValoresSSR(benchmark::State& state) {
     TSesionBanco b;
     const QByteArray m = "SSR:12:2,1500,20;";
     for (auto _ : state)
         b.S.RecibeDatagrama(m, Ip, Puerto);
-    state.counters["msgs/s"] = benchmark::Counter(double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["msgs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ValoresSSR);
 
-void BM_PingPong(benchmark::State &state)
-{
+void BM_PingPong(benchmark::State& state) {
     TSesionBanco b;
     const QByteArray m = "PING:123456";
     const qint64 antes = b.Enviados;
     for (auto _ : state)
         b.S.RecibeDatagrama(m, Ip, Puerto);
-    if (b.Enviados - antes != qint64(state.iterations()))
-        state.SkipWithError("not every PING was answered");
-    state.counters["pongs/s"] = benchmark::Counter(double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    if (b.Enviados - antes != qint64(state.iterations())) state.SkipWithError("not every PING was answered");
+    state.counters["pongs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PingPong);
 
 // A valid map file of at least 1 MiB for the script CRC 0A1B2C3D.
-QByteArray MapaDeUnMega()
-{
+QByteArray MapaDeUnMega() {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("grande.map"));
     TQivoMapa m;
@@ -119,24 +109,22 @@ struct TServidorMapa {
     int Trozo = 1400;
     int Vuelta = 0;
 
-    TServidorMapa()
-    {
+    TServidorMapa() {
         Socket.bind(QHostAddress::LocalHost, 0);
         QObject::connect(&Socket, &QUdpSocket::readyRead, [this] {
-            QivoNet::LeeDatagramas(&Socket, [this](const QByteArray &d, const QString &,
-                                                   quint16 p) { Atiende(d, p); });
+            QivoNet::LeeDatagramas(&Socket,
+                                   [this](const QByteArray& d, const QString&, quint16 p) { Atiende(d, p); });
         });
     }
-    void Atiende(const QByteArray &d, quint16 p)
-    {
+    void Atiende(const QByteArray& d, quint16 p) {
         QByteArray r;
         if (d == "MAPINFO") {
             r = "MAPINFO:x;0A1B2C3D;x;x;x;map=RUN" + QByteArray::number(++Vuelta);
         } else if (d.startsWith("MAPGET:")) {
             const int i = d.mid(d.indexOf(';') + 1).toInt();
             const int cuenta = int((Mapa.size() + Trozo - 1) / Trozo);
-            r = "MAP:0A1B2C3D;" + QByteArray::number(i) + ';' + QByteArray::number(cuenta) + ';'
-                + Mapa.mid(qsizetype(i) * Trozo, Trozo);
+            r = "MAP:0A1B2C3D;" + QByteArray::number(i) + ';' + QByteArray::number(cuenta) + ';' +
+                Mapa.mid(qsizetype(i) * Trozo, Trozo);
         } else {
             return;
         }
@@ -144,8 +132,7 @@ struct TServidorMapa {
     }
 };
 
-void BM_MapaUnMegaPorLoopback(benchmark::State &state)
-{
+void BM_MapaUnMegaPorLoopback(benchmark::State& state) {
     QTemporaryDir cache;
     TServidorMapa servidor;
     servidor.Mapa = MapaDeUnMega();
@@ -176,12 +163,10 @@ BENCHMARK(BM_MapaUnMegaPorLoopback)->Unit(benchmark::kMillisecond)->Iterations(5
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

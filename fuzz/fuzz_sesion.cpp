@@ -15,27 +15,24 @@ namespace {
 const QString Ip = QStringLiteral("10.1.2.3");
 constexpr quint16 Puerto = 8092;
 
-QTemporaryDir &Carpeta()
-{
+QTemporaryDir& Carpeta() {
     static QTemporaryDir dir;
     return dir;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QByteArray entrada(reinterpret_cast<const char *>(data), qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
 
     quint32 reloj = 0xFFFFF000u; // close to the wrap of the tick counter
     TSesionEmu s;
     s.PonReloj([&reloj] { return reloj; });
-    s.PonResolucion([](const QString &) { return Ip; });
-    s.PonEnvio([](const QByteArray &, const QString &, quint16, QString *) { return true; });
+    s.PonResolucion([](const QString&) { return Ip; });
+    s.PonEnvio([](const QByteArray&, const QString&, quint16, QString*) { return true; });
     s.PonCarpetaMapas(Carpeta().path());
-    for (const auto &[tipo, device, cards, idx] :
-         {std::tuple{4, 5, 4, 3}, std::tuple{5, 12, 1, -1}, std::tuple{14, 7, 1, 2},
-          std::tuple{20, 0, 1, 127}}) {
+    for (const auto& [tipo, device, cards, idx] : {std::tuple{4, 5, 4, 3}, std::tuple{5, 12, 1, -1},
+                                                   std::tuple{14, 7, 1, 2}, std::tuple{20, 0, 1, 127}}) {
         auto t = std::make_unique<TTarjetaEmu>(tipo, device, cards, idx);
         t->ReloadAuto = true;
         s.AdoptaTarjeta(std::move(t));
@@ -43,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.Conecta(Ip);
     s.EmulaFaltan();
 
-    for (const QByteArray &linea : entrada.split('\n')) {
+    for (const QByteArray& linea : entrada.split('\n')) {
         if (linea == "~") {
             reloj += 1600;
             s.Paso();

@@ -31,19 +31,19 @@ QStringList DivideCampos(QStringView Texto);
 // 8 upper-case hexadecimal digits of a tick count.
 QString TextoSesion(quint32 Tick);
 // "VIRTUALQIVO #" + session + "." + stamp.
-QString TextoIdentidad(const QString &Sesion, qint32 Sello);
+QString TextoIdentidad(const QString& Sesion, qint32 Sello);
 // "DEVICES:IDX = * - <model> - Device = <device>".
-QString TextoDevices(const TTarjetaEmu &Tarjeta);
+QString TextoDevices(const TTarjetaEmu& Tarjeta);
 // "PONG" + what followed "PING" + ":".
 QString TextoPong(QStringView Ping);
 QString TextoStopDevice(qint32 Device);
 QString TextoEmuForget(qint32 Device);
 // "MAPGET:" + CRC + ";" + chunk index.
-QString TextoMapGet(const QString &Crc, qint32 Indice);
+QString TextoMapGet(const QString& Crc, qint32 Indice);
 // The message that reports a change of the card's input; empty for classes that send nothing.
 // For ceEncoder, N is the first input and Valor the number of inputs the step used; the present
 // values of those inputs that exist go out in one message.
-QString TextoCambio(const TTarjetaEmu &Tarjeta, TClaseES Clase, qint32 N, qint32 Valor);
+QString TextoCambio(const TTarjetaEmu& Tarjeta, TClaseES Clase, qint32 N, qint32 Valor);
 
 // ---- Messages from the server -------------------------------------------------------------
 
@@ -80,8 +80,8 @@ TMapInfo LeeMapInfo(QStringView Msg);
 
 // The device of "LINKDEVICE n" (blanks around n allowed, nothing else after it) or
 // "STOPDEVICE n[:...]". False when it is not a number.
-bool LeeLinkDevice(QStringView Msg, qint32 &Device);
-bool LeeStopDevice(QStringView Msg, qint32 &Device);
+bool LeeLinkDevice(QStringView Msg, qint32& Device);
+bool LeeStopDevice(QStringView Msg, qint32& Device);
 
 // "EMULATED:" reply. Idx is -1 when missing, negative or unreadable; the state word is empty
 // when missing. False when the device is not a number.
@@ -90,7 +90,7 @@ struct TEmulado {
     qint32 Idx = -1;
     QString Estado;
 };
-bool LeeEmulado(QStringView Msg, TEmulado &Res);
+bool LeeEmulado(QStringView Msg, TEmulado& Res);
 
 // One card the server's script uses and the server lacks. Unreadable fields read -1, except
 // Cards, which reads 1; items with fewer than 4 fields are not listed.
@@ -111,26 +111,22 @@ struct TCabeceraValores {
     qint32 Device = -1;
     QStringView Items;
 };
-bool LeeCabeceraValores(QStringView Msg, TCabeceraValores &Res);
+bool LeeCabeceraValores(QStringView Msg, TCabeceraValores& Res);
 
 // Calls Hace(N, value text) for every item "N,value;" of the text. Pieces without "," or whose
 // N is not a number of 0 or more are skipped; the value text may hold further commas.
-template <class F> void RecorreItems(QStringView Items, F &&Hace)
-{
+template <class F> void RecorreItems(QStringView Items, F&& Hace) {
     qsizetype i = 0;
     const qsizetype n = Items.size();
     while (i < n) {
         qsizetype fin = Items.indexOf(QLatin1Char(';'), i);
-        if (fin < 0)
-            fin = n;
+        if (fin < 0) fin = n;
         const QStringView pieza = Items.mid(i, fin - i);
         i = fin + 1;
         const qsizetype coma = pieza.indexOf(QLatin1Char(','));
-        if (coma < 0)
-            continue;
+        if (coma < 0) continue;
         const qint32 num = LeeEntero(pieza.left(coma), -1);
-        if (num < 0)
-            continue;
+        if (num < 0) continue;
         Hace(num, pieza.mid(coma + 1));
     }
 }
@@ -138,7 +134,7 @@ template <class F> void RecorreItems(QStringView Items, F &&Hace)
 // Stores the items of a values message in the card: SD into Salidas (N below 512), DDP into
 // Digitos (N below 256), both read as a number with 0 when unreadable; every other prefix into
 // Otras under "prefix:N" with each "," of the value text written ", ". Sets Sucia.
-void AplicaValores(TTarjetaEmu &Tarjeta, const TCabeceraValores &Cab);
+void AplicaValores(TTarjetaEmu& Tarjeta, const TCabeceraValores& Cab);
 
 // A map chunk "MAP:" CRC ";" index ";" count ";" payload, read from the raw datagram. The header
 // ends at the third ";"; the payload is every byte after it. Index reads -1 and count 0 when
@@ -149,4 +145,4 @@ struct TCabeceraTrozo {
     qint32 Cuenta = 0;
     qsizetype InicioDatos = 0; // offset of the payload in the datagram
 };
-bool LeeCabeceraTrozo(const QByteArray &Datos, TCabeceraTrozo &Res);
+bool LeeCabeceraTrozo(const QByteArray& Datos, TCabeceraTrozo& Res);

@@ -21,53 +21,39 @@ const QString EstadoBadIdx = QStringLiteral("BADIDX");
 const QString EstadoNoIdx = QStringLiteral("NOIDX");
 
 // A refused link: the card is not linked while the server says one of these.
-bool Rechazo(const QString &Estado)
-{
+bool Rechazo(const QString& Estado) {
     return Estado == EstadoBusy || Estado == EstadoType || Estado == EstadoBadIdx;
 }
 
 // The device number the server's own table uses; wide, so no device number can overflow.
-QString DeviceQivo(const TTarjetaEmu &t)
-{
+QString DeviceQivo(const TTarjetaEmu& t) {
     return QString::number(qint64(t.Device) + 1000);
 }
 
-quint32 TickSistema()
-{
+quint32 TickSistema() {
     using namespace std::chrono;
-    return static_cast<quint32>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<quint32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 } // namespace
 
 // ---- Unit functions -----------------------------------------------------------------------
 
-TEstadoTarjeta EstadoTarjeta(const TTarjetaEmu &t)
-{
-    if (!t.Enlazada)
-        return {QStringLiteral("not linked"), 0x586270};
-    if (t.Estado == EstadoReload)
-        return {QStringLiteral("linked, RELOAD QIVO to use it"), 0xF2B705};
-    if (t.Estado == EstadoBusy)
-        return {QStringLiteral("IDX taken by another card"), 0xE04040};
-    if (t.Estado == EstadoBadIdx)
-        return {QStringLiteral("IDX not accepted"), 0xE04040};
-    if (t.Estado == EstadoType)
-        return {QStringLiteral("another type in the device table"), 0xE04040};
-    if (t.Estado == EstadoNoIdx)
-        return {QStringLiteral("linked, without IDX"), 0xF2B705};
+TEstadoTarjeta EstadoTarjeta(const TTarjetaEmu& t) {
+    if (!t.Enlazada) return {QStringLiteral("not linked"), 0x586270};
+    if (t.Estado == EstadoReload) return {QStringLiteral("linked, RELOAD QIVO to use it"), 0xF2B705};
+    if (t.Estado == EstadoBusy) return {QStringLiteral("IDX taken by another card"), 0xE04040};
+    if (t.Estado == EstadoBadIdx) return {QStringLiteral("IDX not accepted"), 0xE04040};
+    if (t.Estado == EstadoType) return {QStringLiteral("another type in the device table"), 0xE04040};
+    if (t.Estado == EstadoNoIdx) return {QStringLiteral("linked, without IDX"), 0xF2B705};
     return {QStringLiteral("linked"), 0x70D050};
 }
 
-TServidorQivo LeeTextoServidor(const QString &TextoCaja)
-{
+TServidorQivo LeeTextoServidor(const QString& TextoCaja) {
     QString t = TextoCaja.trimmed();
     const qsizetype blanco = t.indexOf(QLatin1Char(' '));
-    if (blanco >= 0)
-        t = t.left(blanco);
-    if (t.isEmpty())
-        t = QStringLiteral("127.0.0.1");
+    if (blanco >= 0) t = t.left(blanco);
+    if (t.isEmpty()) t = QStringLiteral("127.0.0.1");
     TServidorQivo s;
     const qsizetype dp = t.lastIndexOf(QLatin1Char(':'));
     if (dp < 0) {
@@ -83,12 +69,9 @@ TServidorQivo LeeTextoServidor(const QString &TextoCaja)
 
 // ---- Construction and outside services ----------------------------------------------------
 
-TSesionEmu::TSesionEmu(QObject *Padre)
-    : QObject(Padre)
-    , FReloj(TickSistema)
-    , FResolucion(QivoNet::ResuelveIPv4)
-{
-    FEnvio = [this](const QByteArray &d, const QString &ip, quint16 puerto, QString *error) {
+TSesionEmu::TSesionEmu(QObject* Padre)
+    : QObject(Padre), FReloj(TickSistema), FResolucion(QivoNet::ResuelveIPv4) {
+    FEnvio = [this](const QByteArray& d, const QString& ip, quint16 puerto, QString* error) {
         return QivoNet::EnviaBytes(FSocket, d, ip, puerto, error);
     };
     FSesion = TextoSesion(Ahora());
@@ -96,25 +79,21 @@ TSesionEmu::TSesionEmu(QObject *Padre)
 
 TSesionEmu::~TSesionEmu() = default;
 
-void TSesionEmu::PonReloj(TReloj Reloj)
-{
+void TSesionEmu::PonReloj(TReloj Reloj) {
     FReloj = Reloj ? std::move(Reloj) : TReloj(TickSistema);
 }
 
-void TSesionEmu::PonEnvio(TEnvio Envio)
-{
+void TSesionEmu::PonEnvio(TEnvio Envio) {
     FEnvio = std::move(Envio);
 }
 
-void TSesionEmu::PonResolucion(TResolucion Resolucion)
-{
+void TSesionEmu::PonResolucion(TResolucion Resolucion) {
     FResolucion = std::move(Resolucion);
 }
 
-bool TSesionEmu::AbreSocket()
-{
+bool TSesionEmu::AbreSocket() {
     CierraSocket();
-    auto *s = new QUdpSocket(this);
+    auto* s = new QUdpSocket(this);
     if (!s->bind(QHostAddress::AnyIPv4, 0)) {
         Log(QStringLiteral("*** UDP: ") + s->errorString());
         delete s;
@@ -123,153 +102,121 @@ bool TSesionEmu::AbreSocket()
     QivoNet::AjustaSocket(s);
     FSocket = s;
     connect(s, &QUdpSocket::readyRead, this, [this] {
-        QivoNet::LeeDatagramas(FSocket, [this](const QByteArray &d, const QString &ip,
-                                               quint16 puerto) { RecibeDatagrama(d, ip, puerto); });
+        QivoNet::LeeDatagramas(FSocket, [this](const QByteArray& d, const QString& ip, quint16 puerto) {
+            RecibeDatagrama(d, ip, puerto);
+        });
     });
     return true;
 }
 
-void TSesionEmu::CierraSocket()
-{
-    if (!FSocket)
-        return;
+void TSesionEmu::CierraSocket() {
+    if (!FSocket) return;
     FSocket->close();
     delete FSocket;
     FSocket = nullptr;
 }
 
-quint16 TSesionEmu::PuertoLocal() const
-{
+quint16 TSesionEmu::PuertoLocal() const {
     return FSocket ? FSocket->localPort() : 0;
 }
 
-quint32 TSesionEmu::Ahora() const
-{
+quint32 TSesionEmu::Ahora() const {
     return FReloj();
 }
 
-void TSesionEmu::Log(const QString &Texto)
-{
-    if (AlLog)
-        AlLog(Texto);
+void TSesionEmu::Log(const QString& Texto) {
+    if (AlLog) AlLog(Texto);
 }
 
-void TSesionEmu::EnviaA(const QByteArray &Datos, const QString &Ip, quint16 Puerto)
-{
-    if (!FEnvio || Datos.isEmpty())
-        return;
+void TSesionEmu::EnviaA(const QByteArray& Datos, const QString& Ip, quint16 Puerto) {
+    if (!FEnvio || Datos.isEmpty()) return;
     QString error;
-    if (!FEnvio(Datos, Ip, Puerto, &error))
-        Log(QStringLiteral("*** UDP: ") + error);
+    if (!FEnvio(Datos, Ip, Puerto, &error)) Log(QStringLiteral("*** UDP: ") + error);
 }
 
-void TSesionEmu::Envia(const QString &Texto)
-{
-    if (!FConectado || FIpQivo.isEmpty())
-        return;
+void TSesionEmu::Envia(const QString& Texto) {
+    if (!FConectado || FIpQivo.isEmpty()) return;
     EnviaA(QivoNet::TextoABytes(Texto), FIpQivo, FPuertoQivo);
 }
 
-void TSesionEmu::EnviaIdentidad()
-{
+void TSesionEmu::EnviaIdentidad() {
     Envia(TextoIdentidad(FSesion, FSello));
 }
 
 // ---- Cards --------------------------------------------------------------------------------
 
-TTarjetaEmu *TSesionEmu::Tarjeta(int Fila) const
-{
-    if (Fila < 0 || Fila >= NumTarjetas())
-        return nullptr;
+TTarjetaEmu* TSesionEmu::Tarjeta(int Fila) const {
+    if (Fila < 0 || Fila >= NumTarjetas()) return nullptr;
     return FTarjetas[size_t(Fila)].get();
 }
 
-int TSesionEmu::FilaDe(const TTarjetaEmu *Tarjeta) const
-{
+int TSesionEmu::FilaDe(const TTarjetaEmu* Tarjeta) const {
     for (size_t i = 0; i < FTarjetas.size(); ++i)
-        if (FTarjetas[i].get() == Tarjeta)
-            return int(i);
+        if (FTarjetas[i].get() == Tarjeta) return int(i);
     return -1;
 }
 
-TTarjetaEmu *TSesionEmu::BuscaTarjeta(qint32 Device) const
-{
-    for (const auto &t : FTarjetas)
-        if (t->Device == Device)
-            return t.get();
+TTarjetaEmu* TSesionEmu::BuscaTarjeta(qint32 Device) const {
+    for (const auto& t : FTarjetas)
+        if (t->Device == Device) return t.get();
     return nullptr;
 }
 
-bool TSesionEmu::AdoptaTarjeta(std::unique_ptr<TTarjetaEmu> Tarjeta)
-{
-    if (!Tarjeta || !ModeloConocido(Tarjeta->Tipo) || Tarjeta->Device < 0
-        || BuscaTarjeta(Tarjeta->Device))
+bool TSesionEmu::AdoptaTarjeta(std::unique_ptr<TTarjetaEmu> Tarjeta) {
+    if (!Tarjeta || !ModeloConocido(Tarjeta->Tipo) || Tarjeta->Device < 0 || BuscaTarjeta(Tarjeta->Device))
         return false;
     Tarjeta->ReloadAuto = false;
     FTarjetas.push_back(std::move(Tarjeta));
     return true;
 }
 
-TTarjetaEmu *TSesionEmu::AnadeTarjeta(qint32 Tipo, qint32 Device, qint32 Cards, qint32 Idx,
-                                      QString *Error)
-{
+TTarjetaEmu* TSesionEmu::AnadeTarjeta(qint32 Tipo, qint32 Device, qint32 Cards, qint32 Idx, QString* Error) {
     if (BuscaTarjeta(Device)) {
         if (Error)
-            *Error = QStringLiteral("There is already a card with device number ")
-                     + QString::number(Device);
+            *Error = QStringLiteral("There is already a card with device number ") + QString::number(Device);
         return nullptr;
     }
     auto nueva = std::make_unique<TTarjetaEmu>(Tipo, Device, Cards, Idx);
     nueva->ReloadAuto = true;
-    TTarjetaEmu *t = nueva.get();
+    TTarjetaEmu* t = nueva.get();
     FTarjetas.push_back(std::move(nueva));
     Log(QStringLiteral("Added ") + t->Titulo());
     TarjetasCambiadas();
-    if (AlAbrirVentana)
-        AlAbrirVentana(t);
+    if (AlAbrirVentana) AlAbrirVentana(t);
     return t;
 }
 
-void TSesionEmu::QuitaTarjeta(int Fila)
-{
-    TTarjetaEmu *t = Tarjeta(Fila);
-    if (!t)
-        return;
+void TSesionEmu::QuitaTarjeta(int Fila) {
+    TTarjetaEmu* t = Tarjeta(Fila);
+    if (!t) return;
     if (FConectado) {
         Envia(TextoStopDevice(t->Device));
         Envia(TextoEmuForget(t->Device));
     }
     Log(QStringLiteral("Removed ") + t->Titulo());
     FMayorDevice = qMax(FMayorDevice, t->Device);
-    if (AlCerrarVentana)
-        AlCerrarVentana(t);
+    if (AlCerrarVentana) AlCerrarVentana(t);
     FTarjetas.erase(FTarjetas.begin() + Fila);
     TarjetasCambiadas();
 }
 
-qint32 TSesionEmu::SiguienteDevice() const
-{
+qint32 TSesionEmu::SiguienteDevice() const {
     qint64 v = FMayorDevice >= 900 ? qint64(FMayorDevice) + 1 : 900;
-    for (const auto &t : FTarjetas)
-        if (t->Device >= v && t->Device < 5000)
-            v = qint64(t->Device) + 1;
+    for (const auto& t : FTarjetas)
+        if (t->Device >= v && t->Device < 5000) v = qint64(t->Device) + 1;
     return qint32(qMin<qint64>(v, std::numeric_limits<qint32>::max()));
 }
 
-void TSesionEmu::TarjetasCambiadas()
-{
+void TSesionEmu::TarjetasCambiadas() {
     ++FSello;
-    if (FConectado)
-        EnviaIdentidad();
-    if (AlGuardarAjustes)
-        AlGuardarAjustes();
+    if (FConectado) EnviaIdentidad();
+    if (AlGuardarAjustes) AlGuardarAjustes();
     ActualizaEstado();
 }
 
 // ---- Connect, disconnect, timer -----------------------------------------------------------
 
-void TSesionEmu::Conecta(const QString &TextoCaja)
-{
+void TSesionEmu::Conecta(const QString& TextoCaja) {
     const TServidorQivo s = LeeTextoServidor(TextoCaja);
     const QString ip = FResolucion ? FResolucion(s.Host) : QString();
     if (ip.isEmpty()) {
@@ -279,8 +226,7 @@ void TSesionEmu::Conecta(const QString &TextoCaja)
     const QString entrada = s.Host + QLatin1Char(':') + QString::number(s.Puerto);
     if (!FServidores.contains(entrada, Qt::CaseInsensitive)) {
         FServidores.prepend(entrada);
-        if (AlCambiarServidores)
-            AlCambiarServidores();
+        if (AlCambiarServidores) AlCambiarServidores();
     }
     FHostQivo = s.Host;
     FPuertoQivo = s.Puerto;
@@ -292,7 +238,7 @@ void TSesionEmu::Conecta(const QString &TextoCaja)
     FUltimoMensaje = ahora;
     FSesion = TextoSesion(ahora);
     FTicks = 0;
-    for (const auto &t : FTarjetas) {
+    for (const auto& t : FTarjetas) {
         t->Enlazada = false;
         t->Estado.clear();
         t->IdxQivo = -1;
@@ -303,25 +249,20 @@ void TSesionEmu::Conecta(const QString &TextoCaja)
     FTrozos.clear();
     FRecibidos = 0;
     OlvidaMapa();
-    Log(QStringLiteral("Connecting to QIVO ") + entrada + QStringLiteral(" (") + ip
-        + QLatin1Char(')'));
+    Log(QStringLiteral("Connecting to QIVO ") + entrada + QStringLiteral(" (") + ip + QLatin1Char(')'));
     EnviaIdentidad();
     Envia(QStringLiteral("MAPINFO"));
-    if (AlGuardarAjustes)
-        AlGuardarAjustes();
+    if (AlGuardarAjustes) AlGuardarAjustes();
     ActualizaEstado();
 }
 
-void TSesionEmu::Desconecta()
-{
+void TSesionEmu::Desconecta() {
     FReloadPendiente = 0;
-    if (!FConectado)
-        return;
-    for (const auto &t : FTarjetas)
-        if (t->Enlazada)
-            Envia(TextoStopDevice(t->Device));
+    if (!FConectado) return;
+    for (const auto& t : FTarjetas)
+        if (t->Enlazada) Envia(TextoStopDevice(t->Device));
     FConectado = false;
-    for (const auto &t : FTarjetas) {
+    for (const auto& t : FTarjetas) {
         t->Enlazada = false;
         t->Sucia = true;
     }
@@ -329,10 +270,8 @@ void TSesionEmu::Desconecta()
     ActualizaEstado();
 }
 
-void TSesionEmu::Paso()
-{
-    if (!FConectado)
-        return;
+void TSesionEmu::Paso() {
+    if (!FConectado) return;
     const quint32 ahora = Ahora();
     if (FReloadPendiente != 0 && Pasado(ahora, FReloadPendiente, 1000)) {
         FReloadPendiente = 0;
@@ -342,12 +281,11 @@ void TSesionEmu::Paso()
     ++FTicks;
     if (FTicks % 16 == 0) {
         EnviaIdentidad();
-        if (FTicks % 80 == 0)
-            Envia(QStringLiteral("MAPINFO"));
+        if (FTicks % 80 == 0) Envia(QStringLiteral("MAPINFO"));
     }
     if (!FSinRespuesta && Pasado(ahora, FUltimoMensaje, 15000)) {
         FSinRespuesta = true;
-        for (const auto &t : FTarjetas) {
+        for (const auto& t : FTarjetas) {
             t->Enlazada = false;
             t->Sucia = true;
         }
@@ -358,32 +296,27 @@ void TSesionEmu::Paso()
         FEsperaFaltan = 0;
         Log(QStringLiteral("QIVO did not answer MISSING (QIVO 9.1 B3 or later is needed)"));
     }
-    if (!FTrozos.isEmpty() && Pasado(ahora, FPeticionMapa, 1500))
-        PideTrozo();
+    if (!FTrozos.isEmpty() && Pasado(ahora, FPeticionMapa, 1500)) PideTrozo();
 }
 
 // ---- Receiving ----------------------------------------------------------------------------
 
-void TSesionEmu::RecibeDatagrama(const QByteArray &Datos, const QString &Ip, quint16 Puerto)
-{
+void TSesionEmu::RecibeDatagrama(const QByteArray& Datos, const QString& Ip, quint16 Puerto) {
     // Longer than any message of the link: never cut it, drop it whole.
-    if (Datos.size() > QivoNet::MaxDatagrama)
-        return;
+    if (Datos.size() > QivoNet::MaxDatagrama) return;
     try {
         if (Datos.startsWith("MAP:")) {
             // Map chunks may come from another port of the server (its file sender).
-            if (FConectado && Ip == FIpQivo)
-                LlegaTrozo(Datos);
+            if (FConectado && Ip == FIpQivo) LlegaTrozo(Datos);
             return;
         }
         Despacha(QivoNet::BytesATexto(Datos), Ip, Puerto);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Log(QStringLiteral("*** ") + QString::fromLocal8Bit(e.what()));
     }
 }
 
-void TSesionEmu::Despacha(const QString &Msg, const QString &Ip, quint16 Puerto)
-{
+void TSesionEmu::Despacha(const QString& Msg, const QString& Ip, quint16 Puerto) {
     const bool delServidor = FConectado && Puerto == FPuertoQivo && Ip == FIpQivo;
     const TMensajeQivo clase = ClaseMensaje(Msg);
     if (clase == TMensajeQivo::MapInfo) {
@@ -397,8 +330,7 @@ void TSesionEmu::Despacha(const QString &Msg, const QString &Ip, quint16 Puerto)
             InfoMapa(info);
         }
     }
-    if (!delServidor)
-        return;
+    if (!delServidor) return;
 
     FUltimoMensaje = Ahora();
     if (FSinRespuesta) {
@@ -413,7 +345,7 @@ void TSesionEmu::Despacha(const QString &Msg, const QString &Ip, quint16 Puerto)
 
     switch (clase) {
     case TMensajeQivo::ListaDevices:
-        for (const auto &t : FTarjetas)
+        for (const auto& t : FTarjetas)
             Envia(TextoDevices(*t));
         break;
     case TMensajeQivo::LinkDevice:
@@ -439,37 +371,30 @@ void TSesionEmu::Despacha(const QString &Msg, const QString &Ip, quint16 Puerto)
     }
 }
 
-void TSesionEmu::LinkDevice(const QString &Msg)
-{
+void TSesionEmu::LinkDevice(const QString& Msg) {
     qint32 device = 0;
-    if (!LeeLinkDevice(Msg, device))
-        return;
-    TTarjetaEmu *t = BuscaTarjeta(device);
-    if (!t)
-        return;
+    if (!LeeLinkDevice(Msg, device)) return;
+    TTarjetaEmu* t = BuscaTarjeta(device);
+    if (!t) return;
     Envia(t->TextoDeviceInfo());
     QStringList lineas;
     t->TextosEstado(lineas);
-    for (const QString &l : lineas)
+    for (const QString& l : lineas)
         Envia(l);
     if (!Rechazo(t->Estado) && !t->Enlazada) {
         t->Enlazada = true;
         t->Sucia = true;
-        Log(t->Titulo() + QStringLiteral(" linked (QIVO device ") + DeviceQivo(*t)
-            + QLatin1Char(')'));
+        Log(t->Titulo() + QStringLiteral(" linked (QIVO device ") + DeviceQivo(*t) + QLatin1Char(')'));
         ActualizaEstado();
     }
 }
 
-void TSesionEmu::Emulado(const QString &Msg)
-{
+void TSesionEmu::Emulado(const QString& Msg) {
     TEmulado e;
-    if (!LeeEmulado(Msg, e))
-        return;
-    TTarjetaEmu *t = BuscaTarjeta(e.Device);
-    if (!t)
-        return;
-    const QString &s = e.Estado;
+    if (!LeeEmulado(Msg, e)) return;
+    TTarjetaEmu* t = BuscaTarjeta(e.Device);
+    if (!t) return;
+    const QString& s = e.Estado;
     if (s != t->Estado || e.Idx != t->IdxQivo) {
         if (s == EstadoReload && t->ReloadAuto) {
             // Several new cards within a second give one reload, a second after the last.
@@ -480,79 +405,63 @@ void TSesionEmu::Emulado(const QString &Msg)
             if (s == EstadoReload)
                 resto = QStringLiteral(": press \"Reload QIVO\" to use it in the script");
             else if (s == EstadoBusy)
-                resto = QStringLiteral(": IDX ") + QString::number(t->Idx)
-                        + QStringLiteral(" is taken by another card of QIVO");
+                resto = QStringLiteral(": IDX ") + QString::number(t->Idx) +
+                        QStringLiteral(" is taken by another card of QIVO");
             else if (s == EstadoType)
                 resto = QStringLiteral(": QIVO has another type for device ") + DeviceQivo(*t);
             else if (s == EstadoBadIdx)
                 resto = QStringLiteral(": QIVO does not accept IDX ") + QString::number(t->Idx);
             else if (s == EstadoNoIdx)
                 resto = QStringLiteral(": linked without IDX, the script does not use it");
-            if (!resto.isEmpty())
-                Log(t->Titulo() + resto);
+            if (!resto.isEmpty()) Log(t->Titulo() + resto);
         }
     }
     t->Estado = s;
-    if (e.Idx >= 0)
-        t->IdxQivo = e.Idx;
+    if (e.Idx >= 0) t->IdxQivo = e.Idx;
     t->Enlazada = !Rechazo(s);
     t->Sucia = true;
     ActualizaEstado();
 }
 
-void TSesionEmu::StopDevice(const QString &Msg)
-{
+void TSesionEmu::StopDevice(const QString& Msg) {
     qint32 device = 0;
-    if (!LeeStopDevice(Msg, device))
-        return;
-    TTarjetaEmu *t = BuscaTarjeta(device);
-    if (!t)
-        return;
+    if (!LeeStopDevice(Msg, device)) return;
+    TTarjetaEmu* t = BuscaTarjeta(device);
+    if (!t) return;
     t->Enlazada = false;
     t->Reinicia();
     Log(t->Titulo() + QStringLiteral(": QIVO ended the link"));
     ActualizaEstado();
 }
 
-void TSesionEmu::Valores(QStringView Msg)
-{
+void TSesionEmu::Valores(QStringView Msg) {
     TCabeceraValores cab;
-    if (!LeeCabeceraValores(Msg, cab))
-        return;
-    if (TTarjetaEmu *t = BuscaTarjeta(cab.Device))
-        AplicaValores(*t, cab);
+    if (!LeeCabeceraValores(Msg, cab)) return;
+    if (TTarjetaEmu* t = BuscaTarjeta(cab.Device)) AplicaValores(*t, cab);
 }
 
 // ---- Missing cards, reload ----------------------------------------------------------------
 
-void TSesionEmu::EmulaFaltan()
-{
-    if (!FConectado)
-        return;
+void TSesionEmu::EmulaFaltan() {
+    if (!FConectado) return;
     FEsperaFaltan = Marca(Ahora());
     Envia(QStringLiteral("MISSING"));
 }
 
-void TSesionEmu::RespuestaFaltan(const QString &Msg)
-{
-    if (FEsperaFaltan == 0)
-        return;
+void TSesionEmu::RespuestaFaltan(const QString& Msg) {
+    if (FEsperaFaltan == 0) return;
     FEsperaFaltan = 0;
     int anadidas = 0;
     for (TFaltante f : LeeFaltan(Msg)) {
-        if (f.Idx < 0 || f.Idx > 127)
-            continue;
+        if (f.Idx < 0 || f.Idx > 127) continue;
         if (!ModeloConocido(f.Tipo)) {
-            if (f.Tipo < 0 || f.Tipo > 89)
-                continue;
+            if (f.Tipo < 0 || f.Tipo > 89) continue;
             f.Tipo = 4; // the expansion card stands in for classic types the table lacks
         }
         bool cubierta = false;
-        for (const auto &t : FTarjetas)
-            if (TiposCompatibles(t->Tipo, f.Tipo) && t->IdxEfectivo() == f.Idx)
-                cubierta = true;
-        if (cubierta)
-            continue;
+        for (const auto& t : FTarjetas)
+            if (TiposCompatibles(t->Tipo, f.Tipo) && t->IdxEfectivo() == f.Idx) cubierta = true;
+        if (cubierta) continue;
         if (f.Device < 0 || BuscaTarjeta(f.Device)) {
             f.Device = SiguienteDevice();
             // The proposal skips only numbers below 5000: above them it may be taken, and two
@@ -562,12 +471,11 @@ void TSesionEmu::RespuestaFaltan(const QString &Msg)
         }
         auto nueva = std::make_unique<TTarjetaEmu>(f.Tipo, f.Device, f.Cards, f.Idx);
         nueva->ReloadAuto = true;
-        TTarjetaEmu *t = nueva.get();
+        TTarjetaEmu* t = nueva.get();
         FTarjetas.push_back(std::move(nueva));
         ++anadidas;
         Log(QStringLiteral("Added ") + t->Titulo() + QStringLiteral(" (missing in QIVO)"));
-        if (FMostrado && AlAbrirVentana)
-            AlAbrirVentana(t);
+        if (FMostrado && AlAbrirVentana) AlAbrirVentana(t);
     }
     if (anadidas > 0)
         TarjetasCambiadas();
@@ -575,78 +483,63 @@ void TSesionEmu::RespuestaFaltan(const QString &Msg)
         Log(QStringLiteral("Nothing is missing: QIVO has every card its script uses"));
 }
 
-void TSesionEmu::PideReload()
-{
-    if (!FConectado)
-        return;
+void TSesionEmu::PideReload() {
+    if (!FConectado) return;
     FReloadPendiente = 0;
     Envia(QStringLiteral("RELOAD"));
     Log(QStringLiteral("RELOAD sent to QIVO"));
 }
 
-void TSesionEmu::EnviaCambio(TTarjetaEmu *Tarjeta, TClaseES Clase, qint32 N, qint32 Valor)
-{
-    if (!Tarjeta)
-        return;
+void TSesionEmu::EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor) {
+    if (!Tarjeta) return;
     const QString texto = TextoCambio(*Tarjeta, Clase, N, Valor);
-    if (!texto.isEmpty())
-        Envia(texto);
+    if (!texto.isEmpty()) Envia(texto);
 }
 
 // ---- Servers, discovery, parameters -------------------------------------------------------
 
-void TSesionEmu::AnadeServidorGuardado(const QString &Entrada)
-{
-    if (Entrada.isEmpty() || FServidores.contains(Entrada, Qt::CaseInsensitive))
-        return;
+void TSesionEmu::AnadeServidorGuardado(const QString& Entrada) {
+    if (Entrada.isEmpty() || FServidores.contains(Entrada, Qt::CaseInsensitive)) return;
     FServidores.append(Entrada);
-    if (AlCambiarServidores)
-        AlCambiarServidores();
+    if (AlCambiarServidores) AlCambiarServidores();
 }
 
-void TSesionEmu::ServidorRespondio(const QString &Ip, quint16 Puerto, const QString &Nombre)
-{
+void TSesionEmu::ServidorRespondio(const QString& Ip, quint16 Puerto, const QString& Nombre) {
     const QString base = Ip + QLatin1Char(':') + QString::number(Puerto);
     QString entrada = base;
-    if (!Nombre.isEmpty())
-        entrada += QStringLiteral("  (") + Nombre + QLatin1Char(')');
+    if (!Nombre.isEmpty()) entrada += QStringLiteral("  (") + Nombre + QLatin1Char(')');
     // The entry of this very server: its address and port, then nothing or a blank. A bare
     // prefix test would let port 80 take over the entry of port 8092.
     for (qsizetype i = FServidores.size() - 1; i >= 0; --i) {
-        const QString &e = FServidores[i];
+        const QString& e = FServidores[i];
         if (e.startsWith(base) && (e.size() == base.size() || e[base.size()] == QLatin1Char(' '))) {
             if (e != entrada) {
                 FServidores[i] = entrada;
-                if (AlCambiarServidores)
-                    AlCambiarServidores();
+                if (AlCambiarServidores) AlCambiarServidores();
             }
             return;
         }
     }
     FServidores.append(entrada);
-    if (AlCambiarServidores)
-        AlCambiarServidores();
+    if (AlCambiarServidores) AlCambiarServidores();
 }
 
-void TSesionEmu::Busca()
-{
+void TSesionEmu::Busca() {
     const QByteArray pide = QivoNet::TextoABytes(QStringLiteral("MAPINFO"));
     const QString difusion = QStringLiteral("255.255.255.255");
     EnviaA(pide, difusion, PuertoQivoDefecto);
-    if (FConectado && FPuertoQivo != PuertoQivoDefecto)
-        EnviaA(pide, difusion, FPuertoQivo);
+    if (FConectado && FPuertoQivo != PuertoQivoDefecto) EnviaA(pide, difusion, FPuertoQivo);
     EnviaA(pide, QStringLiteral("127.0.0.1"), PuertoQivoDefecto);
-    Log(QStringLiteral("Searching QIVO 9.1 (port ") + QString::number(PuertoQivoDefecto)
-        + QStringLiteral("): the ones that answer go to the list of QIVO"));
+    Log(QStringLiteral("Searching QIVO 9.1 (port ") + QString::number(PuertoQivoDefecto) +
+        QStringLiteral("): the ones that answer go to the list of QIVO"));
 }
 
-QString TSesionEmu::ProcesaParametros(const QStringList &Parametros, const QString &TextoCaja)
-{
+QString TSesionEmu::ProcesaParametros(const QStringList& Parametros, const QString& TextoCaja) {
     bool faltan = false;
     QStringList otros;
-    for (const QString &p : Parametros) {
-        if (p.compare(QLatin1StringView("/missing"), Qt::CaseInsensitive) == 0
-            || p.compare(QLatin1StringView("-missing"), Qt::CaseInsensitive) == 0)
+    for (const QString& p : Parametros) {
+        if (p.compare(QLatin1StringView("/missing"), Qt::CaseInsensitive) == 0 ||
+            p.compare(QLatin1StringView("-missing"), Qt::CaseInsensitive) == 0)
             faltan = true;
         else
             otros << p;
@@ -656,14 +549,11 @@ QString TSesionEmu::ProcesaParametros(const QStringList &Parametros, const QStri
         const QString puerto = otros.size() > 1 ? otros[1] : QString::number(PuertoQivoDefecto);
         const QString destino = otros[0] + QLatin1Char(':') + puerto;
         const QString actual = FHostQivo + QLatin1Char(':') + QString::number(FPuertoQivo);
-        if (FConectado && destino.compare(actual, Qt::CaseInsensitive) != 0)
-            Desconecta();
+        if (FConectado && destino.compare(actual, Qt::CaseInsensitive) != 0) Desconecta();
         caja = destino;
-        if (AlPonerTextoCaja)
-            AlPonerTextoCaja(caja);
+        if (AlPonerTextoCaja) AlPonerTextoCaja(caja);
     }
-    if (!FConectado)
-        Conecta(caja);
+    if (!FConectado) Conecta(caja);
     if (faltan && FConectado) {
         if (FSinRespuesta)
             FFaltanAlResponder = true;
@@ -675,38 +565,31 @@ QString TSesionEmu::ProcesaParametros(const QStringList &Parametros, const QStri
 
 // ---- Status -------------------------------------------------------------------------------
 
-void TSesionEmu::ActualizaEstado()
-{
-    if (AlCambiarEstado)
-        AlCambiarEstado();
+void TSesionEmu::ActualizaEstado() {
+    if (AlCambiarEstado) AlCambiarEstado();
 }
 
-TEstadoSesion TSesionEmu::Estado() const
-{
+TEstadoSesion TSesionEmu::Estado() const {
     TEstadoSesion e;
     int enlazadas = 0;
-    for (const auto &t : FTarjetas) {
-        if (!t->Enlazada)
-            continue;
+    for (const auto& t : FTarjetas) {
+        if (!t->Enlazada) continue;
         ++enlazadas;
-        if (t->Estado == EstadoReload)
-            ++e.NReload;
+        if (t->Estado == EstadoReload) ++e.NReload;
     }
     const QString donde = FHostQivo + QLatin1Char(':') + QString::number(FPuertoQivo);
     if (FConectado && FSinRespuesta) {
         e.TextoConectar = QStringLiteral("Disconnect");
         e.Lampara = 3;
-        e.Texto = QStringLiteral("Waiting for QIVO at ") + donde
-                  + QStringLiteral(" (is it running, with Monitor_disable=No?)");
+        e.Texto = QStringLiteral("Waiting for QIVO at ") + donde +
+                  QStringLiteral(" (is it running, with Monitor_disable=No?)");
     } else if (FConectado) {
         e.TextoConectar = QStringLiteral("Disconnect");
         e.Lampara = 1;
         e.Texto = QStringLiteral("Connected to QIVO");
-        if (!FNombreQivo.isEmpty())
-            e.Texto += QStringLiteral(" \"") + FNombreQivo + QLatin1Char('"');
-        e.Texto += QStringLiteral(" at ") + donde + QStringLiteral(". ")
-                   + QString::number(enlazadas) + QStringLiteral(" of ")
-                   + QString::number(NumTarjetas()) + QStringLiteral(" cards linked");
+        if (!FNombreQivo.isEmpty()) e.Texto += QStringLiteral(" \"") + FNombreQivo + QLatin1Char('"');
+        e.Texto += QStringLiteral(" at ") + donde + QStringLiteral(". ") + QString::number(enlazadas) +
+                   QStringLiteral(" of ") + QString::number(NumTarjetas()) + QStringLiteral(" cards linked");
         if (FMapaActual)
             e.Texto += QStringLiteral(", with script map");
         else if (!FTrozos.isEmpty())
@@ -720,7 +603,7 @@ TEstadoSesion TSesionEmu::Estado() const
     e.ReloadActivo = FConectado;
     e.QuitarActivo = !FTarjetas.empty();
     e.ReloadResaltado = e.NReload > 0;
-    e.TextoReload = e.NReload > 0 ? QStringLiteral("Reload QIVO (%1)").arg(e.NReload)
-                                  : QStringLiteral("Reload QIVO");
+    e.TextoReload =
+        e.NReload > 0 ? QStringLiteral("Reload QIVO (%1)").arg(e.NReload) : QStringLiteral("Reload QIVO");
     return e;
 }

@@ -59,8 +59,7 @@ class TQivoMapa;
 // The program-wide change hook: card windows, the panel view (through its card window) and
 // the panel editor's test mode call it, when set, right after they changed a card's input.
 // The main window binds it to TSesionEmu::EnviaCambio and clears it when it is destroyed.
-using TCambioTarjeta =
-    std::function<void(TTarjetaEmu *Tarjeta, TClaseES Clase, qint32 N, qint32 Valor)>;
+using TCambioTarjeta = std::function<void(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor)>;
 extern TCambioTarjeta AlCambiarTarjeta;
 
 // How one card's row shows its link: the text right-aligned and a dot in the colour.
@@ -68,7 +67,7 @@ struct TEstadoTarjeta {
     QString Texto;
     quint32 Color = 0; // 0xRRGGBB
 };
-TEstadoTarjeta EstadoTarjeta(const TTarjetaEmu &Tarjeta);
+TEstadoTarjeta EstadoTarjeta(const TTarjetaEmu& Tarjeta);
 
 // Everything the main window shows of the session.
 struct TEstadoSesion {
@@ -90,7 +89,7 @@ struct TServidorQivo {
     QString Host;
     quint16 Puerto = PuertoQivoDefecto;
 };
-TServidorQivo LeeTextoServidor(const QString &TextoCaja);
+TServidorQivo LeeTextoServidor(const QString& TextoCaja);
 
 class TSesionEmu : public QObject {
     Q_OBJECT
@@ -98,22 +97,22 @@ public:
     // 32-bit millisecond tick counter; it wraps, and every time test survives the wrap.
     using TReloj = std::function<quint32()>;
     // Sends one datagram; false with *Error set on a socket error.
-    using TEnvio = std::function<bool(const QByteArray &Datos, const QString &Ip, quint16 Puerto,
-                                      QString *Error)>;
+    using TEnvio =
+        std::function<bool(const QByteArray& Datos, const QString& Ip, quint16 Puerto, QString* Error)>;
     // Host name or address -> dotted IPv4 address, empty when it does not resolve.
-    using TResolucion = std::function<QString(const QString &Host)>;
+    using TResolucion = std::function<QString(const QString& Host)>;
 
-    explicit TSesionEmu(QObject *Padre = nullptr);
+    explicit TSesionEmu(QObject* Padre = nullptr);
     ~TSesionEmu() override;
 
     // ---- Callbacks to the window (all optional) ----
-    std::function<void(const QString &Texto)> AlLog;  // one log line, without the time
-    std::function<void()> AlCambiarEstado;            // Estado() or a card row changed
-    std::function<void()> AlCambiarServidores;        // Servidores() changed
-    std::function<void()> AlGuardarAjustes;           // the settings are to be written now
-    std::function<void(TTarjetaEmu *)> AlAbrirVentana;  // open (or raise) a card's window
-    std::function<void(TTarjetaEmu *)> AlCerrarVentana; // close it: the card is about to go
-    std::function<void(const QString &)> AlPonerTextoCaja; // show this text in the server box
+    std::function<void(const QString& Texto)> AlLog;      // one log line, without the time
+    std::function<void()> AlCambiarEstado;                // Estado() or a card row changed
+    std::function<void()> AlCambiarServidores;            // Servidores() changed
+    std::function<void()> AlGuardarAjustes;               // the settings are to be written now
+    std::function<void(TTarjetaEmu*)> AlAbrirVentana;     // open (or raise) a card's window
+    std::function<void(TTarjetaEmu*)> AlCerrarVentana;    // close it: the card is about to go
+    std::function<void(const QString&)> AlPonerTextoCaja; // show this text in the server box
 
     // ---- Outside services ----
     void PonReloj(TReloj Reloj);
@@ -126,19 +125,18 @@ public:
     quint16 PuertoLocal() const; // 0 without a socket
 
     // ---- Cards ----
-    const std::vector<std::unique_ptr<TTarjetaEmu>> &Tarjetas() const { return FTarjetas; }
+    const std::vector<std::unique_ptr<TTarjetaEmu>>& Tarjetas() const { return FTarjetas; }
     int NumTarjetas() const { return int(FTarjetas.size()); }
-    TTarjetaEmu *Tarjeta(int Fila) const; // null outside the list
-    int FilaDe(const TTarjetaEmu *Tarjeta) const; // -1 when not in the list
-    TTarjetaEmu *BuscaTarjeta(qint32 Device) const; // first card with that device, or null
+    TTarjetaEmu* Tarjeta(int Fila) const;           // null outside the list
+    int FilaDe(const TTarjetaEmu* Tarjeta) const;   // -1 when not in the list
+    TTarjetaEmu* BuscaTarjeta(qint32 Device) const; // first card with that device, or null
     // A card read from the settings: refused (false) when its type is not in the model table,
     // its device is negative or already used. No log line, no announcement.
     bool AdoptaTarjeta(std::unique_ptr<TTarjetaEmu> Tarjeta);
     // The add-card flow after the dialog: null and *Error = "There is already a card with
     // device number N" when that device is taken; else the new card, appended, logged,
     // announced (TarjetasCambiadas) and its window asked for.
-    TTarjetaEmu *AnadeTarjeta(qint32 Tipo, qint32 Device, qint32 Cards, qint32 Idx,
-                              QString *Error = nullptr);
+    TTarjetaEmu* AnadeTarjeta(qint32 Tipo, qint32 Device, qint32 Cards, qint32 Idx, QString* Error = nullptr);
     // The remove flow for one row (nothing outside the list): the server is told, the card
     // window closed, the card freed and the change announced.
     void QuitaTarjeta(int Fila);
@@ -148,16 +146,16 @@ public:
     void TarjetasCambiadas();
 
     // ---- Link ----
-    void Conecta(const QString &TextoCaja);
+    void Conecta(const QString& TextoCaja);
     void Desconecta();
     // One step of the 250 ms timer.
     void Paso();
     // One received datagram with its sender.
-    void RecibeDatagrama(const QByteArray &Datos, const QString &Ip, quint16 Puerto);
+    void RecibeDatagrama(const QByteArray& Datos, const QString& Ip, quint16 Puerto);
     // One message to the linked server; nothing unless connected. A socket error is logged.
-    void Envia(const QString &Texto);
+    void Envia(const QString& Texto);
     // The change hook's target: reports a card's changed input while connected.
-    void EnviaCambio(TTarjetaEmu *Tarjeta, TClaseES Clase, qint32 N, qint32 Valor);
+    void EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor);
     void EmulaFaltan();
     void PideReload();
     // Discovery: "MAPINFO" broadcast on 8092 (and the linked port when it differs), then to
@@ -166,14 +164,14 @@ public:
     // Command-line parameters (own or handed over by a second start): host, port, "/missing".
     // A host parameter becomes the server box text (through AlPonerTextoCaja, before any
     // connect, so the settings saved at connect hold it). Returns the box text now in force.
-    QString ProcesaParametros(const QStringList &Parametros, const QString &TextoCaja);
+    QString ProcesaParametros(const QStringList& Parametros, const QString& TextoCaja);
     void ActualizaEstado();
     TEstadoSesion Estado() const;
 
     // ---- Known servers (the server box's list) ----
-    const QStringList &Servidores() const { return FServidores; }
+    const QStringList& Servidores() const { return FServidores; }
     // An entry from the settings file: appended unless empty or already listed (any case).
-    void AnadeServidorGuardado(const QString &Entrada);
+    void AnadeServidorGuardado(const QString& Entrada);
 
     // ---- Session state ----
     bool Conectado() const { return FConectado; }
@@ -191,20 +189,20 @@ public:
     void PonFaltanAlResponder(bool Si) { FFaltanAlResponder = Si; }
 
     // ---- Script map ----
-    const TQivoMapa *MapaActual() const { return FMapaActual.get(); }
+    const TQivoMapa* MapaActual() const { return FMapaActual.get(); }
     QString MapaIdActual() const { return FMapaIdActual; }
     QString MapaCrc() const { return FMapaCrc; }
     QString MapaHuella() const { return FMapaHuella; }
     bool RecibiendoMapa() const { return !FTrozos.isEmpty(); }
     qint32 Danados() const { return FDanados; }
     // Cache folder of maps ("maps" in the data folder unless set, for tests and tools).
-    void PonCarpetaMapas(const QString &Carpeta) { FCarpetaMapas = Carpeta; }
+    void PonCarpetaMapas(const QString& Carpeta) { FCarpetaMapas = Carpeta; }
     QString CarpetaMapas() const;
     // The cache file of the announced map: CRC, "_" fingerprint when there is one, ".map".
     QString RutaMapa() const;
     // Loads a cache file and makes it current when it belongs to the announced script;
     // otherwise the file is deleted. True when a map became current.
-    bool CargaMapa(const QString &Ruta);
+    bool CargaMapa(const QString& Ruta);
     // Asks for the lowest chunk that has not arrived.
     void PideTrozo();
 
@@ -212,20 +210,20 @@ private:
     quint32 Ahora() const;
     static quint32 Marca(quint32 Tick) { return Tick == 0 ? 1 : Tick; }
     static bool Pasado(quint32 Ahora, quint32 Desde, quint32 Ms) { return Ahora - Desde > Ms; }
-    void Log(const QString &Texto);
-    void EnviaA(const QByteArray &Datos, const QString &Ip, quint16 Puerto);
+    void Log(const QString& Texto);
+    void EnviaA(const QByteArray& Datos, const QString& Ip, quint16 Puerto);
     void EnviaIdentidad();
-    void Despacha(const QString &Msg, const QString &Ip, quint16 Puerto);
-    void LinkDevice(const QString &Msg);
-    void Emulado(const QString &Msg);
-    void StopDevice(const QString &Msg);
-    void RespuestaFaltan(const QString &Msg);
+    void Despacha(const QString& Msg, const QString& Ip, quint16 Puerto);
+    void LinkDevice(const QString& Msg);
+    void Emulado(const QString& Msg);
+    void StopDevice(const QString& Msg);
+    void RespuestaFaltan(const QString& Msg);
     void Valores(QStringView Msg);
-    void ServidorRespondio(const QString &Ip, quint16 Puerto, const QString &Nombre);
-    void InsertaServidor(const QString &Entrada);
+    void ServidorRespondio(const QString& Ip, quint16 Puerto, const QString& Nombre);
+    void InsertaServidor(const QString& Entrada);
     // Script map transfer.
-    void InfoMapa(const TMapInfo &Info);
-    void LlegaTrozo(const QByteArray &Datos);
+    void InfoMapa(const TMapInfo& Info);
+    void LlegaTrozo(const QByteArray& Datos);
     void EmpiezaTransferencia();
     void OlvidaMapa();
     bool AnuncioUsable() const;
@@ -233,7 +231,7 @@ private:
     TReloj FReloj;
     TEnvio FEnvio;
     TResolucion FResolucion;
-    QUdpSocket *FSocket = nullptr;
+    QUdpSocket* FSocket = nullptr;
 
     std::vector<std::unique_ptr<TTarjetaEmu>> FTarjetas;
     QStringList FServidores;

@@ -16,79 +16,65 @@ constexpr int MaxTransferencias = 3;
 const QString SinMapa = QStringLiteral("00000000");
 
 // The CRC and the fingerprint become a file name: nothing but these characters may reach it.
-bool TextoDeFichero(const QString &t)
-{
+bool TextoDeFichero(const QString& t) {
     for (const QChar c : t) {
         const char16_t u = c.unicode();
-        const bool vale = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
-                          || u == u'_';
-        if (!vale)
-            return false;
+        const bool vale = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        if (!vale) return false;
     }
     return true;
 }
 
 } // namespace
 
-QString TSesionEmu::CarpetaMapas() const
-{
+QString TSesionEmu::CarpetaMapas() const {
     QString c = FCarpetaMapas.isEmpty() ? CarpetaDatos() + QStringLiteral("maps") : FCarpetaMapas;
-    if (!c.endsWith(QLatin1Char('/')))
-        c += QLatin1Char('/');
+    if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     QDir().mkpath(c);
     return c;
 }
 
-QString TSesionEmu::RutaMapa() const
-{
+QString TSesionEmu::RutaMapa() const {
     QString nombre = FMapaCrc;
-    if (!FMapaHuella.isEmpty())
-        nombre += QLatin1Char('_') + FMapaHuella;
+    if (!FMapaHuella.isEmpty()) nombre += QLatin1Char('_') + FMapaHuella;
     return CarpetaMapas() + nombre + QStringLiteral(".map");
 }
 
-bool TSesionEmu::AnuncioUsable() const
-{
-    return !FMapaCrc.isEmpty() && FMapaCrc != SinMapa && TextoDeFichero(FMapaCrc)
-           && TextoDeFichero(FMapaHuella);
+bool TSesionEmu::AnuncioUsable() const {
+    return !FMapaCrc.isEmpty() && FMapaCrc != SinMapa && TextoDeFichero(FMapaCrc) &&
+           TextoDeFichero(FMapaHuella);
 }
 
-void TSesionEmu::OlvidaMapa()
-{
-    if (!FMapaActual && FMapaIdActual.isEmpty())
-        return;
+void TSesionEmu::OlvidaMapa() {
+    if (!FMapaActual && FMapaIdActual.isEmpty()) return;
     FMapaActual.reset();
     FMapaIdActual.clear();
     // Labels shown from the old map must go.
-    for (const auto &t : FTarjetas)
+    for (const auto& t : FTarjetas)
         t->Sucia = true;
 }
 
-bool TSesionEmu::CargaMapa(const QString &Ruta)
-{
+bool TSesionEmu::CargaMapa(const QString& Ruta) {
     auto mapa = std::make_unique<TQivoMapa>();
-    const bool vale = mapa->Carga(Ruta)
-                      && TextoSesion(mapa->SsiCrc).compare(FMapaCrc, Qt::CaseInsensitive) == 0;
+    const bool vale =
+        mapa->Carga(Ruta) && TextoSesion(mapa->SsiCrc).compare(FMapaCrc, Qt::CaseInsensitive) == 0;
     if (!vale) {
         QFile::remove(Ruta);
         return false;
     }
     FMapaActual = std::move(mapa);
     FMapaIdActual = FMapaCrc + QLatin1Char('_') + FMapaHuella;
-    for (const auto &t : FTarjetas)
+    for (const auto& t : FTarjetas)
         t->Sucia = true;
-    Log(QStringLiteral("Script map: ") + QString::number(FMapaActual->Vars.size())
-        + QStringLiteral(" variables"));
+    Log(QStringLiteral("Script map: ") + QString::number(FMapaActual->Vars.size()) +
+        QStringLiteral(" variables"));
     ActualizaEstado();
     return true;
 }
 
-void TSesionEmu::InfoMapa(const TMapInfo &Info)
-{
-    if (Info.Campos < 5)
-        return;
-    if (Info.Crc == FMapaCrc && Info.Huella == FMapaHuella)
-        return;
+void TSesionEmu::InfoMapa(const TMapInfo& Info) {
+    if (Info.Campos < 5) return;
+    if (Info.Crc == FMapaCrc && Info.Huella == FMapaHuella) return;
     FMapaCrc = Info.Crc;
     FMapaHuella = Info.Huella;
     FTrozos.clear();
@@ -97,57 +83,47 @@ void TSesionEmu::InfoMapa(const TMapInfo &Info)
     OlvidaMapa();
     if (AnuncioUsable()) {
         const QString ruta = RutaMapa();
-        if (QFile::exists(ruta))
-            CargaMapa(ruta);
-        if (!FMapaActual)
-            EmpiezaTransferencia();
+        if (QFile::exists(ruta)) CargaMapa(ruta);
+        if (!FMapaActual) EmpiezaTransferencia();
     }
     ActualizaEstado();
 }
 
-void TSesionEmu::EmpiezaTransferencia()
-{
+void TSesionEmu::EmpiezaTransferencia() {
     FTrozos = QList<QByteArray>(1);
     FRecibidos = 0;
     FPrimeroFalta = 0;
     PideTrozo();
 }
 
-void TSesionEmu::PideTrozo()
-{
+void TSesionEmu::PideTrozo() {
     // Chunks never stop being there once arrived, so the search may start where it stopped.
     qsizetype i = qMin(FPrimeroFalta, FTrozos.size());
     while (i < FTrozos.size() && !FTrozos[i].isEmpty())
         ++i;
     FPrimeroFalta = i;
-    if (i >= FTrozos.size())
-        return;
+    if (i >= FTrozos.size()) return;
     FPeticionMapa = Ahora();
     Envia(TextoMapGet(FMapaCrc, qint32(i)));
 }
 
-void TSesionEmu::LlegaTrozo(const QByteArray &Datos)
-{
+void TSesionEmu::LlegaTrozo(const QByteArray& Datos) {
     if (Datos.startsWith("MAP:NEW;")) {
         // The reply to this counts as new; an unchanged map is then found in the cache.
         FMapaCrc.clear();
         Envia(QStringLiteral("MAPINFO"));
         return;
     }
-    if (FMapaActual || FTrozos.isEmpty())
-        return;
+    if (FMapaActual || FTrozos.isEmpty()) return;
     TCabeceraTrozo c;
-    if (!LeeCabeceraTrozo(Datos, c) || c.Crc != FMapaCrc)
-        return;
-    if (c.Cuenta < 1 || c.Cuenta > MaxTrozos || c.Indice < 0 || c.Indice >= c.Cuenta)
-        return;
+    if (!LeeCabeceraTrozo(Datos, c) || c.Crc != FMapaCrc) return;
+    if (c.Cuenta < 1 || c.Cuenta > MaxTrozos || c.Indice < 0 || c.Indice >= c.Cuenta) return;
     if (c.Cuenta != FTrozos.size()) {
         FTrozos = QList<QByteArray>(c.Cuenta);
         FRecibidos = 0;
         FPrimeroFalta = 0;
     }
-    if (!FTrozos[c.Indice].isEmpty())
-        return;
+    if (!FTrozos[c.Indice].isEmpty()) return;
     QByteArray trozo = Datos.mid(c.InicioDatos);
     trozo.append('\0'); // the spare byte: an empty payload has still arrived
     FTrozos[c.Indice] = std::move(trozo);
@@ -163,7 +139,7 @@ void TSesionEmu::LlegaTrozo(const QByteArray &Datos)
     {
         QSaveFile f(ruta);
         if (f.open(QIODevice::WriteOnly)) {
-            for (const QByteArray &t : std::as_const(FTrozos))
+            for (const QByteArray& t : std::as_const(FTrozos))
                 f.write(t.constData(), t.size() - 1);
             f.commit();
         }
@@ -173,8 +149,7 @@ void TSesionEmu::LlegaTrozo(const QByteArray &Datos)
     FRecibidos = 0;
     if (!FMapaActual) {
         ++FDanados;
-        if (FDanados < MaxTransferencias)
-            EmpiezaTransferencia();
+        if (FDanados < MaxTransferencias) EmpiezaTransferencia();
     }
     ActualizaEstado();
 }

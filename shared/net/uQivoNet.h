@@ -26,33 +26,32 @@ constexpr qsizetype MaxDatagrama = 8192;
 void AjustaSocket(qintptr handle);
 
 // Tunes the socket once it is bound: set before bind(), the sizes would be lost.
-void AjustaSocket(QUdpSocket *socket);
+void AjustaSocket(QUdpSocket* socket);
 
 // Latin-1 both ways; characters outside it become '?'.
-QByteArray TextoABytes(const QString &texto);
-QString BytesATexto(const QByteArray &datos);
+QByteArray TextoABytes(const QString& texto);
+QString BytesATexto(const QByteArray& datos);
 
 // An IPv4 address as written (dotted form), else the first IPv4 address the name
 // resolves to; empty when there is none. Name lookups block.
-QString ResuelveIPv4(const QString &host);
+QString ResuelveIPv4(const QString& host);
 
 // One datagram with the text to ip:puerto from the socket. Nothing is sent for an
 // empty text or without a socket (that counts as success). On a socket error the
 // result is false and *error holds the system's message.
-bool EnviaTexto(QUdpSocket *socket, const QString &texto, const QString &ip, quint16 puerto,
-                QString *error = nullptr);
+bool EnviaTexto(QUdpSocket* socket, const QString& texto, const QString& ip, quint16 puerto,
+                QString* error = nullptr);
 
 // Bytes as they are, for callers that already hold them (map requests are ASCII anyway).
-bool EnviaBytes(QUdpSocket *socket, const QByteArray &datos, const QString &ip, quint16 puerto,
-                QString *error = nullptr);
+bool EnviaBytes(QUdpSocket* socket, const QByteArray& datos, const QString& ip, quint16 puerto,
+                QString* error = nullptr);
 
-using TRecibeDatagrama =
-    std::function<void(const QByteArray &datos, const QString &ip, quint16 puerto)>;
+using TRecibeDatagrama = std::function<void(const QByteArray& datos, const QString& ip, quint16 puerto)>;
 
 // Reads every pending datagram, each one whole (readyRead is not raised again while
 // datagrams are unread). The sender is given as a dotted IPv4 address (an IPv4-mapped
 // IPv6 sender is unmapped). Datagrams longer than MaxDatagrama are read and dropped.
 // Returns how many were dropped for their size.
-int LeeDatagramas(QUdpSocket *socket, const TRecibeDatagrama &recibe);
+int LeeDatagramas(QUdpSocket* socket, const TRecibeDatagrama& recibe);
 
 } // namespace QivoNet

@@ -17,8 +17,7 @@ namespace {
 const QString Crc = QStringLiteral("0A1B2C3D");
 
 // A map whose file is between n-1 and n chunks of 700 bytes long.
-QByteArray TextoMapa(quint32 ssiCrc, int chunks, const QString &nombre = QStringLiteral("GEAR"))
-{
+QByteArray TextoMapa(quint32 ssiCrc, int chunks, const QString& nombre = QStringLiteral("GEAR")) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("m.map"));
     TQivoMapa m;
@@ -37,14 +36,12 @@ QByteArray TextoMapa(quint32 ssiCrc, int chunks, const QString &nombre = QString
         QFile f(ruta);
         f.open(QIODevice::ReadOnly);
         datos = f.readAll();
-        if (datos.size() > 700 * (chunks - 1))
-            break;
+        if (datos.size() > 700 * (chunks - 1)) break;
     }
     return datos;
 }
 
-QByteArray LeeFichero(const QString &ruta)
-{
+QByteArray LeeFichero(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -61,35 +58,31 @@ struct TServidorMapa {
     QSet<int> Perder;         // a request for one of these is dropped, once each
     QList<int> PrimeraRafaga; // answer the first request with these chunks instead
 
-    TServidorMapa()
-    {
+    TServidorMapa() {
         Socket.bind(QHostAddress::LocalHost, 0);
         QObject::connect(&Socket, &QUdpSocket::readyRead, [this] {
-            QivoNet::LeeDatagramas(&Socket, [this](const QByteArray &d, const QString &,
-                                                   quint16 p) { Atiende(QString::fromLatin1(d), p); });
+            QivoNet::LeeDatagramas(&Socket, [this](const QByteArray& d, const QString&, quint16 p) {
+                Atiende(QString::fromLatin1(d), p);
+            });
         });
     }
     int Cuenta() const { return qMax<int>(1, int((Mapa.size() + Trozo - 1) / Trozo)); }
-    void Envia(const QByteArray &d) { Socket.writeDatagram(d, QHostAddress::LocalHost, PuertoEmu); }
-    void EnviaTrozo(int i)
-    {
+    void Envia(const QByteArray& d) { Socket.writeDatagram(d, QHostAddress::LocalHost, PuertoEmu); }
+    void EnviaTrozo(int i) {
         QByteArray d = QStringLiteral("MAP:%1;%2;%3;").arg(Crc).arg(i).arg(Cuenta()).toLatin1();
         d += Mapa.mid(qsizetype(i) * Trozo, Trozo);
         Envia(d);
     }
-    void Atiende(const QString &m, quint16 puerto)
-    {
+    void Atiende(const QString& m, quint16 puerto) {
         PuertoEmu = puerto;
         if (m == QLatin1String("MAPINFO")) {
             QString r = QStringLiteral("MAPINFO:x;%1;x;x;x").arg(CrcAnunciado);
-            if (!Huella.isEmpty())
-                r += QStringLiteral(";map=") + Huella;
+            if (!Huella.isEmpty()) r += QStringLiteral(";map=") + Huella;
             Envia(r.toLatin1());
         } else if (m.startsWith(QLatin1String("MAPGET:"))) {
             Peticiones << m;
             const int i = m.section(QLatin1Char(';'), 1).toInt();
-            if (Perder.remove(i))
-                return;
+            if (Perder.remove(i)) return;
             if (!PrimeraRafaga.isEmpty()) {
                 for (int k : std::exchange(PrimeraRafaga, {}))
                     EnviaTrozo(k);
@@ -108,27 +101,26 @@ struct TBancoMapa {
     QStringList Log;
     TServidorMapa Servidor;
 
-    TBancoMapa()
-    {
+    TBancoMapa() {
         S.PonReloj([this] { return Reloj; });
         S.PonCarpetaMapas(Dir.filePath(QStringLiteral("maps")));
-        S.AlLog = [this](const QString &t) { Log << t; };
+        S.AlLog = [this](const QString& t) { Log << t; };
         S.AbreSocket();
     }
     void Conecta() { S.Conecta(QStringLiteral("127.0.0.1:%1").arg(Servidor.Socket.localPort())); }
-    bool EsperaMapa() { return QTest::qWaitFor([this] { return S.MapaActual() != nullptr; }, 5000); }
+    bool EsperaMapa() {
+        return QTest::qWaitFor([this] { return S.MapaActual() != nullptr; }, 5000);
+    }
     // Lets datagrams in flight arrive.
     void Deja(int ms = 100) { QTest::qWait(ms); }
-    void Avanza(quint32 ms)
-    {
+    void Avanza(quint32 ms) {
         for (quint32 t = 0; t < ms; t += 250) {
             Reloj += 250;
             S.Paso();
         }
     }
-    QString Ruta(const QString &nombre) const { return S.CarpetaMapas() + nombre; }
-    QStringList Ficheros() const
-    {
+    QString Ruta(const QString& nombre) const { return S.CarpetaMapas() + nombre; }
+    QStringList Ficheros() const {
         return QDir(S.CarpetaMapas()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 };
@@ -139,11 +131,10 @@ struct TBancoSinRed {
     TSesionEmu S;
     QStringList Enviados;
 
-    TBancoSinRed()
-    {
+    TBancoSinRed() {
         S.PonCarpetaMapas(Dir.filePath(QStringLiteral("maps")));
-        S.PonResolucion([](const QString &h) { return h; });
-        S.PonEnvio([this](const QByteArray &d, const QString &, quint16, QString *) {
+        S.PonResolucion([](const QString& h) { return h; });
+        S.PonEnvio([this](const QByteArray& d, const QString&, quint16, QString*) {
             Enviados << QString::fromLatin1(d);
             return true;
         });
@@ -151,9 +142,7 @@ struct TBancoSinRed {
         Llega(QStringLiteral("MAPINFO:x;%1;x;x;x;map=fp").arg(Crc).toLatin1());
         Enviados.clear();
     }
-    void Llega(const QByteArray &d, const QString &ip = QStringLiteral("127.0.0.1"),
-               quint16 p = 8092)
-    {
+    void Llega(const QByteArray& d, const QString& ip = QStringLiteral("127.0.0.1"), quint16 p = 8092) {
         S.RecibeDatagrama(d, ip, p);
     }
 };
@@ -176,8 +165,7 @@ private slots:
     void mapaNuevoReusaLaCache();
 };
 
-void TstMapaTransfer::trozosDesordenadosDanElMismoFichero()
-{
+void TstMapaTransfer::trozosDesordenadosDanElMismoFichero() {
     TBancoMapa b;
     b.Servidor.Mapa = TextoMapa(0x0A1B2C3D, 3);
     QCOMPARE(b.Servidor.Cuenta(), 3);
@@ -192,16 +180,14 @@ void TstMapaTransfer::trozosDesordenadosDanElMismoFichero()
     // Written aside and renamed: nothing else is left in the folder.
     QCOMPARE(b.Ficheros(), QStringList{Crc + QStringLiteral("_FF01.map")});
     QCOMPARE(b.Servidor.Peticiones.first(), QStringLiteral("MAPGET:0A1B2C3D;0"));
-    QCOMPARE(b.Log.last(),
-             QStringLiteral("Script map: %1 variables").arg(b.S.MapaActual()->Vars.size()));
+    QCOMPARE(b.Log.last(), QStringLiteral("Script map: %1 variables").arg(b.S.MapaActual()->Vars.size()));
     QVERIFY(!estados.filter(QStringLiteral(", receiving the script map")).isEmpty());
     // The server has not answered anything but maps: still waiting, so no map suffix shown.
     b.S.RecibeDatagrama("PONG", QStringLiteral("127.0.0.1"), b.Servidor.Socket.localPort());
     QVERIFY(b.S.Estado().Texto.endsWith(QStringLiteral(", with script map")));
 }
 
-void TstMapaTransfer::trozoPerdidoSePideOtraVez()
-{
+void TstMapaTransfer::trozoPerdidoSePideOtraVez() {
     TBancoMapa b;
     b.Servidor.Mapa = TextoMapa(0x0A1B2C3D, 3);
     b.Servidor.Perder = {1};
@@ -214,14 +200,12 @@ void TstMapaTransfer::trozoPerdidoSePideOtraVez()
     QCOMPARE(b.Servidor.Peticiones.size(), 2);
     b.Avanza(250);
     QVERIFY(b.EsperaMapa());
-    QCOMPARE(b.Servidor.Peticiones,
-             (QStringList{"MAPGET:0A1B2C3D;0", "MAPGET:0A1B2C3D;1", "MAPGET:0A1B2C3D;1",
-                          "MAPGET:0A1B2C3D;2"}));
+    QCOMPARE(b.Servidor.Peticiones, (QStringList{"MAPGET:0A1B2C3D;0", "MAPGET:0A1B2C3D;1",
+                                                 "MAPGET:0A1B2C3D;1", "MAPGET:0A1B2C3D;2"}));
     QCOMPARE(LeeFichero(b.Ruta(Crc + QStringLiteral(".map"))), b.Servidor.Mapa);
 }
 
-void TstMapaTransfer::dosHuellasDosFicherosYCacheAlReconectar()
-{
+void TstMapaTransfer::dosHuellasDosFicherosYCacheAlReconectar() {
     TBancoMapa b;
     const QByteArray mapa1 = TextoMapa(0x0A1B2C3D, 2, QStringLiteral("UNO"));
     const QByteArray mapa2 = TextoMapa(0x0A1B2C3D, 2, QStringLiteral("DOS"));
@@ -251,20 +235,21 @@ void TstMapaTransfer::dosHuellasDosFicherosYCacheAlReconectar()
     QCOMPARE(b.Log.filter(QStringLiteral("Script map: ")).size(), 1);
 }
 
-void TstMapaTransfer::anunciosQueNoPidenNada_data()
-{
+void TstMapaTransfer::anunciosQueNoPidenNada_data() {
     QTest::addColumn<QString>("crc");
     QTest::addColumn<QString>("huella");
-    QTest::newRow("sin mapa") << "00000000" << "";
+    QTest::newRow("sin mapa") << "00000000"
+                              << "";
     QTest::newRow("huella con punto") << Crc << "..";
     QTest::newRow("huella con barra invertida") << Crc << "a\\b";
     QTest::newRow("huella con barra") << Crc << "../../x";
-    QTest::newRow("crc con punto") << "0A1B.C3D" << "";
-    QTest::newRow("crc vacio") << "" << "";
+    QTest::newRow("crc con punto") << "0A1B.C3D"
+                                   << "";
+    QTest::newRow("crc vacio") << ""
+                               << "";
 }
 
-void TstMapaTransfer::anunciosQueNoPidenNada()
-{
+void TstMapaTransfer::anunciosQueNoPidenNada() {
     QFETCH(QString, crc);
     QFETCH(QString, huella);
     TBancoMapa b;
@@ -297,8 +282,7 @@ void TstMapaTransfer::anunciosQueNoPidenNada()
     QVERIFY(estados.filter(QStringLiteral("script map")).isEmpty());
 }
 
-void TstMapaTransfer::crcAjenoTresVecesYSeAbandona()
-{
+void TstMapaTransfer::crcAjenoTresVecesYSeAbandona() {
     TBancoMapa b;
     b.Servidor.Mapa = TextoMapa(0x11111111, 2); // the map of another script
     b.Conecta();
@@ -320,13 +304,12 @@ void TstMapaTransfer::crcAjenoTresVecesYSeAbandona()
     QCOMPARE(b.S.Danados(), 0);
 }
 
-void TstMapaTransfer::cacheDanadaSeBorraYSeTrae()
-{
+void TstMapaTransfer::cacheDanadaSeBorraYSeTrae() {
     TBancoMapa b;
     b.Servidor.Mapa = TextoMapa(0x0A1B2C3D, 2);
     QVERIFY(QDir().mkpath(b.S.CarpetaMapas()));
     const QString ruta = b.Ruta(Crc + ".map");
-    for (const QByteArray &malo : {QByteArray("garbage"), TextoMapa(0x22222222, 1)}) {
+    for (const QByteArray& malo : {QByteArray("garbage"), TextoMapa(0x22222222, 1)}) {
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(malo);
@@ -339,8 +322,7 @@ void TstMapaTransfer::cacheDanadaSeBorraYSeTrae()
     }
 }
 
-void TstMapaTransfer::trozosQueSeIgnoran_data()
-{
+void TstMapaTransfer::trozosQueSeIgnoran_data() {
     QTest::addColumn<QByteArray>("datos");
     QTest::addColumn<QString>("ip");
     QTest::addColumn<int>("puerto");
@@ -355,8 +337,7 @@ void TstMapaTransfer::trozosQueSeIgnoran_data()
     QTest::newRow("otra direccion") << QByteArray("MAP:0A1B2C3D;0;2;xx") << "127.0.0.2" << 8092;
 }
 
-void TstMapaTransfer::trozosQueSeIgnoran()
-{
+void TstMapaTransfer::trozosQueSeIgnoran() {
     QFETCH(QByteArray, datos);
     QFETCH(QString, ip);
     QFETCH(int, puerto);
@@ -368,19 +349,18 @@ void TstMapaTransfer::trozosQueSeIgnoran()
     QCOMPARE(b.Enviados, QStringList{"MAPGET:0A1B2C3D;1"});
 }
 
-void TstMapaTransfer::cuentaQueCambiaEmpiezaDeNuevo()
-{
+void TstMapaTransfer::cuentaQueCambiaEmpiezaDeNuevo() {
     TBancoSinRed b;
     const QByteArray mapa = TextoMapa(0x0A1B2C3D, 3);
     const qsizetype t = (mapa.size() + 2) / 3;
-    auto trozo = [&](int i, int cuenta, const QByteArray &carga) {
+    auto trozo = [&](int i, int cuenta, const QByteArray& carga) {
         b.Llega(QStringLiteral("MAP:%1;%2;%3;").arg(Crc).arg(i).arg(cuenta).toLatin1() + carga);
     };
     trozo(0, 2, "stale");
     QCOMPARE(b.Enviados.last(), QStringLiteral("MAPGET:0A1B2C3D;1"));
     trozo(1, 3, mapa.mid(t, t)); // the count changed: what came before is gone
     QCOMPARE(b.Enviados.last(), QStringLiteral("MAPGET:0A1B2C3D;0"));
-    trozo(1, 3, "duplicate");    // ignored: chunk 1 is there
+    trozo(1, 3, "duplicate"); // ignored: chunk 1 is there
     QCOMPARE(b.Enviados.size(), 2);
     trozo(0, 3, mapa.left(t));
     QCOMPARE(b.Enviados.last(), QStringLiteral("MAPGET:0A1B2C3D;2"));
@@ -399,8 +379,7 @@ void TstMapaTransfer::cuentaQueCambiaEmpiezaDeNuevo()
     QVERIFY(!d.S.MapaActual());
 }
 
-void TstMapaTransfer::mapaNuevoReusaLaCache()
-{
+void TstMapaTransfer::mapaNuevoReusaLaCache() {
     TBancoSinRed b;
     const QByteArray mapa = TextoMapa(0x0A1B2C3D, 1);
     b.Llega(QStringLiteral("MAP:%1;0;1;").arg(Crc).toLatin1() + mapa);

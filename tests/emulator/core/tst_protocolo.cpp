@@ -27,8 +27,7 @@ private slots:
     void cabeceraTrozo();
 };
 
-void TstProtocolo::leeEntero_data()
-{
+void TstProtocolo::leeEntero_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("esperado");
     QTest::newRow("simple") << "42" << 42;
@@ -45,15 +44,13 @@ void TstProtocolo::leeEntero_data()
     QTest::newRow("hexadecimal") << "0x10" << -99;
 }
 
-void TstProtocolo::leeEntero()
-{
+void TstProtocolo::leeEntero() {
     QFETCH(QString, texto);
     QFETCH(int, esperado);
     QCOMPARE(LeeEntero(texto, -99), esperado);
 }
 
-void TstProtocolo::divideCampos_data()
-{
+void TstProtocolo::divideCampos_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("campos");
     QTest::newRow("comas") << "4,3,1,-1" << QStringList{"4", "3", "1", "-1"};
@@ -67,15 +64,13 @@ void TstProtocolo::divideCampos_data()
     QTest::newRow("nul termina") << QString::fromLatin1("4,3\0\0,1", 7) << QStringList{"4", "3"};
 }
 
-void TstProtocolo::divideCampos()
-{
+void TstProtocolo::divideCampos() {
     QFETCH(QString, texto);
     QFETCH(QStringList, campos);
     QCOMPARE(DivideCampos(texto), campos);
 }
 
-void TstProtocolo::claseMensaje_data()
-{
+void TstProtocolo::claseMensaje_data() {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<TMensajeQivo>("clase");
     QTest::newRow("map new") << "MAP:NEW;x" << TMensajeQivo::MapaNuevo;
@@ -101,31 +96,30 @@ void TstProtocolo::claseMensaje_data()
     QTest::newRow("vacio") << "" << TMensajeQivo::Otro;
 }
 
-void TstProtocolo::claseMensaje()
-{
+void TstProtocolo::claseMensaje() {
     QFETCH(QString, msg);
     QFETCH(TMensajeQivo, clase);
     QCOMPARE(ClaseMensaje(msg), clase);
 }
 
-void TstProtocolo::pong_data()
-{
+void TstProtocolo::pong_data() {
     QTest::addColumn<QString>("ping");
     QTest::addColumn<QString>("pong");
-    QTest::newRow("solo") << "PING" << "PONG:";
-    QTest::newRow("dos puntos") << "PING:42" << "PONG:42:";
-    QTest::newRow("blanco") << "PING 7" << "PONG 7:";
+    QTest::newRow("solo") << "PING"
+                          << "PONG:";
+    QTest::newRow("dos puntos") << "PING:42"
+                                << "PONG:42:";
+    QTest::newRow("blanco") << "PING 7"
+                            << "PONG 7:";
 }
 
-void TstProtocolo::pong()
-{
+void TstProtocolo::pong() {
     QFETCH(QString, ping);
     QFETCH(QString, pong);
     QCOMPARE(TextoPong(ping), pong);
 }
 
-void TstProtocolo::linkYStopDevice_data()
-{
+void TstProtocolo::linkYStopDevice_data() {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("vale");
     QTest::addColumn<int>("device");
@@ -141,20 +135,17 @@ void TstProtocolo::linkYStopDevice_data()
     QTest::newRow("stop dos puntos delante") << "STOPDEVICE :12" << false << 0;
 }
 
-void TstProtocolo::linkYStopDevice()
-{
+void TstProtocolo::linkYStopDevice() {
     QFETCH(QString, msg);
     QFETCH(bool, vale);
     QFETCH(int, device);
     qint32 d = 0;
     const bool ok = msg.startsWith("LINK") ? LeeLinkDevice(msg, d) : LeeStopDevice(msg, d);
     QCOMPARE(ok, vale);
-    if (vale)
-        QCOMPARE(d, device);
+    if (vale) QCOMPARE(d, device);
 }
 
-void TstProtocolo::emulado_data()
-{
+void TstProtocolo::emulado_data() {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("vale");
     QTest::addColumn<int>("device");
@@ -168,21 +159,18 @@ void TstProtocolo::emulado_data()
     QTest::newRow("device ilegible") << "EMULATED:x:1:OK" << false << 0 << 0 << "";
 }
 
-void TstProtocolo::emulado()
-{
+void TstProtocolo::emulado() {
     QFETCH(QString, msg);
     QFETCH(bool, vale);
     TEmulado e;
     QCOMPARE(LeeEmulado(msg, e), vale);
-    if (!vale)
-        return;
+    if (!vale) return;
     QTEST(int(e.Device), "device");
     QTEST(int(e.Idx), "idx");
     QTEST(e.Estado, "estado");
 }
 
-void TstProtocolo::mapInfo()
-{
+void TstProtocolo::mapInfo() {
     TMapInfo m = LeeMapInfo(u"MAPINFO:x;0A1b2C3D;x;x;x;map=ff01;name=Cockpit");
     QCOMPARE(m.Campos, 7);
     QCOMPARE(m.Crc, QStringLiteral("0A1B2C3D"));
@@ -203,8 +191,7 @@ void TstProtocolo::mapInfo()
     QVERIFY(m.Crc.isEmpty() && m.Huella.isEmpty() && m.Nombre.isEmpty());
 }
 
-void TstProtocolo::faltan()
-{
+void TstProtocolo::faltan() {
     QList<TFaltante> f = LeeFaltan(u"MISSING:4,3,1,-1;99,5,1,7");
     QCOMPARE(f.size(), 2);
     QCOMPARE(f[0].Tipo, 4);
@@ -229,10 +216,9 @@ void TstProtocolo::faltan()
     QCOMPARE(f[1].Device, 905);
 }
 
-void TstProtocolo::valores()
-{
+void TstProtocolo::valores() {
     TTarjetaEmu t(4, 12, 1, -1);
-    auto aplica = [&](const QString &msg) {
+    auto aplica = [&](const QString& msg) {
         TCabeceraValores cab;
         QVERIFY(LeeCabeceraValores(msg, cab));
         QCOMPARE(cab.Device, 12);
@@ -276,8 +262,7 @@ void TstProtocolo::valores()
     QCOMPARE(cab.Device, -1);
 }
 
-void TstProtocolo::textosSalientes()
-{
+void TstProtocolo::textosSalientes() {
     QCOMPARE(TextoSesion(0xAB), QStringLiteral("000000AB"));
     QCOMPARE(TextoSesion(0xFFFFFFFFu), QStringLiteral("FFFFFFFF"));
     QCOMPARE(TextoIdentidad("0012ABCD", 3), QStringLiteral("VIRTUALQIVO #0012ABCD.3"));
@@ -288,8 +273,7 @@ void TstProtocolo::textosSalientes()
     QCOMPARE(TextoMapGet("0A1B2C3D", 7), QStringLiteral("MAPGET:0A1B2C3D;7"));
 }
 
-void TstProtocolo::cambiosDeEntrada()
-{
+void TstProtocolo::cambiosDeEntrada() {
     TTarjetaEmu t(4, 5, 4, -1);
     t.Entradas[286] = 1;
     t.Entradas[287] = 0;
@@ -304,8 +288,7 @@ void TstProtocolo::cambiosDeEntrada()
     QCOMPARE(TextoCambio(t, ceOtra, 0, 0), QString());
 }
 
-void TstProtocolo::cabeceraTrozo()
-{
+void TstProtocolo::cabeceraTrozo() {
     TCabeceraTrozo c;
     QVERIFY(LeeCabeceraTrozo("MAP:0a1b2c3d;0;1;", c));
     QCOMPARE(c.Crc, QStringLiteral("0A1B2C3D"));

@@ -22,14 +22,13 @@ struct TBanco {
     QStringList Log;
     int Guardados = 0;
     int Estados = 0;
-    QList<TTarjetaEmu *> Abiertas;
-    QList<TTarjetaEmu *> Cerradas;
+    QList<TTarjetaEmu*> Abiertas;
+    QList<TTarjetaEmu*> Cerradas;
     QString ErrorEnvio;
 
-    TBanco()
-    {
+    TBanco() {
         S.PonReloj([this] { return Reloj; });
-        S.PonEnvio([this](const QByteArray &d, const QString &ip, quint16 p, QString *e) {
+        S.PonEnvio([this](const QByteArray& d, const QString& ip, quint16 p, QString* e) {
             if (!ErrorEnvio.isEmpty()) {
                 *e = ErrorEnvio;
                 return false;
@@ -37,62 +36,53 @@ struct TBanco {
             Enviados.append({QString::fromLatin1(d), ip, p});
             return true;
         });
-        S.PonResolucion([](const QString &h) {
-            if (h == QLatin1String("qivo.local") || h == IpServidor)
-                return IpServidor;
-            if (h == QLatin1String("127.0.0.1"))
-                return h;
+        S.PonResolucion([](const QString& h) {
+            if (h == QLatin1String("qivo.local") || h == IpServidor) return IpServidor;
+            if (h == QLatin1String("127.0.0.1")) return h;
             return QString();
         });
-        S.AlLog = [this](const QString &t) { Log << t; };
+        S.AlLog = [this](const QString& t) { Log << t; };
         S.AlGuardarAjustes = [this] { ++Guardados; };
         S.AlCambiarEstado = [this] { ++Estados; };
-        S.AlAbrirVentana = [this](TTarjetaEmu *t) { Abiertas << t; };
-        S.AlCerrarVentana = [this](TTarjetaEmu *t) { Cerradas << t; };
+        S.AlAbrirVentana = [this](TTarjetaEmu* t) { Abiertas << t; };
+        S.AlCerrarVentana = [this](TTarjetaEmu* t) { Cerradas << t; };
     }
 
-    TTarjetaEmu *Carga(qint32 tipo, qint32 device, qint32 cards = 1, qint32 idx = -1)
-    {
+    TTarjetaEmu* Carga(qint32 tipo, qint32 device, qint32 cards = 1, qint32 idx = -1) {
         auto t = std::make_unique<TTarjetaEmu>(tipo, device, cards, idx);
-        TTarjetaEmu *p = t.get();
+        TTarjetaEmu* p = t.get();
         return S.AdoptaTarjeta(std::move(t)) ? p : nullptr;
     }
     void Conecta() { S.Conecta(IpServidor + QStringLiteral(":9000")); }
-    void Llega(const QString &msg, const QString &ip = IpServidor, quint16 p = PuertoServidor)
-    {
+    void Llega(const QString& msg, const QString& ip = IpServidor, quint16 p = PuertoServidor) {
         S.RecibeDatagrama(msg.toLatin1(), ip, p);
     }
     // Connected and answering, with nothing captured yet.
-    void Enlaza()
-    {
+    void Enlaza() {
         Conecta();
         Llega(QStringLiteral("PONG"));
         Limpia();
     }
-    void Limpia()
-    {
+    void Limpia() {
         Enviados.clear();
         Log.clear();
     }
     // Timer steps of 250 ms for the given time.
-    void Avanza(quint32 ms)
-    {
+    void Avanza(quint32 ms) {
         for (quint32 t = 0; t < ms; t += 250) {
             Reloj += 250;
             S.Paso();
         }
     }
-    QStringList Textos() const
-    {
+    QStringList Textos() const {
         QStringList r;
-        for (const auto &e : Enviados)
+        for (const auto& e : Enviados)
             r << e.Texto;
         return r;
     }
-    int Cuenta(const QString &prefijo) const
-    {
+    int Cuenta(const QString& prefijo) const {
         int n = 0;
-        for (const auto &e : Enviados)
+        for (const auto& e : Enviados)
             n += e.Texto.startsWith(prefijo);
         return n;
     }
@@ -130,30 +120,34 @@ private slots:
     void errorDeEnvioSeAnota();
 };
 
-void TstSesion::textoServidor_data()
-{
+void TstSesion::textoServidor_data() {
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("puerto");
-    QTest::newRow("con nombre") << "192.168.1.20:9000  (Cockpit)" << "192.168.1.20" << 9000;
-    QTest::newRow("sin puerto") << "qivo.local" << "qivo.local" << 8092;
-    QTest::newRow("vacio") << "   " << "127.0.0.1" << 8092;
-    QTest::newRow("puerto ilegible") << "h:abc" << "h" << 8092;
-    QTest::newRow("puerto fuera de rango") << "h:70000" << "h" << 8092;
-    QTest::newRow("puerto cero") << "h:0" << "h" << 8092;
-    QTest::newRow("ultimo dos puntos") << " a:b:123 " << "a:b" << 123;
+    QTest::newRow("con nombre") << "192.168.1.20:9000  (Cockpit)"
+                                << "192.168.1.20" << 9000;
+    QTest::newRow("sin puerto") << "qivo.local"
+                                << "qivo.local" << 8092;
+    QTest::newRow("vacio") << "   "
+                           << "127.0.0.1" << 8092;
+    QTest::newRow("puerto ilegible") << "h:abc"
+                                     << "h" << 8092;
+    QTest::newRow("puerto fuera de rango") << "h:70000"
+                                           << "h" << 8092;
+    QTest::newRow("puerto cero") << "h:0"
+                                 << "h" << 8092;
+    QTest::newRow("ultimo dos puntos") << " a:b:123 "
+                                       << "a:b" << 123;
 }
 
-void TstSesion::textoServidor()
-{
+void TstSesion::textoServidor() {
     QFETCH(QString, caja);
     const TServidorQivo s = LeeTextoServidor(caja);
     QTEST(s.Host, "host");
     QTEST(int(s.Puerto), "puerto");
 }
 
-void TstSesion::conectaNoEncuentraHost()
-{
+void TstSesion::conectaNoEncuentraHost() {
     TBanco b;
     b.S.Conecta(QStringLiteral("nohost:9000"));
     QVERIFY(!b.S.Conectado());
@@ -162,10 +156,9 @@ void TstSesion::conectaNoEncuentraHost()
     QVERIFY(b.S.Servidores().isEmpty());
 }
 
-void TstSesion::conectaAnunciaYReinicia()
-{
+void TstSesion::conectaAnunciaYReinicia() {
     TBanco b;
-    TTarjetaEmu *t = b.Carga(5, 12);
+    TTarjetaEmu* t = b.Carga(5, 12);
     t->Entradas[3] = 1;
     t->Salidas[20] = 1;
     t->Enlazada = true;
@@ -196,8 +189,7 @@ void TstSesion::conectaAnunciaYReinicia()
     QCOMPARE(b.S.Servidores(), (QStringList{"127.0.0.1:8092", "QIVO.LOCAL:9000"}));
 }
 
-void TstSesion::servidorQueNuncaResponde()
-{
+void TstSesion::servidorQueNuncaResponde() {
     TBanco b;
     b.Carga(5, 12);
     b.Conecta();
@@ -214,18 +206,16 @@ void TstSesion::servidorQueNuncaResponde()
     QVERIFY(!b.S.Tarjeta(0)->Enlazada);
 }
 
-void TstSesion::silencioTras15s_data()
-{
+void TstSesion::silencioTras15s_data() {
     QTest::addColumn<quint32>("inicio");
     QTest::newRow("normal") << quint32(100000);
     QTest::newRow("cruza la vuelta") << quint32(0xFFFFFFFFu - 5000);
 }
 
-void TstSesion::silencioTras15s()
-{
+void TstSesion::silencioTras15s() {
     QFETCH(quint32, inicio);
     TBanco b;
-    TTarjetaEmu *t = b.Carga(5, 12);
+    TTarjetaEmu* t = b.Carga(5, 12);
     b.Reloj = inicio;
     b.Conecta();
     b.Llega(QStringLiteral("LINKDEVICE 12"));
@@ -251,10 +241,9 @@ void TstSesion::silencioTras15s()
     QCOMPARE(b.S.Estado().Lampara, 1);
 }
 
-void TstSesion::soloAtiendeAlServidorEnlazado()
-{
+void TstSesion::soloAtiendeAlServidorEnlazado() {
     TBanco b;
-    TTarjetaEmu *t = b.Carga(5, 12);
+    TTarjetaEmu* t = b.Carga(5, 12);
     b.Conecta();
     b.Limpia();
     // Same address, other port; other address, same port.
@@ -267,23 +256,21 @@ void TstSesion::soloAtiendeAlServidorEnlazado()
     QVERIFY(!t->Enlazada);
 
     // A discovery reply from anyone fills the server list, but touches nothing else.
-    b.Llega(QStringLiteral("MAPINFO:x;00000000;x;x;x;name=Other"), QStringLiteral("10.0.0.7"),
-            8092);
+    b.Llega(QStringLiteral("MAPINFO:x;00000000;x;x;x;name=Other"), QStringLiteral("10.0.0.7"), 8092);
     QVERIFY(b.S.Servidores().contains("10.0.0.7:8092  (Other)"));
     QVERIFY(b.S.SinRespuesta());
     QVERIFY(b.S.NombreQivo().isEmpty());
 
     // Nothing is taken before connecting.
     TBanco d;
-    TTarjetaEmu *u = d.Carga(5, 12);
+    TTarjetaEmu* u = d.Carga(5, 12);
     d.Llega(QStringLiteral("SD:12:20,1;"));
     d.Llega(QStringLiteral("PING"));
     QCOMPARE(u->Salidas[20], -1);
     QVERIFY(d.Enviados.isEmpty());
 }
 
-void TstSesion::pingYListaDevices()
-{
+void TstSesion::pingYListaDevices() {
     TBanco b;
     b.Carga(5, 12);
     b.Carga(4, 3, 2, 5);
@@ -293,15 +280,13 @@ void TstSesion::pingYListaDevices()
     b.Llega(QStringLiteral("PING"));
     b.Llega(QStringLiteral("LISTDEVICES "));
     b.Llega(QStringLiteral("LISTDEVICES"));
-    QCOMPARE(b.Textos(), (QStringList{"PONG:42:", "PONG 7:", "PONG:",
-                                      "DEVICES:IDX = * - VORDA - Device = 12",
+    QCOMPARE(b.Textos(), (QStringList{"PONG:42:", "PONG 7:", "PONG:", "DEVICES:IDX = * - VORDA - Device = 12",
                                       "DEVICES:IDX = * - Brovanta - Device = 3"}));
 }
 
-void TstSesion::linkDeviceEnviaEstadoCompleto()
-{
+void TstSesion::linkDeviceEnviaEstadoCompleto() {
     TBanco b;
-    TTarjetaEmu *t = b.Carga(4, 5, 4);
+    TTarjetaEmu* t = b.Carga(4, 5, 4);
     t->Analog[2] = 77;
     b.Enlaza();
     b.Llega(QStringLiteral("LINKDEVICE 5:"));
@@ -328,7 +313,7 @@ void TstSesion::linkDeviceEnviaEstadoCompleto()
     QVERIFY(b.Log.isEmpty());
 
     // A refused card answers but is not linked.
-    TTarjetaEmu *r = b.Carga(5, 12, 1, 3);
+    TTarjetaEmu* r = b.Carga(5, 12, 1, 3);
     r->Estado = QStringLiteral("BUSY");
     b.Limpia();
     b.Llega(QStringLiteral("LINKDEVICE 12"));
@@ -336,38 +321,34 @@ void TstSesion::linkDeviceEnviaEstadoCompleto()
     QVERIFY(!r->Enlazada);
 }
 
-void TstSesion::resultadoDeEnlace_data()
-{
+void TstSesion::resultadoDeEnlace_data() {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<QString>("log");
     QTest::addColumn<bool>("enlazada");
     QTest::addColumn<int>("idxQivo");
     QTest::newRow("reload") << "EMULATED:12:3:RELOAD"
-                            << "VORDA 12 (IDX 3): press \"Reload QIVO\" to use it in the script"
-                            << true << 3;
+                            << "VORDA 12 (IDX 3): press \"Reload QIVO\" to use it in the script" << true << 3;
     QTest::newRow("busy") << "EMULATED:12:7:BUSY"
-                          << "VORDA 12 (IDX 3): IDX 3 is taken by another card of QIVO" << false
-                          << 7;
+                          << "VORDA 12 (IDX 3): IDX 3 is taken by another card of QIVO" << false << 7;
     QTest::newRow("type") << "EMULATED:12:-1:TYPE"
-                          << "VORDA 12 (IDX 3): QIVO has another type for device 1012" << false
-                          << -1;
+                          << "VORDA 12 (IDX 3): QIVO has another type for device 1012" << false << -1;
     QTest::newRow("badidx") << "EMULATED:12:x:BADIDX"
                             << "VORDA 12 (IDX 3): QIVO does not accept IDX 3" << false << -1;
     QTest::newRow("noidx") << "EMULATED:12:3:NOIDX:extra"
-                           << "VORDA 12 (IDX 3): linked without IDX, the script does not use it"
-                           << true << 3;
-    QTest::newRow("otro") << "EMULATED:12:3:OK" << "" << true << 3;
-    QTest::newRow("vacio") << "EMULATED:12:3:" << "" << true << 3;
+                           << "VORDA 12 (IDX 3): linked without IDX, the script does not use it" << true << 3;
+    QTest::newRow("otro") << "EMULATED:12:3:OK"
+                          << "" << true << 3;
+    QTest::newRow("vacio") << "EMULATED:12:3:"
+                           << "" << true << 3;
 }
 
-void TstSesion::resultadoDeEnlace()
-{
+void TstSesion::resultadoDeEnlace() {
     QFETCH(QString, msg);
     QFETCH(QString, log);
     QFETCH(bool, enlazada);
     QFETCH(int, idxQivo);
     TBanco b;
-    TTarjetaEmu *t = b.Carga(5, 12, 1, 3);
+    TTarjetaEmu* t = b.Carga(5, 12, 1, 3);
     b.Enlaza();
     b.Llega(msg);
     QCOMPARE(b.Log, log.isEmpty() ? QStringList() : QStringList{log});
@@ -381,8 +362,7 @@ void TstSesion::resultadoDeEnlace()
     QCOMPARE(b.Log.size(), log.isEmpty() ? 0 : 1);
 }
 
-void TstSesion::reloadAutomaticoUnoTrasElUltimo()
-{
+void TstSesion::reloadAutomaticoUnoTrasElUltimo() {
     TBanco b;
     b.Enlaza();
     QVERIFY(b.S.AnadeTarjeta(5, 12, 1, 3));
@@ -415,10 +395,9 @@ void TstSesion::reloadAutomaticoUnoTrasElUltimo()
     QCOMPARE(b.Cuenta("RELOAD"), 1);
 }
 
-void TstSesion::stopDeviceYValores()
-{
+void TstSesion::stopDeviceYValores() {
     TBanco b;
-    TTarjetaEmu *t = b.Carga(5, 12);
+    TTarjetaEmu* t = b.Carga(5, 12);
     b.Enlaza();
     // Values are stored for a card that is not linked as well.
     b.Llega(QStringLiteral("SD:12:20,1;21,0;"));
@@ -438,8 +417,7 @@ void TstSesion::stopDeviceYValores()
     QCOMPARE(b.Log.size(), 1);
 }
 
-void TstSesion::faltan()
-{
+void TstSesion::faltan() {
     TBanco b;
     b.Carga(5, 20, 1, 3);
     b.Enlaza();
@@ -457,8 +435,8 @@ void TstSesion::faltan()
     // IDX 200 is out of range.
     b.Llega(QStringLiteral("MISSING:31,8,2,905;5,9,1,20;5,200,1,30"));
     QCOMPARE(b.S.NumTarjetas(), 3);
-    TTarjetaEmu *n1 = b.S.Tarjeta(1);
-    TTarjetaEmu *n2 = b.S.Tarjeta(2);
+    TTarjetaEmu* n1 = b.S.Tarjeta(1);
+    TTarjetaEmu* n2 = b.S.Tarjeta(2);
     QCOMPARE(n1->Tipo, 4);
     QCOMPARE(n1->Cards, 2);
     QCOMPARE(n1->Device, 905);
@@ -488,8 +466,7 @@ void TstSesion::faltan()
     QCOMPARE(b.S.Tarjeta(b.S.NumTarjetas() - 1)->Device, 6002);
 }
 
-void TstSesion::faltanTiempoAgotadoYSinPeticion()
-{
+void TstSesion::faltanTiempoAgotadoYSinPeticion() {
     TBanco b;
     b.Enlaza();
     b.Llega(QStringLiteral("MISSING:5,9,1,20")); // not asked for
@@ -507,8 +484,7 @@ void TstSesion::faltanTiempoAgotadoYSinPeticion()
     QVERIFY(d.Enviados.isEmpty());
 }
 
-void TstSesion::siguienteDevice()
-{
+void TstSesion::siguienteDevice() {
     TBanco b;
     QCOMPARE(b.S.SiguienteDevice(), 900);
     b.Carga(5, 12);
@@ -524,8 +500,7 @@ void TstSesion::siguienteDevice()
     QCOMPARE(b.S.SiguienteDevice(), 951);
 }
 
-void TstSesion::anadirYQuitar()
-{
+void TstSesion::anadirYQuitar() {
     TBanco b;
     b.Carga(5, 12);
     QString error;
@@ -539,13 +514,13 @@ void TstSesion::anadirYQuitar()
     QVERIFY(!b.Carga(5, 12));
 
     // Adding works disconnected too.
-    TTarjetaEmu *t = b.S.AnadeTarjeta(8, 13, 1, 2);
+    TTarjetaEmu* t = b.S.AnadeTarjeta(8, 13, 1, 2);
     QVERIFY(t);
     QVERIFY(t->ReloadAuto);
     QCOMPARE(b.Log, QStringList{"Added LUSK 13 (IDX 2)"});
     QCOMPARE(b.S.Sello(), 2);
     QCOMPARE(b.Guardados, 1);
-    QCOMPARE(b.Abiertas, QList<TTarjetaEmu *>{t});
+    QCOMPARE(b.Abiertas, QList<TTarjetaEmu*>{t});
     QVERIFY(b.Enviados.isEmpty());
 
     b.Enlaza();
@@ -555,24 +530,21 @@ void TstSesion::anadirYQuitar()
     QCOMPARE(b.Textos(), (QStringList{"STOPDEVICE 13:", "EMUFORGET:13:",
                                       QStringLiteral("VIRTUALQIVO #%1.3").arg(b.S.Sesion())}));
     QCOMPARE(b.Log, QStringList{"Removed LUSK 13 (IDX 2)"});
-    QCOMPARE(b.Cerradas, QList<TTarjetaEmu *>{t});
+    QCOMPARE(b.Cerradas, QList<TTarjetaEmu*>{t});
     QCOMPARE(b.S.NumTarjetas(), 1);
     QVERIFY(b.S.Estado().QuitarActivo);
     b.S.QuitaTarjeta(0);
     QVERIFY(!b.S.Estado().QuitarActivo);
 }
 
-void TstSesion::enviaCambio()
-{
+void TstSesion::enviaCambio() {
     TBanco b;
-    TTarjetaEmu *t = b.Carga(4, 5, 4);
+    TTarjetaEmu* t = b.Carga(4, 5, 4);
     t->Entradas[286] = 1;
     b.S.EnviaCambio(t, ceEntrada, 3, 1); // not connected: nothing
     QVERIFY(b.Enviados.isEmpty());
     b.Enlaza();
-    AlCambiarTarjeta = [&b](TTarjetaEmu *c, TClaseES k, qint32 n, qint32 v) {
-        b.S.EnviaCambio(c, k, n, v);
-    };
+    AlCambiarTarjeta = [&b](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { b.S.EnviaCambio(c, k, n, v); };
     AlCambiarTarjeta(t, ceEncoder, 286, 3);
     AlCambiarTarjeta(t, ceTecla, 40, 1);
     AlCambiarTarjeta(t, ceAnalog, 1, 255);
@@ -583,11 +555,10 @@ void TstSesion::enviaCambio()
     QCOMPARE(b.Enviados[0].Ip, IpServidor);
 }
 
-void TstSesion::desconecta()
-{
+void TstSesion::desconecta() {
     TBanco b;
-    TTarjetaEmu *a = b.Carga(5, 12);
-    TTarjetaEmu *c = b.Carga(5, 13);
+    TTarjetaEmu* a = b.Carga(5, 12);
+    TTarjetaEmu* c = b.Carga(5, 13);
     b.S.Desconecta(); // not connected: nothing
     QVERIFY(b.Log.isEmpty());
     b.Enlaza();
@@ -612,11 +583,10 @@ void TstSesion::desconecta()
     QCOMPARE(b.Cuenta("RELOAD"), 0);
 }
 
-void TstSesion::estadoMostrado()
-{
+void TstSesion::estadoMostrado() {
     TBanco b;
     b.Carga(5, 12);
-    TTarjetaEmu *c = b.Carga(5, 13);
+    TTarjetaEmu* c = b.Carga(5, 13);
     b.Enlaza();
     b.Llega(QStringLiteral("MAPINFO:x;00000000;x;x;x;name=Cockpit"));
     b.Llega(QStringLiteral("LINKDEVICE 13"));
@@ -639,11 +609,10 @@ void TstSesion::estadoMostrado()
     QCOMPARE(EstadoTarjeta(*c).Color, 0xE04040u);
 }
 
-void TstSesion::parametros()
-{
+void TstSesion::parametros() {
     TBanco b;
     QString caja;
-    b.S.AlPonerTextoCaja = [&caja](const QString &t) { caja = t; };
+    b.S.AlPonerTextoCaja = [&caja](const QString& t) { caja = t; };
     const QString r = b.S.ProcesaParametros({"192.168.1.20", "9000", "/MISSING"}, "x");
     QCOMPARE(r, QStringLiteral("192.168.1.20:9000"));
     QCOMPARE(caja, r);
@@ -669,8 +638,7 @@ void TstSesion::parametros()
     QVERIFY(b.S.FaltanAlResponder());
 }
 
-void TstSesion::buscaYListaDeServidores()
-{
+void TstSesion::buscaYListaDeServidores() {
     TBanco b;
     b.S.Busca();
     QCOMPARE(b.Enviados.size(), 2);
@@ -689,14 +657,12 @@ void TstSesion::buscaYListaDeServidores()
     b.Llega(QStringLiteral("MAPINFO:x;0;x;x;x;name=Cabin"), QStringLiteral("10.0.0.1"), 8092);
     b.Llega(QStringLiteral("MAPINFO:x;0;x;x;x"), QStringLiteral("10.0.0.1"), 80);
     b.Llega(QStringLiteral("MAPINFO:x;0;x;x;x;name=Cabin 2"), QStringLiteral("10.0.0.1"), 8092);
-    QCOMPARE(b.S.Servidores(), (QStringList{"192.168.1.20:9000", "10.0.0.1:8092  (Cabin 2)",
-                                            "10.0.0.1:80"}));
+    QCOMPARE(b.S.Servidores(), (QStringList{"192.168.1.20:9000", "10.0.0.1:8092  (Cabin 2)", "10.0.0.1:80"}));
 }
 
-void TstSesion::datagramaLargoSeDescartaEntero()
-{
+void TstSesion::datagramaLargoSeDescartaEntero() {
     TBanco b;
-    TTarjetaEmu *t = b.Carga(5, 12);
+    TTarjetaEmu* t = b.Carga(5, 12);
     b.Enlaza();
     QByteArray d = "SD:12:20,1;";
     d.append(QByteArray(8192 - d.size(), ';'));
@@ -708,14 +674,12 @@ void TstSesion::datagramaLargoSeDescartaEntero()
     QCOMPARE(t->Salidas[21], -1);
 }
 
-void TstSesion::errorDeEnvioSeAnota()
-{
+void TstSesion::errorDeEnvioSeAnota() {
     TBanco b;
     b.ErrorEnvio = QStringLiteral("Network unreachable");
     b.Conecta();
     QVERIFY(b.S.Conectado());
-    QCOMPARE(b.Log.mid(1), (QStringList{"*** UDP: Network unreachable",
-                                        "*** UDP: Network unreachable"}));
+    QCOMPARE(b.Log.mid(1), (QStringList{"*** UDP: Network unreachable", "*** UDP: Network unreachable"}));
 }
 
 QTEST_GUILESS_MAIN(TstSesion)

@@ -14,25 +14,21 @@ struct TPar {
     QStringList Recibidos;
     quint16 PuertoEmulador = 0;
 
-    TPar()
-    {
+    TPar() {
         Socket.bind(QHostAddress::LocalHost, 0);
         QObject::connect(&Socket, &QUdpSocket::readyRead, [this] {
-            QivoNet::LeeDatagramas(&Socket,
-                                   [this](const QByteArray &d, const QString &, quint16 p) {
-                                       Recibidos << QString::fromLatin1(d);
-                                       PuertoEmulador = p;
-                                   });
+            QivoNet::LeeDatagramas(&Socket, [this](const QByteArray& d, const QString&, quint16 p) {
+                Recibidos << QString::fromLatin1(d);
+                PuertoEmulador = p;
+            });
         });
     }
     quint16 Puerto() const { return Socket.localPort(); }
-    void Envia(const QString &texto, quint16 puerto)
-    {
+    void Envia(const QString& texto, quint16 puerto) {
         QivoNet::EnviaTexto(&Socket, texto, QStringLiteral("127.0.0.1"), puerto);
     }
     // Waits (bounded) until n messages have come, and hands them over.
-    QStringList Espera(int n)
-    {
+    QStringList Espera(int n) {
         static_cast<void>(QTest::qWaitFor([&] { return Recibidos.size() >= n; }, 5000));
         const QStringList r = Recibidos;
         Recibidos.clear();
@@ -48,13 +44,12 @@ private slots:
     void enlaceCompletoPorLoopback();
 };
 
-void TstSesionUdp::enlaceCompletoPorLoopback()
-{
+void TstSesionUdp::enlaceCompletoPorLoopback() {
     TSesionEmu s;
     QStringList log;
-    s.AlLog = [&log](const QString &t) { log << t; };
+    s.AlLog = [&log](const QString& t) { log << t; };
     auto propia = std::make_unique<TTarjetaEmu>(5, 12, 1, -1);
-    TTarjetaEmu *t = propia.get();
+    TTarjetaEmu* t = propia.get();
     t->Entradas[9] = 1;
     QVERIFY(s.AdoptaTarjeta(std::move(propia)));
     QVERIFY(s.AbreSocket());
@@ -104,9 +99,7 @@ void TstSesionUdp::enlaceCompletoPorLoopback()
     QVERIFY(t->Enlazada);
 
     // An input change reaches the server through the change hook.
-    AlCambiarTarjeta = [&s](TTarjetaEmu *c, TClaseES k, qint32 n, qint32 v) {
-        s.EnviaCambio(c, k, n, v);
-    };
+    AlCambiarTarjeta = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
     t->Entradas[3] = 1;
     AlCambiarTarjeta(t, ceEntrada, 3, 1);
     AlCambiarTarjeta = nullptr;

@@ -10,19 +10,16 @@
 
 namespace {
 
-int BufferSocket(QUdpSocket &s, int opcion)
-{
+int BufferSocket(QUdpSocket& s, int opcion) {
     int valor = 0;
     socklen_t largo = sizeof valor;
     getsockopt(static_cast<int>(s.socketDescriptor()), SOL_SOCKET, opcion, &valor, &largo);
     return valor;
 }
 
-int LimiteKernel(const char *ruta)
-{
+int LimiteKernel(const char* ruta) {
     QFile f(QString::fromLatin1(ruta));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly)) return -1;
     return f.readAll().trimmed().toInt();
 }
 
@@ -45,32 +42,28 @@ private slots:
     void enviaNadaSinTextoOSinSocket();
 };
 
-void TstQivoNet::ajustaBuffersDespuesDeBind()
-{
+void TstQivoNet::ajustaBuffersDespuesDeBind() {
     QUdpSocket s;
     QVERIFY(s.bind(QHostAddress::LocalHost, 0));
     QivoNet::AjustaSocket(&s);
     // Linux doubles what it is asked for, after capping it at the sysctl limit.
     const int rmax = LimiteKernel("/proc/sys/net/core/rmem_max");
     const int wmax = LimiteKernel("/proc/sys/net/core/wmem_max");
-    if (rmax < 0 || wmax < 0)
-        QSKIP("kernel limits not readable");
+    if (rmax < 0 || wmax < 0) QSKIP("kernel limits not readable");
     QCOMPARE(BufferSocket(s, SO_RCVBUF), 2 * std::min(QivoNet::TamBufferSocket, rmax));
     QCOMPARE(BufferSocket(s, SO_SNDBUF), 2 * std::min(QivoNet::TamBufferSocket, wmax));
 }
 
-void TstQivoNet::ajustaIgnoraSocketsNoAbiertos()
-{
+void TstQivoNet::ajustaIgnoraSocketsNoAbiertos() {
     QivoNet::AjustaSocket(qintptr(0));
     QivoNet::AjustaSocket(qintptr(-1));
-    QivoNet::AjustaSocket(static_cast<QUdpSocket *>(nullptr));
+    QivoNet::AjustaSocket(static_cast<QUdpSocket*>(nullptr));
     QUdpSocket sinAbrir;
     QivoNet::AjustaSocket(&sinAbrir);
     QCOMPARE(sinAbrir.state(), QAbstractSocket::UnconnectedState);
 }
 
-void TstQivoNet::textoLatin1IdaYVuelta()
-{
+void TstQivoNet::textoLatin1IdaYVuelta() {
     QByteArray todos;
     for (int b = 0; b < 256; ++b)
         todos.append(char(b));
@@ -81,18 +74,15 @@ void TstQivoNet::textoLatin1IdaYVuelta()
     QCOMPARE(QivoNet::TextoABytes(QStringLiteral("SD:1:2,1;")), QByteArray("SD:1:2,1;"));
 }
 
-void TstQivoNet::resuelveIPv4()
-{
+void TstQivoNet::resuelveIPv4() {
     QCOMPARE(QivoNet::ResuelveIPv4(QStringLiteral("127.0.0.1")), QStringLiteral("127.0.0.1"));
-    QCOMPARE(QivoNet::ResuelveIPv4(QStringLiteral(" 192.168.1.20 ")),
-             QStringLiteral("192.168.1.20"));
+    QCOMPARE(QivoNet::ResuelveIPv4(QStringLiteral(" 192.168.1.20 ")), QStringLiteral("192.168.1.20"));
     QCOMPARE(QivoNet::ResuelveIPv4(QStringLiteral("localhost")), QStringLiteral("127.0.0.1"));
     QCOMPARE(QivoNet::ResuelveIPv4(QString()), QString());
     QCOMPARE(QivoNet::ResuelveIPv4(QStringLiteral("::1")), QString());
 }
 
-void TstQivoNet::enviaYLeeDatagramasEnteros()
-{
+void TstQivoNet::enviaYLeeDatagramasEnteros() {
     QUdpSocket receptor, emisor;
     QVERIFY(receptor.bind(QHostAddress::LocalHost, 0));
     QVERIFY(emisor.bind(QHostAddress::LocalHost, 0));
@@ -112,8 +102,8 @@ void TstQivoNet::enviaYLeeDatagramasEnteros()
     reloj.start();
     while (recibidos.size() < 3 && reloj.elapsed() < 5000) {
         receptor.waitForReadyRead(100);
-        descartados += QivoNet::LeeDatagramas(
-            &receptor, [&](const QByteArray &d, const QString &i, quint16 p) {
+        descartados +=
+            QivoNet::LeeDatagramas(&receptor, [&](const QByteArray& d, const QString& i, quint16 p) {
                 recibidos.append({d, i, p});
             });
     }
@@ -127,8 +117,7 @@ void TstQivoNet::enviaYLeeDatagramasEnteros()
     QVERIFY(!receptor.hasPendingDatagrams());
 }
 
-void TstQivoNet::enviaNadaSinTextoOSinSocket()
-{
+void TstQivoNet::enviaNadaSinTextoOSinSocket() {
     QUdpSocket receptor, emisor;
     QVERIFY(receptor.bind(QHostAddress::LocalHost, 0));
     QVERIFY(emisor.bind(QHostAddress::LocalHost, 0));
