@@ -151,7 +151,10 @@ void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r)
       const double co = std::cos(a), s = std::sin(a);
       grips.append(QLineF(cx + 0.86 * r * co, cy + 0.86 * r * s, cx + 0.98 * r * co, cy + 0.98 * r * s));
     }
-    g.setPen(QPen(Oscurece(c, 0.6), std::max(0.05 * r, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Square caps reach as far as round ones and, a pixel or two wide, look the same; the
+    // rasterizer draws them directly instead of building a curved outline for every grip,
+    // which was a fifth of a whole panel's paint.
+    g.setPen(QPen(Oscurece(c, 0.6), std::max(0.05 * r, 1.0), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     g.drawLines(grips.data(), static_cast<int>(grips.size()));
   }
   CirculoDegradado(g, Aclara(c, 0.12), Oscurece(c, 0.3), cx, cy, 0.78 * r);

@@ -17,7 +17,9 @@ qint32 Redondea(double v) { return static_cast<qint32>(std::nearbyint(v)); }
 
 bool Contiene(const TPanelElem& e, const QPointF& p)
 {
-  return p.x() >= e.X() && p.x() < e.X() + e.W() && p.y() >= e.Y() && p.y() < e.Y() + e.H();
+  // Each geometry read parses an attribute: read the rectangle once.
+  const QRect r = e.Rect();
+  return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() && p.y() < r.y() + r.height();
 }
 
 QPointF Centro(const TPanelElem& e) { return QPointF(e.X() + e.W() / 2.0, e.Y() + e.H() / 2.0); }
