@@ -164,6 +164,13 @@ void TstPanelesEntrega::mirar()
         QTest::qWait(50);
         QCOMPARE(f->Vista->isVisible(), t->Panel != QLatin1String("-"));
         f->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+        if (!f->Vista->isVisible()) {
+            // The whole raw canvas, and the window at its smallest.
+            f->Lienzo->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral("_lienzo.png"));
+            f->resize(f->minimumSize());
+            QTest::qWait(50);
+            f->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral("_estrecha.png"));
+        }
         CierraVentanaTarjeta(t);
     };
     int dev = 1;
