@@ -150,6 +150,7 @@ private slots:
     void teclaSoloPulsacion();
     void arrastreAnalogico();
     void ruedaNoTocaEntradas();
+    void ruedaEnPanel();
     void panelDesaparecidoYPanelRoto();
     void eleccionDePanel();
     void editorEnchufable();
@@ -373,6 +374,31 @@ void TstTarjeta::ruedaNoTocaEntradas()
     QCOMPARE(s->value(), 30);
     QVERIFY(Envios.isEmpty());
     QCOMPARE(t->EntradasOn(), QString());
+}
+
+void TstTarjeta::ruedaEnPanel()
+{
+    Escribe(CarpetaUsuario() + QStringLiteral("pot.panel"),
+            "<panel name=\"Pot\" card=\"Drensolt\" width=\"400\" height=\"200\">"
+            "<pot x=\"100\" y=\"50\" w=\"60\" h=\"60\" channel=\"2\" style=\"knob\"/></panel>");
+    TTarjetaEmu* t = Nueva(14, 1, QStringLiteral("pot.panel"));
+    t->Analog[2] = 100;
+    TFormTarjeta* f = Abre(t);
+    QVERIFY(f && f->Vista->isVisible());
+    const QPoint enPot =
+        (QPointF(f->Vista->Ox(), f->Vista->Oy()) + QPointF(130, 80) * f->Vista->Esc()).toPoint();
+    // A wheel turn the window receives itself goes to the knob under the pointer.
+    QWheelEvent w(QPointF(10, 10), QPointF(f->Vista->mapToGlobal(enPot)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f, &w);
+    QCOMPARE(t->Analog[2], 108);
+    QCOMPARE(Envios, (QList<TEnvio>{{ceAnalog, 2, 108}}));
+    QVERIFY(w.isAccepted());
+    // Over the plate but off any part: nothing changes.
+    QWheelEvent fuera(QPointF(10, 10), QPointF(f->Vista->mapToGlobal(QPoint(2, 2))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f, &fuera);
+    QCOMPARE(Envios.size(), 1);
 }
 
 void TstTarjeta::panelDesaparecidoYPanelRoto()
