@@ -276,9 +276,14 @@ void TPanelVista::DibujaEdicion(QPainter& g)
   if (r > 4) {
     const QColor punto(0xFF, 0xFF, 0xFF, 40);
     const qint32 A = FPanel->Ancho(), B = FPanel->Alto();
+    // Thousands of dots on a large plate: one call draws them all.
+    QList<QRectF> puntos;
     for (qint32 x = 0; x <= A; x += 2 * r)
       for (qint32 y = 0; y <= B; y += 2 * r)
-        g.fillRect(QRectF(x - 0.5, y - 0.5, 1, 1), punto);
+        puntos.append(QRectF(x - 0.5, y - 0.5, 1, 1));
+    g.setPen(Qt::NoPen);
+    g.setBrush(punto);
+    g.drawRects(puntos.constData(), static_cast<int>(puntos.size()));
   }
   g.setBrush(Qt::NoBrush);
   g.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 50), 1 / FEsc));
