@@ -1,6 +1,7 @@
 // qivoemulator: emulates the maker's I/O cards for a QIVO server on this PC or the network.
 #include "uDatosEmu.h"
 #include "uEmulador.h"
+#include "uEnlaceVentanas.h"
 #include "uInstanciaEmu.h"
 #include "uQivoUI.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
     InstalaAspecto(app, QStringLiteral("qivoemulator"));
     TFormEmu ventana;
+    EnlazaVentanasTarjeta(ventana);
     instancia.PonAlRecibir([&ventana](const QStringList& p) { ventana.RecibeEntrega(p); });
 #ifdef Q_OS_UNIX
     CierraConSenales(ventana);
