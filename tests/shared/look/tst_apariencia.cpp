@@ -329,4 +329,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_aspecto.moc"
+#include "tst_apariencia.moc"
