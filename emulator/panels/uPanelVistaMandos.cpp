@@ -57,8 +57,8 @@ void TPanelVista::DibujaPush(QPainter& g, const TPanelElem& e, double cx, double
     Circulo(g, kAmbar, 200, cx, cy, 0.4 * r);
     Circulo(g, Oscurece(kAmbar, 0.3), 255, cx, cy, 0.3 * r);
   } else {
-    CirculoDegradado(g, QColor(0x60, 0x68, 0x70), QColor(0x28, 0x2C, 0x30), cx, cy, 0.4 * r);
-    Aro(g, QColor(0x10, 0x12, 0x14), 255, cx, cy, 0.4 * r, 1);
+    DiscoConAro(g, QColor(0x10, 0x12, 0x14), 1, cx, cy, 0.4 * r);
+    CirculoDegradadoDentro(g, QColor(0x60, 0x68, 0x70), QColor(0x28, 0x2C, 0x30), cx, cy, 0.4 * r, 1);
   }
 }
 

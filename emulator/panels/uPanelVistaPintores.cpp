@@ -36,9 +36,9 @@ void TPanelVista::DibujaFondo(QPainter& g)
 void TPanelVista::DibujaDisplay(QPainter& g, const TPanelElem& e)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H();
-  const QPainterPath ventana = CaminoRedondeado(X, Y, W, H, 3);
-  RellenaCamino(g, ventana, QColor(0x08, 0x0A, 0x0C), 255);
-  TrazaCamino(g, ventana, QColor(0x1A, 0x1E, 0x22), 255, 1.5);
+  // Window and its opaque edge as two fills: the edge's outer shape, then the window inside it.
+  BordeRedondeado(g, X, Y, W, H, 3, QColor(0x1A, 0x1E, 0x22), 1.5);
+  RellenaCamino(g, CaminoDesplazado(X, Y, W, H, 3, -0.75), QColor(0x08, 0x0A, 0x0C), 255);
 
   const QList<qint32> pos = ListaEnteros(e.S(QStringLiteral("digits")));
   if (pos.isEmpty())
@@ -125,8 +125,8 @@ void TPanelVista::DibujaLampara(QPainter& g, const TPanelElem& e)
 
   if (estilo == QLatin1String("text")) {
     const QPainterPath ventana = CaminoRedondeado(X, Y, W, H, 2);
-    RellenaCamino(g, ventana, QColor(0x0A, 0x0C, 0x0E), 255);
-    TrazaCamino(g, ventana, QColor(0x20, 0x22, 0x26), 255, 1.2);
+    BordeRedondeado(g, X, Y, W, H, 2, QColor(0x20, 0x22, 0x26), 1.2);
+    RellenaCamino(g, CaminoDesplazado(X, Y, W, H, 2, -0.6), QColor(0x0A, 0x0C, 0x0E), 255);
     const double tam = TamanoTexto(rotulo, W - 4, H, 0.55);
     if (on) {
       EscribeTexto(g, rotulo, k, X, Y, W, H, tam, true, 1, 255);
@@ -144,8 +144,8 @@ void TPanelVista::DibujaLampara(QPainter& g, const TPanelElem& e)
       Circulo(g, k, 255, cx, cy, R);
       Circulo(g, QColor(0xFF, 0xFF, 0xFF), 140, cx - 0.3 * R, cy - 0.3 * R, 0.35 * R);
     } else {
-      Circulo(g, Oscurece(k, 0.78), 255, cx, cy, R);
-      Aro(g, QColor(0x10, 0x12, 0x14), 255, cx, cy, R, 1);
+      DiscoConAro(g, QColor(0x10, 0x12, 0x14), 1, cx, cy, R);
+      Circulo(g, Oscurece(k, 0.78), 255, cx, cy, std::max(R - 0.5, 0.0));
     }
     EscribeTexto(g, rotulo, kRotulo, X - 30, Y + H + 1, W + 60, 12, 9, false, 1, 255);
   }
@@ -172,12 +172,12 @@ void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
     return;
   }
   if (estilo == QLatin1String("key")) {
-    const QPainterPath tecla = CaminoRedondeado(X, gy, W, H, 3);
+    BordeRedondeado(g, X, gy, W, H, 3, QColor(0x58, 0x5C, 0x60), 1);
+    const QPainterPath tecla = CaminoDesplazado(X, gy, W, H, 3, -0.5);
     if (pulsado)
       DegradaCamino(g, tecla, QColor(0x9E, 0xA4, 0xA8), X, gy, W, H, QColor(0x86, 0x8C, 0x90));
     else
       DegradaCamino(g, tecla, QColor(0xD2, 0xD8, 0xDC), X, gy, W, H, QColor(0xAA, 0xB0, 0xB4));
-    TrazaCamino(g, tecla, QColor(0x58, 0x5C, 0x60), 255, 1);
     EscribeTexto(g, rotulo, QColor(0x18, 0x1C, 0x20), X, gy, W, H, std::min(14.0, TamanoTexto(rotulo, W - 4, H, 0.42)),
                  true, 1, 255);
     return;
@@ -186,9 +186,8 @@ void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
   QColor base = estilo == QLatin1String("boeing") ? QColor(0x22, 0x28, 0x30) : QColor(0x34, 0x3A, 0x40);
   if (pulsado)
     base = Oscurece(base, 0.25);
-  const QPainterPath tapa = CaminoRedondeado(X, gy, W, H, 4);
-  DegradaCamino(g, tapa, Aclara(base, 0.12), X, gy, W, H, Oscurece(base, 0.2));
-  TrazaCamino(g, tapa, QColor(0x15, 0x19, 0x1D), 255, 1.5);
+  BordeRedondeado(g, X, gy, W, H, 4, QColor(0x15, 0x19, 0x1D), 1.5);
+  DegradaCamino(g, CaminoDesplazado(X, gy, W, H, 4, -0.75), Aclara(base, 0.12), X, gy, W, H, Oscurece(base, 0.2));
 
   const double tamCara = std::min(13.0, TamanoTexto(rotulo, W - 6, H, 0.3));
   if (estiloLuz == QLatin1String("face")) {
@@ -255,8 +254,8 @@ void TPanelVista::DibujaSwitch(QPainter& g, const TPanelElem& e)
     rotulo(0, X - 20, Y + H + 1, W + 40, 13);
   } else {
     const double R = std::min(0.6 * H, W) / 2 * 0.62;
-    CirculoDegradado(g, QColor(0x80, 0x88, 0x90), QColor(0x30, 0x38, 0x40), cx, cy, R);
-    Aro(g, QColor(0x18, 0x1C, 0x20), 255, cx, cy, R, 1);
+    DiscoConAro(g, QColor(0x18, 0x1C, 0x20), 1, cx, cy, R);
+    CirculoDegradadoDentro(g, QColor(0x80, 0x88, 0x90), QColor(0x30, 0x38, 0x40), cx, cy, R, 1);
     const double b = std::max(0.55 * R, 4.0), largo = 0.36 * H;
     if (s == 0) {
       Circulo(g, kBlanco, 255, cx, cy, 0.85 * b);

@@ -43,6 +43,28 @@ QFont FuenteTexto(double tamano, bool negrita)
   return f;
 }
 
+// Rounded rectangle with corner radius r taken as it is (r > 0), or a plain one (r <= 0).
+QPainterPath RedondeadoExacto(double x, double y, double w, double h, double r)
+{
+  QPainterPath p;
+  if (r <= 0) {
+    p.addRect(QRectF(x, y, w, h));
+    return p;
+  }
+  const double d = 2 * r;
+  p.moveTo(x + r, y);
+  p.lineTo(x + w - r, y);
+  p.arcTo(QRectF(x + w - d, y, d, d), 90, -90);
+  p.lineTo(x + w, y + h - r);
+  p.arcTo(QRectF(x + w - d, y + h - d, d, d), 0, -90);
+  p.lineTo(x + r, y + h);
+  p.arcTo(QRectF(x, y + h - d, d, d), 270, -90);
+  p.lineTo(x, y + r);
+  p.arcTo(QRectF(x, y, d, d), 180, -90);
+  p.closeSubpath();
+  return p;
+}
+
 } // namespace
 
 QColor Mezcla(const QColor& a, const QColor& b, double t)
@@ -75,6 +97,19 @@ QPainterPath CaminoRedondeado(double x, double y, double w, double h, double r)
   p.arcTo(QRectF(x, y, d, d), 180, -90);
   p.closeSubpath();
   return p;
+}
+
+QPainterPath CaminoDesplazado(double x, double y, double w, double h, double r, double d)
+{
+  r = std::min({r, w / 2, h / 2});
+  // Offsets of circular corners are circular corners again; square corners stay square.
+  const double rd = r <= 0.5 ? 0 : std::max(r + d, 0.0);
+  return RedondeadoExacto(x - d, y - d, std::max(w + 2 * d, 0.0), std::max(h + 2 * d, 0.0), rd);
+}
+
+void BordeRedondeado(QPainter& g, double x, double y, double w, double h, double r, const QColor& c, double ancho)
+{
+  g.fillPath(CaminoDesplazado(x, y, w, h, r, ancho / 2), ConAlfa(c, 255));
 }
 
 void RellenaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa)
@@ -115,6 +150,24 @@ void CirculoDegradado(QPainter& g, const QColor& a, const QColor& b, double cx, 
   g.setPen(Qt::NoPen);
   g.setBrush(gr);
   g.drawEllipse(QPointF(cx, cy), r, r);
+}
+
+void DiscoConAro(QPainter& g, const QColor& borde, double ancho, double cx, double cy, double r)
+{
+  Circulo(g, borde, 255, cx, cy, r + ancho / 2);
+}
+
+void CirculoDegradadoDentro(QPainter& g, const QColor& a, const QColor& b, double cx, double cy, double r,
+                            double ancho)
+{
+  r = std::max(r, 1.0);
+  QLinearGradient gr(QPointF(cx - r, cy - r - 0.5), QPointF(cx + r, cy + r + 0.5));
+  gr.setColorAt(0, ConAlfa(a, 255));
+  gr.setColorAt(1, ConAlfa(b, 255));
+  g.setPen(Qt::NoPen);
+  g.setBrush(gr);
+  const double ri = std::max(r - ancho / 2, 0.0);
+  g.drawEllipse(QPointF(cx, cy), ri, ri);
 }
 
 void Aro(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r, double ancho)

@@ -15,6 +15,14 @@ QColor Oscurece(const QColor& c, double t);
 
 // Rounded rectangle; r is limited to half the width and height; r <= 0.5 gives a plain one.
 QPainterPath CaminoRedondeado(double x, double y, double w, double h, double r);
+// The rounded rectangle CaminoRedondeado(x, y, w, h, r) would give, grown on every side by d
+// (shrunk for d < 0).
+QPainterPath CaminoDesplazado(double x, double y, double w, double h, double r, double d);
+// An opaque outline of width ancho around CaminoRedondeado(x, y, w, h, r), drawn as the shape
+// grown by half the width; the caller then fills the shape shrunk by half the width over it.
+// Two plain fills cost far less than a fill and a stroke, and on opaque colours they give the
+// same pixels.
+void BordeRedondeado(QPainter& g, double x, double y, double w, double h, double r, const QColor& c, double ancho);
 void RellenaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa);
 // Vertical gradient from arriba to abajo over the rectangle x, y - 0.5, w, h + 1.
 void DegradaCamino(QPainter& g, const QPainterPath& camino, const QColor& arriba, double x,
@@ -23,6 +31,11 @@ void TrazaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int a
 void Circulo(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r);
 // Diagonal gradient from a (top left) to b (bottom right).
 void CirculoDegradado(QPainter& g, const QColor& a, const QColor& b, double cx, double cy, double r);
+// The same pair for circles: an opaque disc as far as the outer edge of an Aro of width ancho,
+// then CirculoDegradado's gradient filled only inside that ring.
+void DiscoConAro(QPainter& g, const QColor& borde, double ancho, double cx, double cy, double r);
+void CirculoDegradadoDentro(QPainter& g, const QColor& a, const QColor& b, double cx, double cy, double r,
+                            double ancho);
 void Aro(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r, double ancho);
 // Straight line with round caps.
 void Linea(QPainter& g, const QColor& c, int alfa, double x1, double y1, double x2, double y2,
