@@ -193,25 +193,37 @@ void Raya(QPainter& g, const QColor& c, double cx, double cy, double r1, double 
 
 void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r)
 {
+  const double grueso = std::max(0.05 * r, 1.0);
+  // Grips end where the rim begins: under the rim they would not show. Only then can the rim
+  // go down first as a plain disc, which costs half of stroking it over the knob at the end.
+  const double finGrip = r - 0.5 - grueso / 2;
+  const bool rimDebajo = r >= 1 && (n <= 0 || finGrip > 0.86 * r);
   Circulo(g, QColor(0, 0, 0), 90, cx + 0.06 * r, cy + 0.1 * r, r);
-  CirculoDegradado(g, Aclara(c, 0.25), Oscurece(c, 0.45), cx, cy, r);
+  if (rimDebajo) {
+    DiscoConAro(g, Oscurece(c, 0.7), 1, cx, cy, r);
+    CirculoDegradadoDentro(g, Aclara(c, 0.25), Oscurece(c, 0.45), cx, cy, r, 1);
+  } else {
+    CirculoDegradado(g, Aclara(c, 0.25), Oscurece(c, 0.45), cx, cy, r);
+  }
   if (n > 0) {
     // All grips share one pen, so they go to the rasterizer in one call.
+    const double fin = rimDebajo ? std::min(0.98 * r, finGrip) : 0.98 * r;
     QVarLengthArray<QLineF, 48> grips;
     for (int i = 0; i < n; ++i) {
       // Clockwise from 3 o'clock: with y growing downwards that is the plain angle.
       const double a = i * 360.0 / n * kGrados;
       const double co = std::cos(a), s = std::sin(a);
-      grips.append(QLineF(cx + 0.86 * r * co, cy + 0.86 * r * s, cx + 0.98 * r * co, cy + 0.98 * r * s));
+      grips.append(QLineF(cx + 0.86 * r * co, cy + 0.86 * r * s, cx + fin * co, cy + fin * s));
     }
     // Square caps reach as far as round ones and, a pixel or two wide, look the same; the
     // rasterizer draws them directly instead of building a curved outline for every grip,
     // which was a fifth of a whole panel's paint.
-    g.setPen(QPen(Oscurece(c, 0.6), std::max(0.05 * r, 1.0), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    g.setPen(QPen(Oscurece(c, 0.6), grueso, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     g.drawLines(grips.data(), static_cast<int>(grips.size()));
   }
   CirculoDegradado(g, Aclara(c, 0.12), Oscurece(c, 0.3), cx, cy, 0.78 * r);
-  Aro(g, Oscurece(c, 0.7), 255, cx, cy, r, 1);
+  if (!rimDebajo)
+    Aro(g, Oscurece(c, 0.7), 255, cx, cy, r, 1);
 }
 
 double TamanoTexto(const QString& texto, double w, double h, double fraccion)
