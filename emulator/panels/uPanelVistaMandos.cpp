@@ -192,13 +192,16 @@ void TPanelVista::DibujaGauge(QPainter& g, const TPanelElem& e)
     CirculoDegradado(g, QColor(0x28, 0x2C, 0x30), QColor(0x10, 0x12, 0x14), cx, cy, R);
     Aro(g, QColor(0x48, 0x50, 0x58), 255, cx, cy, R, 1.5);
     if (estilo == QLatin1String("dial")) {
+      double mayores[4], menores[32];
+      int nMayores = 0, nMenores = 0;
       for (int i = 0; i < 36; ++i) {
-        const double a = i * 10.0;
         if (i % 9 == 0)
-          Raya(g, kBlanco, cx, cy, 0.78 * R, 0.95 * R, a, std::max(0.04 * R, 1.5));
+          mayores[nMayores++] = i * 10.0;
         else
-          Raya(g, QColor(0x90, 0x98, 0xA0), cx, cy, 0.87 * R, 0.95 * R, a, 1);
+          menores[nMenores++] = i * 10.0;
       }
+      Rayas(g, QColor(0x90, 0x98, 0xA0), cx, cy, 0.87 * R, 0.95 * R, menores, nMenores, 1);
+      Rayas(g, kBlanco, cx, cy, 0.78 * R, 0.95 * R, mayores, nMayores, std::max(0.04 * R, 1.5));
       if (e.S(QStringLiteral("scale")).compare(QLatin1String("compass"), Qt::CaseInsensitive) == 0) {
         static const char* const letras[4] = {"N", "E", "S", "W"};
         for (int i = 0; i < 4; ++i) {
@@ -210,8 +213,10 @@ void TPanelVista::DibujaGauge(QPainter& g, const TPanelElem& e)
       if (hay)
         Raya(g, k, cx, cy, 0, 0.85 * R, f * 360, std::max(0.07 * R, 2.0));
     } else {
+      double marcas[11];
       for (int i = 0; i <= 10; ++i)
-        Raya(g, QColor(0x90, 0x98, 0xA0), cx, cy, 0.84 * R, 0.95 * R, i * 27.0 - 135, std::max(0.03 * R, 1.0));
+        marcas[i] = i * 27.0 - 135;
+      Rayas(g, QColor(0x90, 0x98, 0xA0), cx, cy, 0.84 * R, 0.95 * R, marcas, 11, std::max(0.03 * R, 1.0));
       if (hay)
         Raya(g, k, cx, cy, 0, 0.85 * R, f * 270 - 135, std::max(0.07 * R, 2.0));
     }

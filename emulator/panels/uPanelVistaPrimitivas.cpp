@@ -191,6 +191,20 @@ void Raya(QPainter& g, const QColor& c, double cx, double cy, double r1, double 
   Linea(g, c, 255, cx + r1 * s, cy - r1 * co, cx + r2 * s, cy - r2 * co, ancho);
 }
 
+void Rayas(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, const double* angulos, int n,
+           double ancho)
+{
+  if (n <= 0)
+    return;
+  QVarLengthArray<QLineF, 48> rayas;
+  for (int i = 0; i < n; ++i) {
+    const double s = std::sin(angulos[i] * kGrados), co = std::cos(angulos[i] * kGrados);
+    rayas.append(QLineF(cx + r1 * s, cy - r1 * co, cx + r2 * s, cy - r2 * co));
+  }
+  g.setPen(QPen(ConAlfa(c, 255), ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.drawLines(rayas.data(), static_cast<int>(rayas.size()));
+}
+
 void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r)
 {
   const double grueso = std::max(0.05 * r, 1.0);

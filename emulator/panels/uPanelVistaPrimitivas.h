@@ -43,6 +43,10 @@ void Linea(QPainter& g, const QColor& c, int alfa, double x1, double y1, double 
 // Opaque line from radius r1 to r2 along an angle in degrees clockwise from 12 o'clock.
 void Raya(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, double angulo,
           double ancho);
+// Several such lines with one pen, handed to the painter in one call: ticks of a scale never
+// meet, and one call fills them all at once where one call each fills them one by one.
+void Rayas(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, const double* angulos, int n,
+           double ancho);
 // A knob with shadow, body, n grip lines, cap and rim.
 void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r);
 
