@@ -201,7 +201,10 @@ void Rayas(QPainter& g, const QColor& c, double cx, double cy, double r1, double
     const double s = std::sin(angulos[i] * kGrados), co = std::cos(angulos[i] * kGrados);
     rayas.append(QLineF(cx + r1 * s, cy - r1 * co, cx + r2 * s, cy - r2 * co));
   }
-  g.setPen(QPen(ConAlfa(c, 255), ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // Up to two units wide a square cap reaches as far as a round one and looks the same, and the
+  // stroker builds no curved outline for it; wider ticks keep their round ends.
+  const Qt::PenCapStyle punta = ancho <= 2 ? Qt::SquareCap : Qt::RoundCap;
+  g.setPen(QPen(ConAlfa(c, 255), ancho, Qt::SolidLine, punta, Qt::RoundJoin));
   g.drawLines(rayas.data(), static_cast<int>(rayas.size()));
 }
 
