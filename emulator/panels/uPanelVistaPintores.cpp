@@ -285,9 +285,19 @@ void TPanelVista::DibujaEdicion(QPainter& g)
     g.drawRects(puntos.constData(), static_cast<int>(puntos.size()));
   }
   g.setBrush(Qt::NoBrush);
-  g.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 50), 1 / FEsc));
-  for (const auto& e : FPanel->Elems)
-    g.drawRect(QRectF(e->X(), e->Y(), e->W(), e->H()));
+  // Each part's frame, a pixel wide, as its four sides filled: plain rectangles go straight to
+  // the rasterizer, where a stroked outline costs eight times as much.
+  const QColor marco(0xFF, 0xFF, 0xFF, 50);
+  const double p = 1 / FEsc, m = p / 2;
+  for (const auto& e : FPanel->Elems) {
+    const double X = e->X(), Y = e->Y(), W = e->W(), H = e->H();
+    g.fillRect(QRectF(X - m, Y - m, W + p, p), marco);
+    if (H > p) {
+      g.fillRect(QRectF(X - m, Y + H - m, W + p, p), marco);
+      g.fillRect(QRectF(X - m, Y + m, p, H - p), marco);
+      g.fillRect(QRectF(X + W - m, Y + m, p, H - p), marco);
+    }
+  }
   if (const TPanelElem* s = Seleccionado()) {
     const double X = s->X(), Y = s->Y(), W = s->W(), H = s->H();
     g.setPen(QPen(QColor(0xFF, 0xB0, 0x00), 2 / FEsc, Qt::DashLine));
