@@ -79,24 +79,9 @@ QColor Oscurece(const QColor& c, double t) { return Mezcla(c, QColor(0, 0, 0), t
 
 QPainterPath CaminoRedondeado(double x, double y, double w, double h, double r)
 {
-  QPainterPath p;
   r = std::min({r, w / 2, h / 2});
-  if (r <= 0.5) {
-    p.addRect(QRectF(x, y, w, h));
-    return p;
-  }
-  const double d = 2 * r;
-  p.moveTo(x + r, y);
-  p.lineTo(x + w - r, y);
-  p.arcTo(QRectF(x + w - d, y, d, d), 90, -90);
-  p.lineTo(x + w, y + h - r);
-  p.arcTo(QRectF(x + w - d, y + h - d, d, d), 0, -90);
-  p.lineTo(x + r, y + h);
-  p.arcTo(QRectF(x, y + h - d, d, d), 270, -90);
-  p.lineTo(x, y + r);
-  p.arcTo(QRectF(x, y, d, d), 180, -90);
-  p.closeSubpath();
-  return p;
+  // Corners under half a unit would not show: a plain rectangle fills faster.
+  return RedondeadoExacto(x, y, w, h, r <= 0.5 ? 0 : r);
 }
 
 QPainterPath CaminoDesplazado(double x, double y, double w, double h, double r, double d)
