@@ -1,7 +1,8 @@
 #pragma once
 // A CAN-to-Ethernet gateway on loopback with a few modules behind it: it
 // answers the discovery broadcast with announcements, keeps a dimmer's
-// values and answers its read command, and records every frame it gets.
+// values and answers its read command, hands every command to a listed module
+// to AlOrden, and records every frame it gets.
 
 #include "uCanNodos.h"
 
@@ -9,6 +10,8 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
+
+#include <functional>
 
 struct TModuloFalso {
     quint16 NDevice = 0;
@@ -79,6 +82,8 @@ public:
     QList<TModuloFalso> Modulos;
     QList<QByteArray> Recibidos;
     int Broadcasts = 0;
+    // Modules other than dimmers answer through this (it must not change Modulos).
+    std::function<void(const TModuloFalso &m, const TCanDatos &D)> AlOrden;
 
 private:
     void Lee()
@@ -102,9 +107,13 @@ private:
             if (dir != CanDirOrden)
                 continue;
             for (TModuloFalso &m : Modulos) {
-                if (m.NDevice != ndevice || m.Tipo != tipo || m.Tipo != 22)
+                if (m.NDevice != ndevice || m.Tipo != tipo)
                     continue;
                 const TCanDatos D = DatosDe(f);
+                if (AlOrden)
+                    AlOrden(m, D);
+                if (m.Tipo != 22)
+                    continue;
                 if (D[0] == 0x60 || D[0] == 0x63)
                     for (int c = 0; c < 3; ++c) {
                         m.lim[c] = D[1 + c];
