@@ -286,6 +286,22 @@ private slots:
         QCOMPARE(b.Servos.Modulos[7].Grabados, 1);
     }
 
+    // The module goes while the question is open: "Yes" then reads nothing.
+    void moduloPerdidoDuranteLaPregunta()
+    {
+        Banco b;
+        QVERIFY(b.Leido());
+        b.Form->Pregunta = [&](const QString &) {
+            for (int i = 0; i < 6; ++i)
+                b.Form->Can()->Tick();
+            return true;
+        };
+        QTest::mouseClick(b.Form->BtnLeer, Qt::LeftButton);
+        QCOMPARE(b.Estado(), QStringLiteral("Module 5007 lost"));
+        QTest::qWait(50);
+        QCOMPARE(b.Ordenes().size(), 2);
+    }
+
     void otroModuloEmpiezaDeCero()
     {
         Banco b;
