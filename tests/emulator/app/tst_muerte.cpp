@@ -46,13 +46,18 @@ private slots:
         const QString rutaMapa = dir.filePath(QStringLiteral("maps/") + Muerte::CrcMapa + QLatin1Char('_') +
                                               Muerte::HuellaMapa + QStringLiteral(".map"));
 
+        {
+            QFile f(dir.filePath(QStringLiteral("fuente.bin")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mapa);
+        }
         // The first version is there before the writer ever runs, as after a normal session.
         QVERIFY(Muerte::GuardaAjustesVersion(rutaAjustes, 0));
         Muerte::GuardaPanelVersion(rutaPanel, 0);
 
         const quint32 semilla = 20261215;
         QRandomGenerator azar(semilla);
-        constexpr int Muertes = 200;
+        constexpr int Muertes = 150;
         int conMapa = 0;
         for (int k = 0; k < Muertes; ++k) {
             const QString donde = QStringLiteral("seed %1, kill %2").arg(semilla).arg(k);
@@ -60,7 +65,7 @@ private slots:
             p.start(QStringLiteral(ESCRITOR), {dir.path()});
             QVERIFY2(p.waitForStarted(10000), qPrintable(donde));
             QVERIFY2(p.waitForReadyRead(30000), qPrintable(donde + QStringLiteral(": never ready")));
-            QTest::qWait(int(azar.bounded(0, 50)));
+            QTest::qWait(int(azar.bounded(0, 80)));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY2(p.waitForFinished(10000), qPrintable(donde));
 

@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
     const QString panel = dir.filePath(QStringLiteral("Panels/test.panel"));
 
     // The map comes in through the link session, as from a server, and lands in its cache.
-    const QByteArray mapa = Muerte::TextoMapa(dir.path());
+    // The test made the served map once; reading it keeps the start of each run short.
+    QFile fuente(dir.filePath(QStringLiteral("fuente.bin")));
+    if (!fuente.open(QIODevice::ReadOnly)) return 2;
+    const QByteArray mapa = fuente.readAll();
     TSesionEmu s;
     s.PonCarpetaMapas(dir.filePath(QStringLiteral("maps")));
     s.PonReloj([] { return quint32(1000); });
@@ -44,8 +47,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (long i = 1;; ++i) {
         const int v = int(i % 2);
+        traeMapa();
         Muerte::GuardaAjustesVersion(ajustes, v);
         Muerte::GuardaPanelVersion(panel, v);
-        traeMapa();
     }
 }

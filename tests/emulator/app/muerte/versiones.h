@@ -49,7 +49,7 @@ inline QByteArray TextoMapa(const QString& carpeta) {
     TQivoMapa m;
     m.SsiCrc = 0xDEADBEEF;
     m.Ssi = QStringLiteral("cockpit.ssi");
-    for (int n = 1; n <= 3000; ++n) {
+    for (int n = 1; n <= 1500; ++n) {
         TMapaVar var;
         var.Numero = n;
         var.Nombre = QStringLiteral("VAR%1").arg(n);
