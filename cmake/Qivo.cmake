@@ -17,15 +17,15 @@ function(qivo_library name)
   qivo_warnings(${name})
 endfunction()
 
-# qivo_test(name SOURCES ... LIBS ...): one QtTest program registered with CTest.
+# qivo_test(name SOURCES ... LIBS ... [ARGS ...]): one test program registered with CTest.
 # Tests run on the offscreen platform with a private data folder.
 function(qivo_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qivo_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${A_ARGS})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()

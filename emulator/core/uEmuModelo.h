@@ -19,6 +19,7 @@ constexpr qint32 MaxEntradas = 288; // digital inputs 0..287
 constexpr qint32 MaxAnalog = 16;    // analog inputs 1..16
 constexpr qint32 MaxSalidas = 512;  // digital outputs 0..511
 constexpr qint32 MaxDigitos = 256;  // display digits 0..255
+constexpr qint32 MaxOtras = 4096;   // other values kept per card (servos, motors, ...)
 
 // What an I/O point of a card is.
 enum TClaseES : quint8 {

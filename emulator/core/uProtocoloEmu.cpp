@@ -281,9 +281,13 @@ void AplicaValores(TTarjetaEmu& Tarjeta, const TCabeceraValores& Cab) {
     default: {
         const QString base = Cab.TextoPrefijo.toString() + QLatin1Char(':');
         RecorreItems(Cab.Items, [&](qint32 n, QStringView v) {
+            QString clave = base + QString::number(n);
+            // A server may name any number; a card never has more than a few dozen of these,
+            // so new names past the cap are dropped instead of growing without end.
+            if (Tarjeta.Otras.size() >= MaxOtras && !Tarjeta.Otras.contains(clave)) return;
             QString texto = v.toString();
             texto.replace(QLatin1Char(','), QStringLiteral(", "));
-            Tarjeta.Otras.insert(base + QString::number(n), texto);
+            Tarjeta.Otras.insert(std::move(clave), texto);
         });
         break;
     }

@@ -14,6 +14,8 @@ TCambioTarjeta AlCambiarTarjeta;
 
 namespace {
 
+constexpr qsizetype MaxServidores = 64; // entries of the server list filled by searches
+
 const QString EstadoReload = QStringLiteral("RELOAD");
 const QString EstadoBusy = QStringLiteral("BUSY");
 const QString EstadoType = QStringLiteral("TYPE");
@@ -520,6 +522,8 @@ void TSesionEmu::ServidorRespondio(const QString& Ip, quint16 Puerto, const QStr
             return;
         }
     }
+    // Any host of the network may answer a search; a few dozen real servers is already a lot.
+    if (FServidores.size() >= MaxServidores) return;
     FServidores.append(entrada);
     if (AlCambiarServidores) AlCambiarServidores();
 }

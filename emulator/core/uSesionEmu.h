@@ -194,6 +194,7 @@ public:
     QString MapaCrc() const { return FMapaCrc; }
     QString MapaHuella() const { return FMapaHuella; }
     bool RecibiendoMapa() const { return !FTrozos.isEmpty(); }
+    qint64 BytesTrozos() const; // what the running transfer holds
     qint32 Danados() const { return FDanados; }
     // Cache folder of maps ("maps" in the data folder unless set, for tests and tools).
     void PonCarpetaMapas(const QString& Carpeta) { FCarpetaMapas = Carpeta; }
@@ -258,6 +259,7 @@ private:
     qint32 FDanados = 0;
     quint32 FPeticionMapa = 0;
     qsizetype FPrimeroFalta = 0; // no chunk below this index is missing
+    qint64 FMayorTrozo = 0;      // largest payload of the running transfer
     std::unique_ptr<TQivoMapa> FMapaActual;
     QString FMapaIdActual;
     QString FCarpetaMapas;

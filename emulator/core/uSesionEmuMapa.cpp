@@ -13,6 +13,11 @@ namespace {
 
 constexpr qint32 MaxTrozos = 100000;
 constexpr int MaxTransferencias = 3;
+// What a linked server may make us collect for one map. The largest cockpit scripts give maps
+// of a few megabytes (10,000 variables write about 1 MB), so 64 MiB leaves room for ten times
+// the largest script anyone has while still refusing the 800 MB that 100,000 chunks of a full
+// datagram would add up to.
+constexpr qint64 MaxBytesMapa = qint64(64) * 1024 * 1024;
 const QString SinMapa = QStringLiteral("00000000");
 
 // The CRC and the fingerprint become a file name: nothing but these characters may reach it.
@@ -43,6 +48,13 @@ QString TSesionEmu::RutaMapa() const {
 bool TSesionEmu::AnuncioUsable() const {
     return !FMapaCrc.isEmpty() && FMapaCrc != SinMapa && TextoDeFichero(FMapaCrc) &&
            TextoDeFichero(FMapaHuella);
+}
+
+qint64 TSesionEmu::BytesTrozos() const {
+    qint64 n = 0;
+    for (const QByteArray& t : FTrozos)
+        n += t.size();
+    return n;
 }
 
 void TSesionEmu::OlvidaMapa() {
@@ -93,6 +105,7 @@ void TSesionEmu::EmpiezaTransferencia() {
     FTrozos = QList<QByteArray>(1);
     FRecibidos = 0;
     FPrimeroFalta = 0;
+    FMayorTrozo = 0;
     PideTrozo();
 }
 
@@ -122,8 +135,24 @@ void TSesionEmu::LlegaTrozo(const QByteArray& Datos) {
         FTrozos = QList<QByteArray>(c.Cuenta);
         FRecibidos = 0;
         FPrimeroFalta = 0;
+        FMayorTrozo = 0;
     }
     if (!FTrozos[c.Indice].isEmpty()) return;
+    // The count times the largest chunk seen is what the whole map may come to; past the limit
+    // the transfer is dropped before it grows, and this map is not asked for again until the
+    // server announces another one.
+    const qint64 tamano = Datos.size() - c.InicioDatos;
+    FMayorTrozo = qMax(FMayorTrozo, tamano);
+    if (qint64(c.Cuenta) * FMayorTrozo > MaxBytesMapa) {
+        Log(QStringLiteral("*** Script map refused: ") + QString::number(c.Cuenta) +
+            QStringLiteral(" chunks of up to ") + QString::number(FMayorTrozo) +
+            QStringLiteral(" bytes pass the limit of 64 MiB"));
+        FTrozos.clear();
+        FRecibidos = 0;
+        FDanados = MaxTransferencias;
+        ActualizaEstado();
+        return;
+    }
     QByteArray trozo = Datos.mid(c.InicioDatos);
     trozo.append('\0'); // the spare byte: an empty payload has still arrived
     FTrozos[c.Indice] = std::move(trozo);
