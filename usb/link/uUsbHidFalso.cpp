@@ -85,7 +85,9 @@ void THidFalso::Enumera()
 
 std::unique_ptr<THidDispositivo> THidFalso::CreaDispositivo(const THidInfo &info)
 {
-    return std::make_unique<THidFalsoDispositivo>(info);
+    auto dev = std::make_unique<THidFalsoDispositivo>(info);
+    dev->Denegado = DenegarNuevos;
+    return dev;
 }
 
 THidInfo InfoTarjeta(int n, int largoSalida, quint16 vendor, quint16 producto)

@@ -62,6 +62,8 @@ public:
     void Desenchufa(const QString &ruta);
     THidFalsoDispositivo *Busca(const QString &ruta) const;
     int Enumeraciones = 0;
+    // Devices plugged in from now on may not be opened by this user.
+    bool DenegarNuevos = false;
 
     void Enumera() override;
 
