@@ -239,6 +239,32 @@ private slots:
         QCOMPARE(otra->Escritos, QList<QByteArray>{Leer});
     }
 
+    // A limit of 30 is 8 pixels of bar: the bar has to be painted again.
+    void barraPequenaSeRepinta()
+    {
+        Banco b;
+        b.Abre();
+        THidFalsoDispositivo *dev = b.Enchufa(3);
+        QProgressBar *bar = b.Form->Bar[2];
+        QTest::qWait(20);
+        int pintadas = 0;
+        struct Contador : QObject {
+            int *n;
+            explicit Contador(int *n) : n(n) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++*n;
+                return false;
+            }
+        } contador(&pintadas);
+        bar->installEventFilter(&contador);
+        b.Valores(dev, {200, 150, 30}, {0, 0, 0});
+        QCOMPARE(bar->value(), 30);
+        QTRY_VERIFY(pintadas > 0);
+        bar->removeEventFilter(&contador);
+    }
+
     void sinPermiso()
     {
         Banco b;
