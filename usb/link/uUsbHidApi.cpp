@@ -9,6 +9,7 @@
 #include <hidapi.h>
 
 #ifdef QIVO_UDEV
+#include <fcntl.h>
 #include <libudev.h>
 #endif
 #ifdef Q_OS_UNIX
@@ -261,12 +262,19 @@ THidApi::~THidApi()
 bool THidApi::IniciaUdev()
 {
 #ifdef QIVO_UDEV
+    // Without a running udev daemon (containers, minimal systems) the monitor
+    // opens fine but never hears anything: poll instead.
+    if (!QFileInfo::exists(QStringLiteral("/run/udev/control")))
+        return false;
     FUdev = udev_new();
     if (!FUdev)
         return false;
     FMonitor = udev_monitor_new_from_netlink(FUdev, "udev");
     if (FMonitor && udev_monitor_filter_add_match_subsystem_devtype(FMonitor, "hidraw", nullptr) >= 0
         && udev_monitor_enable_receiving(FMonitor) >= 0 && udev_monitor_get_fd(FMonitor) >= 0) {
+        // Draining the queue must stop when it is empty, never wait.
+        const int fd = udev_monitor_get_fd(FMonitor);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         FAviso = new QSocketNotifier(udev_monitor_get_fd(FMonitor), QSocketNotifier::Read);
         connect(FAviso, &QSocketNotifier::activated, this, &THidApi::AtiendeUdev);
         return true;
