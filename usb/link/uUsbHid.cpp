@@ -139,11 +139,13 @@ void THidControlador::Actualiza(const QList<THidInfo> &presentes)
     };
     bool cambio = false;
 
-    // Gone devices first: a card unplugged and plugged in again between two
-    // looks is a new device on the same path only if its identity differs.
+    // Gone devices first. A card unplugged and plugged in again between two
+    // looks comes back on the same path; its old handle is dead, which is how
+    // it is told apart.
     for (size_t i = FDispositivos.size(); i-- > 0;) {
         THidDispositivo *dev = FDispositivos[i].Dev.get();
-        if (std::any_of(presentes.begin(), presentes.end(), [&](const THidInfo &p) { return igual(p, dev->Info); }))
+        if (!dev->Caido()
+            && std::any_of(presentes.begin(), presentes.end(), [&](const THidInfo &p) { return igual(p, dev->Info); }))
             continue;
         cambio = true;
         if (FDispositivos[i].Prestado && OnDesenchufe)

@@ -71,6 +71,9 @@ public:
     bool TieneOnDatos() const { return bool(FOnDatos); }
     // The device is there but this user may not open it.
     virtual bool SinPermiso() const { return false; }
+    // Reading failed for good: the device was unplugged, even if a device
+    // with the same identity is listed again by the time anyone looks.
+    virtual bool Caido() const { return false; }
 
     // Opens the device for writes that can be waited for (once); false when
     // that is impossible.

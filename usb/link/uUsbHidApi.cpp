@@ -107,6 +107,7 @@ public:
     const quint64 FId;
 
     bool SinPermiso() const override { return FSinPermiso; }
+    bool Caido() const override { return FCaido.load(); }
 
     bool AbreEscritura() override
     {
@@ -190,6 +191,7 @@ private:
             while (!FParar.load()) {
                 const int n = hid_read_timeout(h, buf, sizeof buf, LecturaMs);
                 if (n < 0) {
+                    FCaido = true;
                     // Gone, most likely: have the list looked at again now
                     // rather than at the next poll.
                     QMetaObject::invokeMethod(ctl, [ctl] { ctl->Enumera(); }, Qt::QueuedConnection);
@@ -217,6 +219,7 @@ private:
     hid_device *FLectura = nullptr;
     std::thread FLector;
     std::atomic<bool> FParar{false};
+    std::atomic<bool> FCaido{false};
     std::unique_ptr<TEscritor> FEscritor;
     bool FSinPermiso = false;
 };

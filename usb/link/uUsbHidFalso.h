@@ -23,6 +23,7 @@ public:
 
     TModoFalso Modo = TModoFalso::Acepta;
     bool Denegado = false; // the user may not open it
+    bool Muerto = false;   // its handle failed, as after a quick unplug and plug
     QList<QByteArray> Escritos;  // reports that reached the device, in order
     QList<int> Esperas;          // every wait asked for, in ms
     int Iniciadas = 0;           // writes started
@@ -36,6 +37,7 @@ public:
     void Envia(quint8 id, const QByteArray &datos) { Entrega(id, datos); }
 
     bool SinPermiso() const override { return Denegado; }
+    bool Caido() const override { return Muerto; }
     bool AbreEscritura() override;
     bool EscribeDirecto(const QByteArray &reporte) override;
     THidEscritura Inicia(const QByteArray &reporte) override;

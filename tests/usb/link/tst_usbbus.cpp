@@ -162,6 +162,23 @@ private slots:
         QCOMPARE(b.Nuevos.size(), 3);
     }
 
+    // Unplugged and plugged in again faster than the list is looked at: the
+    // same path, but the old handle is dead, so the card is a new one.
+    void reenchufeRapido()
+    {
+        Banco b;
+        THidFalsoDispositivo *dev = b.Tarjeta();
+        TUsbNodo *antes = b.Bus.GetNodo(0);
+        b.Ctl->Enumera();
+        QVERIFY(b.Perdidos.isEmpty());
+        dev->Muerto = true;
+        b.Ctl->Enumera();
+        QCOMPARE(b.Perdidos, QList<TUsbNodo *>{antes});
+        QCOMPARE(b.Nuevos.size(), 2);
+        QCOMPARE(b.Bus.Count(), 1);
+        QVERIFY(b.Ctl->Busca("/dev/hidraw4")->Leyendo);
+    }
+
     void destruirNoAvisa()
     {
         int perdidos = 0;
