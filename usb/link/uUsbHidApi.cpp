@@ -191,10 +191,11 @@ private:
             while (!FParar.load()) {
                 const int n = hid_read_timeout(h, buf, sizeof buf, LecturaMs);
                 if (n < 0) {
+                    // Gone, most likely. The next look at the list (the udev
+                    // event of the unplug, or the poll) drops it; looking at
+                    // once would make a device that keeps failing come and go
+                    // without pause.
                     FCaido = true;
-                    // Gone, most likely: have the list looked at again now
-                    // rather than at the next poll.
-                    QMetaObject::invokeMethod(ctl, [ctl] { ctl->Enumera(); }, Qt::QueuedConnection);
                     return;
                 }
                 if (n > 0) {
