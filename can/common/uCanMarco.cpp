@@ -1,10 +1,7 @@
 #include "uCanMarco.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int AltoCabecera = 44;
@@ -31,77 +28,10 @@ TPanel *Boton(QWidget *padre, const QString &nombre, const QString &texto, bool 
 }
 } // namespace
 
-void TLabelEstado::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QRect r = contentsRect();
-    p.setPen(palette().color(foregroundRole()));
-    p.setFont(font());
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
-}
-
-TPanel *CreaGrupoCan(QWidget *padre, const QString &nombre, const QString &titulo, const QRect &r)
-{
-    TPanel *g = CreaGrupo(padre, titulo);
-    g->setObjectName(nombre);
-    // The title bar stays on top; everything else is placed by hand below it.
-    if (auto *col = qobject_cast<QVBoxLayout *>(g->layout()))
-        col->addStretch(1);
-    g->setGeometry(r);
-    return g;
-}
-
-QLabel *CreaEtiquetaCan(QWidget *padre, const QString &texto, const QRect &r)
-{
-    auto *l = new QLabel(texto, padre);
-    PonFuente(l, FuenteEtiqueta(), clQivoTextoSec);
-    l->setGeometry(r);
-    return l;
-}
-
-QLineEdit *CreaCampoCan(QWidget *padre, const QString &nombre, const QRect &r, bool soloLectura)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(nombre);
-    e->setGeometry(r);
-    e->setFrame(false);
-    e->setTextMargins(4, 0, 4, 0);
-    e->setFont(soloLectura ? FuenteMono() : FuenteVentana());
-    e->setReadOnly(soloLectura);
-    if (soloLectura) {
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setAlignment(Qt::AlignCenter);
-    }
-    return e;
-}
-
 TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &def)
     : QObject(form), FForm(form), FConexion(conexion)
 {
-    const int ancho = form->width();
-
-    // Header: title with the program's line beneath it; the help button finds
-    // the header's row layout and settles at its right end by itself.
-    PanelCabecera = CreaCabecera(form, def.Titulo);
-    PanelCabecera->setFixedHeight(AltoCabecera);
-    PanelCabecera->setGeometry(0, 0, ancho, AltoCabecera);
-    if (auto *fila = qobject_cast<QHBoxLayout *>(PanelCabecera->layout())) {
-        if (auto *titulo = PanelCabecera->findChild<QLabel *>(QStringLiteral("LabelTitulo"))) {
-            fila->removeWidget(titulo);
-            auto *bloque = new QWidget(PanelCabecera);
-            auto *col = new QVBoxLayout(bloque);
-            col->setContentsMargins(0, 3, 0, 3);
-            col->setSpacing(0);
-            titulo->setParent(bloque);
-            col->addWidget(titulo);
-            auto *linea = new QLabel(def.Linea, bloque);
-            linea->setObjectName(QStringLiteral("LabelLinea"));
-            PonFuente(linea, FuentePequena(), clQivoTextoSec);
-            col->addWidget(linea);
-            fila->insertWidget(0, bloque, 1);
-        }
-    }
+    PanelCabecera = CreaCabeceraLinea(form, def.Titulo, def.Linea, AltoCabecera);
 
     PanelControlador = CreaGrupoCan(form, QStringLiteral("PanelControlador"), QStringLiteral("Controller"),
                              {8, ArribaGrupos, 150, AltoGrupos});
@@ -112,14 +42,7 @@ TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &
 
     PanelServidor = CreaGrupoCan(form, QStringLiteral("PanelServidor"), QStringLiteral("Server"),
                           {166, ArribaGrupos, 120, AltoGrupos});
-    if (auto *barra = PanelServidor->findChild<TPanel *>(QStringLiteral("PanelTituloGrupo"))) {
-        LampServidor = CreaLampara(barra);
-        LampServidor->setFixedSize(44, 16);
-        LampServidor->move(120 - 44 - 4, 2);
-    } else {
-        LampServidor = CreaLampara(PanelServidor);
-    }
-    LampServidor->setObjectName(QStringLiteral("LampServidor"));
+    LampServidor = CreaLamparaGrupo(PanelServidor, QStringLiteral("LampServidor"));
     CreaEtiquetaCan(PanelServidor, QStringLiteral("Port"), {8, 28, 32, 22});
     EditServidor = CreaCampoCan(PanelServidor, QStringLiteral("EditServidor"), {42, 28, 70, 22});
     BtnConectar = Boton(PanelServidor, QStringLiteral("BtnConectar"), QStringLiteral("Connect"), true,
@@ -137,23 +60,13 @@ TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &
     ListDevices->setItemDelegate(new TDelegadoModulos(ListDevices));
     ListDevices->setGeometry(6, 24, def.AnchoLista - 12, AltoGrupos - 30);
 
-    PanelBotones = new TPanel(form);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setColor(clQivoCabecera);
-    PanelBotones->setShowCaption(false);
-    PanelBotones->setAlign(alBottom);
-    PanelBotones->setGeometry(0, form->height() - AltoPie, ancho, AltoPie);
-    LabelEstado = new TLabelEstado(PanelBotones);
-    LabelEstado->setObjectName(QStringLiteral("LabelEstado"));
-    LabelEstado->setFont(FuenteVentana());
-    LabelEstado->setGeometry(12, 0, ancho - 12 - 100, AltoPie);
-    BtnSalir = Boton(PanelBotones, QStringLiteral("BtnSalir"), QStringLiteral("Exit"), false,
-                     {ancho - 88, 7, 76, 26});
-    Estado(QString(), false);
+    const TPieVentana pie = CreaPie(form, AltoPie);
+    PanelBotones = pie.PanelBotones;
+    LabelEstado = pie.LabelEstado;
+    BtnSalir = pie.BtnSalir;
 
     BtnConectar->OnClick = [this] { FConexion->ClickConectar(Campos()); };
     BtnBuscar->OnClick = [this] { FConexion->ClickBuscar(Campos()); };
-    BtnSalir->OnClick = [this] { FForm->close(); };
     connect(ListDevices, &QListWidget::currentRowChanged, this, [this](int fila) {
         if (!FRellenando)
             FConexion->ClickLista(fila);
@@ -183,8 +96,7 @@ void TCanMarco::CargaConfig(const TCanConfig &config)
 
 void TCanMarco::Estado(const QString &texto, bool error)
 {
-    PonFuente(LabelEstado, LabelEstado->font(), error ? ColorEstado(4) : clQivoTextoSec);
-    LabelEstado->setText(texto);
+    PonEstado(LabelEstado, texto, error);
 }
 
 int TCanMarco::FinModulos() const

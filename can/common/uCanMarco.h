@@ -5,23 +5,12 @@
 // the tool adds its own groups below and its own command buttons.
 
 #include "uCanConexion.h"
-#include "uQivoUI.h"
+#include "uQivoPiezas.h"
 
-#include <QLabel>
 #include <QObject>
 
 class QLineEdit;
 class QWidget;
-
-// A status line that cuts long texts with an ellipsis; text() keeps the whole.
-class TLabelEstado : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-};
 
 struct TCanMarcoDef {
     QString Titulo;        // header title, e.g. "CANBUS HALVEX"
@@ -72,9 +61,3 @@ private:
     bool FMostrado = false;
     bool FRellenando = false;
 };
-
-// Pieces the tool windows place in their own groups, in the shared sizes.
-// A group placed at r whose children are placed by hand under its title bar.
-TPanel *CreaGrupoCan(QWidget *padre, const QString &nombre, const QString &titulo, const QRect &r);
-QLabel *CreaEtiquetaCan(QWidget *padre, const QString &texto, const QRect &r);
-QLineEdit *CreaCampoCan(QWidget *padre, const QString &nombre, const QRect &r, bool soloLectura = false);

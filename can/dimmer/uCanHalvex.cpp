@@ -44,16 +44,7 @@ TForm1::TForm1(const TCanConfig &config, QWidget *parent)
     BtnGrabar->setObjectName(QStringLiteral("BtnGrabar"));
     BtnGrabar->setGeometry(8, 58, 174, 26);
 
-    for (int n = 1; n <= 3; ++n)
-        CreaCanal(n);
-    for (int n = 1; n <= 3; ++n) {
-        const QString s = QString::number(n);
-        TPot[n - 1] = findChild<QSlider *>(QStringLiteral("TrackPot") + s);
-        TLim[n - 1] = findChild<QSlider *>(QStringLiteral("TrackLim") + s);
-        EPot[n - 1] = findChild<QLineEdit *>(QStringLiteral("EditPot") + s);
-        ELim[n - 1] = findChild<QLineEdit *>(QStringLiteral("EditLim") + s);
-        Bar[n - 1] = findChild<QProgressBar *>(QStringLiteral("BarMod") + s);
-    }
+    CreaCanales(this, 152, tr("In module"), [this](QSlider *t) { TrackChange(t); });
 
     connect(FConexion, &TCanConexion::Seleccionado, this, &TForm1::SeleccionaModulo);
     connect(FConexion, &TCanConexion::SinSeleccion, this, [this] {
@@ -76,41 +67,6 @@ TForm1::~TForm1()
     FConexion->Cierra();
 }
 
-void TForm1::CreaCanal(int n)
-{
-    static const char *const Nombres[] = {"A", "B", "C"};
-    const QString s = QString::number(n);
-    TPanel *g = CreaGrupoCan(this, QStringLiteral("PanelCanal") + s,
-                             QStringLiteral("Channel ") + QLatin1String(Nombres[n - 1]),
-                             {8, 152 + (n - 1) * 112, 744, 104});
-
-    const auto deslizador = [&](const QString &nombre, int tag, int y) {
-        auto *t = new QSlider(Qt::Horizontal, g);
-        t->setObjectName(nombre + s);
-        t->setProperty("tag", tag);
-        t->setRange(0, 255);
-        t->setPageStep(12);
-        t->setTickPosition(QSlider::NoTicks);
-        t->setGeometry(80, y, 500, 26);
-        connect(t, &QSlider::valueChanged, this, [this, t] { TrackChange(t); });
-    };
-    CreaEtiquetaCan(g, QStringLiteral("Power"), {14, 30, 62, 22});
-    deslizador(QStringLiteral("TrackPot"), n, 28);
-    CreaCampoCan(g, QStringLiteral("EditPot") + s, {592, 30, 52, 22}, true);
-    CreaEtiquetaCan(g, QStringLiteral("Limit"), {14, 66, 62, 22});
-    deslizador(QStringLiteral("TrackLim"), 10 + n, 64);
-    CreaCampoCan(g, QStringLiteral("EditLim") + s, {592, 66, 52, 22}, true);
-
-    QLabel *rotulo = CreaEtiquetaCan(g, QStringLiteral("In module"), {660, 30, 76, 22});
-    rotulo->setFont(FuentePequena());
-    auto *bar = new QProgressBar(g);
-    bar->setObjectName(QStringLiteral("BarMod") + s);
-    bar->setRange(0, 255);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    bar->setGeometry(660, 70, 74, 14);
-}
-
 void TForm1::Estado(const QString &texto, bool error)
 {
     FMarco->Estado(texto, error);
@@ -121,28 +77,7 @@ void TForm1::Refresca()
     // The window moves its own sliders here; their change events must not
     // come back as user changes.
     const QScopedValueRollback<bool> guarda(Actualizando, true);
-    const TDim *d = Dim();
-    for (int c = 0; c < 3; ++c) {
-        TPot[c]->setEnabled(d);
-        TLim[c]->setEnabled(d);
-        if (d) {
-            TPot[c]->setValue(d->pot[c]);
-            TLim[c]->setValue(d->lim[c]);
-            EPot[c]->setText(QString::number(d->pot[c]));
-            ELim[c]->setText(QString::number(d->lim[c]));
-        } else {
-            TPot[c]->setValue(0);
-            TLim[c]->setValue(0);
-            EPot[c]->clear();
-            ELim[c]->clear();
-        }
-    }
-}
-
-void TForm1::BarrasACero()
-{
-    for (QProgressBar *b : Bar)
-        b->setValue(0);
+    MuestraValores(Dim());
 }
 
 void TForm1::EnviaOrden(TOrdenDim orden)

@@ -5,16 +5,11 @@
 
 #include "uCanMarco.h"
 #include "uDim.h"
+#include "uDimVentana.h"
 
 #include <QWidget>
 
-#include <array>
-
-class QLineEdit;
-class QProgressBar;
-class QSlider;
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public TControlesDim {
     Q_OBJECT
 public:
     // Settings from "qivo.ini" beside the program and the command line.
@@ -27,19 +22,12 @@ public:
     TCanBus *Can() const { return FConexion->Can(); }
     TCanNodo *Actual() const { return FConexion->Actual(); }
 
-    std::array<QSlider *, 3> TPot{};
-    std::array<QSlider *, 3> TLim{};
-    std::array<QLineEdit *, 3> EPot{};
-    std::array<QLineEdit *, 3> ELim{};
-    std::array<QProgressBar *, 3> Bar{};
     TPanel *BtnLeer = nullptr;
     TPanel *BtnGrabar = nullptr;
 
 private:
-    void CreaCanal(int n);
     void Estado(const QString &texto, bool error);
     void Refresca();
-    void BarrasACero();
     void EnviaOrden(TOrdenDim orden);
     void SeleccionaModulo(TCanNodo *nodo);
     void DatosModulo(TCanNodo *nodo, const TCanDatos &D);

@@ -193,6 +193,10 @@ int TQivoEstilo::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidg
         return 11;
     case PM_SliderTickmarkOffset:
         return 0;
+    case PM_ProgressBarChunkWidth:
+        // The bars are drawn solid; with Fusion's 9-pixel chunks a progress bar
+        // skips the repaint of any change narrower than a chunk.
+        return 1;
     default:
         return QProxyStyle::pixelMetric(m, opt, w);
     }
