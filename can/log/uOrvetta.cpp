@@ -128,7 +128,7 @@ void TForm1::CreaControles()
         auto *col = new QVBoxLayout(bloque);
         col->setContentsMargins(0, 3, 0, 3);
         col->setSpacing(0);
-        fila->replaceWidget(titulo, bloque);
+        delete fila->replaceWidget(titulo, bloque);
         titulo->setParent(bloque);
         col->addWidget(titulo);
         auto *linea = new QLabel(tr("CANBus traffic monitor  -  ver 1.4 B3  -  Veltrano"), bloque);
@@ -408,6 +408,8 @@ void TForm1::TimerUITimer()
     if (quitadas > 0)
         ListBox1->setItemIndex(seleccion >= quitadas ? int(seleccion - quitadas) : -1);
     ListBox1->setCount(int(FVista.size()));
+    // The scroll range follows the new count only after a layout pass.
+    ListBox1->doItemsLayout();
     if (alFinal && FVista.size() > visibles)
         ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - visibles);
     else if (quitadas > 0)
