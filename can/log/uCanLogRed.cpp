@@ -5,6 +5,9 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -17,8 +20,12 @@ constexpr qint64 TamLectura = 65536;
 
 // Everything here runs on the listener's thread.
 class TReceptorLog::TTrabajo : public QObject {
+    Q_OBJECT
 public:
-    explicit TTrabajo(TMonitorLog &monitor) : FMonitor(monitor), FBuffer(size_t(TamLectura)) {}
+    TTrabajo(TMonitorLog &monitor, std::atomic<qint64> &leidos)
+        : FMonitor(monitor), FLeidos(leidos), FBuffer(size_t(TamLectura))
+    {
+    }
 
     bool Abre(quint16 puerto, QString *error, quint16 *enlazado)
     {
@@ -38,6 +45,19 @@ public:
 
     void Cierra() { FSocket.reset(); }
 
+    // Called from the window's thread: runs `tarea` on this object's thread and waits for
+    // it. The hand-over is a standard mutex and condition variable made before the thread
+    // started, so thread checkers see it as well.
+    void Ejecuta(const std::function<void()> &tarea)
+    {
+        std::unique_lock<std::mutex> espera(FMutexTarea);
+        FTarea = &tarea;
+        FHecho = false;
+        QMetaObject::invokeMethod(this, "HazTarea", Qt::QueuedConnection);
+        FHechoCv.wait(espera, [this] { return FHecho; });
+        FTarea = nullptr;
+    }
+
     bool Envia(const QByteArray &datos, const QHostAddress &destino, quint16 puerto, QString *error)
     {
         if (!FSocket)
@@ -49,20 +69,37 @@ public:
         return false;
     }
 
+private slots:
+    void HazTarea()
+    {
+        std::lock_guard<std::mutex> g(FMutexTarea);
+        if (FTarea)
+            (*FTarea)();
+        FHecho = true;
+        FHechoCv.notify_one();
+    }
+
 private:
     void Lee()
     {
-        for (int n = 0; n < LoteLectura && FSocket && FSocket->hasPendingDatagrams(); ++n) {
+        int n = 0;
+        for (; n < LoteLectura && FSocket && FSocket->hasPendingDatagrams(); ++n) {
             const qint64 leidos = FSocket->readDatagram(FBuffer.data(), TamLectura);
             if (leidos < 0)
                 break;
             FMonitor.Recibe(QByteArrayView(FBuffer.data(), leidos));
         }
+        FLeidos.fetch_add(n, std::memory_order_relaxed);
     }
 
     TMonitorLog &FMonitor;
+    std::atomic<qint64> &FLeidos;
     std::vector<char> FBuffer;
     std::unique_ptr<QUdpSocket> FSocket;
+    std::mutex FMutexTarea;
+    std::condition_variable FHechoCv;
+    const std::function<void()> *FTarea = nullptr;
+    bool FHecho = false;
 };
 
 TReceptorLog::TReceptorLog(TMonitorLog &monitor) : FMonitor(monitor) {}
@@ -77,13 +114,12 @@ bool TReceptorLog::Abre(quint16 puerto, QString *error)
     Cierra();
     FHilo = std::make_unique<QThread>();
     FHilo->setObjectName(QStringLiteral("Listener"));
-    FTrabajo = new TTrabajo(FMonitor);
+    FTrabajo = new TTrabajo(FMonitor, FLeidos);
     FTrabajo->moveToThread(FHilo.get());
     FHilo->start();
     bool ok = false;
     quint16 enlazado = 0;
-    QMetaObject::invokeMethod(
-        FTrabajo, [&] { ok = FTrabajo->Abre(puerto, error, &enlazado); }, Qt::BlockingQueuedConnection);
+    FTrabajo->Ejecuta([&] { ok = FTrabajo->Abre(puerto, error, &enlazado); });
     if (!ok) {
         Cierra();
         return false;
@@ -100,8 +136,7 @@ void TReceptorLog::Cierra()
     if (!FHilo)
         return;
     TTrabajo *t = FTrabajo;
-    QMetaObject::invokeMethod(
-        t, [t] { t->Cierra(); }, Qt::BlockingQueuedConnection);
+    t->Ejecuta([t] { t->Cierra(); });
     FHilo->quit();
     FHilo->wait();
     delete FTrabajo;
@@ -115,7 +150,8 @@ bool TReceptorLog::Envia(const QByteArray &datos, const QHostAddress &destino, q
         return false;
     bool ok = false;
     TTrabajo *t = FTrabajo;
-    QMetaObject::invokeMethod(
-        t, [&] { ok = t->Envia(datos, destino, puerto, error); }, Qt::BlockingQueuedConnection);
+    t->Ejecuta([&] { ok = t->Envia(datos, destino, puerto, error); });
     return ok;
 }
+
+#include "uCanLogRed.moc"

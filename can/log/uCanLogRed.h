@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QThread;
@@ -29,6 +30,8 @@ public:
     bool Activo() const { return FActivo; }
     // The bound port while active, else 0.
     quint16 Puerto() const { return FPuerto; }
+    // Datagrams the socket delivered since creation (whatever the filters did with them).
+    qint64 Leidos() const { return FLeidos.load(std::memory_order_relaxed); }
 
     // One datagram from the listener's socket. False with the system's message when the
     // listener is off or the send fails.
@@ -42,4 +45,5 @@ private:
     TTrabajo *FTrabajo = nullptr; // lives on FHilo
     bool FActivo = false;
     quint16 FPuerto = 0;
+    std::atomic<qint64> FLeidos{0};
 };

@@ -224,8 +224,8 @@ void TForm1::CreaControles()
     PanelLista->setObjectName(QStringLiteral("PanelLista"));
     PanelLista->setColor(clQivoLista);
     PanelLista->setShowCaption(false);
-    LabelColumnas = new QLabel(tr("Time ms  Dir  Device Type  D0              D1              D2              D3   "
-                                  "           D4              D5              D6              D7             "),
+    // Each title sits over its data byte's 17 characters.
+    LabelColumnas = new QLabel(tr("Time ms  Dir  Device Type  D0               D1               D2               D3               D4               D5               D6               D7               "),
                                PanelLista);
     LabelColumnas->setObjectName(QStringLiteral("LabelColumnas"));
     PonFuente(LabelColumnas, FuenteMono(), clQivoAcento);

@@ -101,6 +101,11 @@ private slots:
         QVERIFY(f.RadioFiltro[0]->isChecked());
         QCOMPARE(f.LampLog->Caption(), QStringLiteral("OFF"));
         QCOMPARE(f.LabelColumnas->height(), 20);
+        // Every byte title stays over its own 17-character field of the lines.
+        const QString titulos = f.LabelColumnas->text();
+        QCOMPARE(titulos.indexOf(QStringLiteral("Type")), 21);
+        for (int n = 0; n < 8; ++n)
+            QCOMPARE(titulos.indexOf(QStringLiteral("D%1").arg(n)), 26 + 17 * n + 1);
 
         // Grows from its first size, never below it; the list takes the growth.
         f.Edit3->setText(QString::number(b.Servidor));
