@@ -16,6 +16,8 @@
 #include <QUdpSocket>
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -127,9 +129,12 @@ struct Ventana {
 // away before the socket had them (its buffer was full).
 void BM_ExtremoAExtremo(benchmark::State &st)
 {
-    constexpr int PorVuelta = 200000;
+    // range(0): frames per second the sender aims at (0 = as fast as it can).
+    const int ritmo = int(st.range(0));
+    const int PorVuelta = ritmo > 0 ? ritmo * 3 : 200000;
     const std::vector<QByteArray> frames = Trafico();
-    double enviados = 0, entregados = 0, mostrados = 0, perdidos = 0, segundos = 0;
+    double enviados = 0, entregados = 0, mostrados = 0, perdidos = 0, segundos = 0, envio = 0;
+    const std::clock_t cpu0 = std::clock();
     for (auto _ : st) {
         Ventana v;
         TForm1 &f = *v.Form;
@@ -138,8 +143,18 @@ void BM_ExtremoAExtremo(benchmark::State &st)
         std::atomic<bool> fin{false};
         std::thread emisor([&] {
             QUdpSocket s;
-            for (int i = 0; i < PorVuelta; ++i)
-                s.writeDatagram(frames[size_t(i & 63)], QHostAddress::LocalHost, v.Puerto);
+            s.connectToHost(QHostAddress::LocalHost, v.Puerto);
+            s.waitForConnected(1000);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < PorVuelta; ++i) {
+                s.write(frames[size_t(i & 63)]);
+                // In steps of 100 frames, as a gateway forwards a busy bus.
+                if (ritmo > 0 && i % 100 == 99)
+                    while (t.nsecsElapsed() < qint64(i + 1) * 1000000000 / ritmo)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            envio += t.nsecsElapsed() / 1e9;
             fin = true;
         });
         // Runs the window's event loop (and its tick) until the sender is done and the
@@ -167,8 +182,13 @@ void BM_ExtremoAExtremo(benchmark::State &st)
     st.counters["kernel_drops"] = enviados - entregados;
     st.counters["lost_after_socket"] = perdidos;
     st.counters["shown/s"] = mostrados / segundos;
+    st.counters["send_s"] = envio;
+    // CPU of every thread of the process (sender included) per frame shown: what a frame
+    // costs when the machine is not shared.
+    st.counters["cpu_us/frame"] = double(std::clock() - cpu0) / CLOCKS_PER_SEC * 1e6 / qMax(1.0, mostrados);
+    st.counters["total_s"] = segundos;
 }
-BENCHMARK(BM_ExtremoAExtremo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtremoAExtremo)->Arg(8000)->Arg(40000)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One tick that moves 2,500 lines (50,000 frames a second) into a full view: append, trim
 // when due, scroll to the end, repaint.

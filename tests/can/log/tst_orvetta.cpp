@@ -285,6 +285,26 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("120001 packets"));
     }
 
+    // A window that fell behind says how many lines it never got.
+    void perdidasEnElEstado()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        f.TimerUI->stop();
+        f.Monitor().PonMaxPendientes(10);
+        for (int i = 0; i < 15; ++i)
+            f.Monitor().Recibe(Peak(0, quint16(i), 22), i);
+        f.TimerUITimer();
+        QCOMPARE(f.Vista().size(), 10);
+        QVERIFY(f.Vista().first().mid(14).startsWith(QStringLiteral("5 ")));
+        QCOMPARE(b.Estado(), QStringLiteral("10 packets  -  5 dropped while the window was busy"));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        f.Monitor().Recibe(Peak(0, 1, 22), 20);
+        f.TimerUITimer();
+        QCOMPARE(b.Estado(), QStringLiteral("1 packets"));
+    }
+
     void ficheroDeRegistro()
     {
         Banco b;
