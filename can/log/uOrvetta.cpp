@@ -161,8 +161,8 @@ void TForm1::CreaControles()
                     [this] { Button3Click(); });
 
     PanelInterfaz = grupo(QStringLiteral("PanelInterfaz"), tr("Interface"), 304, 90);
-    RadioButton1 = Radio(PanelInterfaz, QStringLiteral("RadioButton1"), QStringLiteral("PEAK"), {10, 32, 76, 22});
-    RadioButton2 = Radio(PanelInterfaz, QStringLiteral("RadioButton2"), QStringLiteral("CANET"), {10, 60, 76, 22});
+    RadioButton1 = Radio(PanelInterfaz, QStringLiteral("RadioButton1"), tr("PEAK"), {10, 32, 76, 22});
+    RadioButton2 = Radio(PanelInterfaz, QStringLiteral("RadioButton2"), tr("CANET"), {10, 60, 76, 22});
     RadioButton1->setChecked(true);
 
     PanelLog = grupo(QStringLiteral("PanelLog"), tr("Log file"), 402, 110);
@@ -200,7 +200,7 @@ void TForm1::CreaControles()
                     [this] { Button6Click(); });
     for (int n = 0; n < 8; ++n) {
         const int x = 8 + n * 36;
-        QLabel *l = CreaEtiquetaCan(PanelEnvio, QStringLiteral("D%1").arg(n), {x, 62, 32, 16});
+        QLabel *l = CreaEtiquetaCan(PanelEnvio, tr("D%1").arg(n), {x, 62, 32, 16});
         l->setFont(FuentePequena());
         l->setAlignment(Qt::AlignCenter);
         EditD[size_t(n)] = CreaCampoCan(PanelEnvio, QStringLiteral("Edit%1").arg(8 + n), {x, 80, 32, 22});
@@ -511,7 +511,7 @@ void TForm1::Button6Click()
         return;
     for (int n = 0; n < 8; ++n) {
         int v = 0;
-        if (!LeeCampo(EditD[size_t(n)], 0, 255, QStringLiteral("D%1").arg(n), v))
+        if (!LeeCampo(EditD[size_t(n)], 0, 255, tr("D%1").arg(n), v))
             return;
         D[size_t(n)] = quint8(v);
     }
