@@ -1,0 +1,250 @@
+// Orvetta: frames per second that the receiving side decodes, filters and formats; the
+// whole road over loopback into the window's view; the window's tick with a full view; and
+// the memory that 100,000 lines in the view take.
+#include "uCanLog.h"
+#include "uOrvetta.h"
+#include "uQivoUI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// 64 frames of mixed traffic: data from modules, announcements, commands, broadcasts.
+std::vector<QByteArray> Trafico()
+{
+    std::vector<QByteArray> r;
+    for (int i = 0; i < 64; ++i) {
+        const quint8 dir = quint8(i % 4);
+        const quint16 device = i % 9 == 0 ? 0 : quint16(i * 37);
+        const quint8 tipo = i % 9 == 0 ? 0 : (i % 2 ? 22 : 30);
+        r.push_back(CanFrame(dir, quint32(device) * 256 + tipo, 8,
+                             {quint8(i), quint8(i * 3), 0x61, 255, 0, 1, quint8(i * 7), 99}));
+    }
+    return r;
+}
+
+// The pending lists are taken every 4096 frames, as the window's tick would.
+void Recibe(benchmark::State &st, const TAjustesLog &a)
+{
+    TMonitorLog m;
+    m.PonAjustes(a);
+    const std::vector<QByteArray> frames = Trafico();
+    qint64 t = 0;
+    qint64 lineas = 0;
+    for (auto _ : st) {
+        m.Recibe(frames[size_t(t & 63)], t);
+        if ((++t & 4095) == 0)
+            lineas += m.Toma().Vista.size();
+    }
+    lineas += m.Toma().Vista.size();
+    st.SetItemsProcessed(st.iterations());
+    st.counters["frames/s"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["shown"] = double(lineas) / double(qMax<qint64>(1, st.iterations()));
+}
+
+// Every frame passes: each one is decoded, named and formatted twice.
+void BM_RecibeTodo(benchmark::State &st)
+{
+    Recibe(st, TAjustesLog{});
+}
+BENCHMARK(BM_RecibeTodo);
+
+// A device filter that lets one frame in 64 through.
+void BM_RecibeFiltrado(benchmark::State &st)
+{
+    TAjustesLog a;
+    a.Device = 37;
+    Recibe(st, a);
+}
+BENCHMARK(BM_RecibeFiltrado);
+
+// Formatting alone: the list line and the file line of one frame.
+void BM_Lineas(benchmark::State &st)
+{
+    const TFrameLog f{0, 1234, 22, {10, 20, 30, 0x61, 255, 0, 7, 99}};
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(LineaVista(125, f));
+        benchmark::DoNotOptimize(LineaFichero(125, f));
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_Lineas);
+
+long ResidenteKB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A window listening on loopback; its tick keeps running on this thread.
+struct Ventana {
+    std::unique_ptr<TForm1> Form;
+    quint16 Puerto = 0;
+
+    Ventana()
+    {
+        QUdpSocket s;
+        s.bind(QHostAddress::LocalHost, 0);
+        Puerto = s.localPort();
+        s.close();
+        Form = std::make_unique<TForm1>(QStringList{"127.0.0.1", "8200", QString::number(Puerto), "0"});
+        Form->show();
+        QTest::qWaitForWindowExposed(Form.get());
+    }
+    // The view is filled through the receiving side, one tick per 5,000 lines.
+    void Llena(int lineas)
+    {
+        const std::vector<QByteArray> frames = Trafico();
+        for (int i = 0; i < lineas; ++i) {
+            Form->Monitor().Recibe(frames[size_t(i & 63)], i);
+            if (i % 5000 == 4999)
+                Form->TimerUITimer();
+        }
+        Form->TimerUITimer();
+    }
+};
+
+// Datagrams sent over loopback as fast as one thread can, read by the listener's thread,
+// moved into the view by the 50 ms tick. "lost_after_socket" counts datagrams the socket
+// delivered that never reached the view (must be 0); "kernel_drops" those the kernel threw
+// away before the socket had them (its buffer was full).
+void BM_ExtremoAExtremo(benchmark::State &st)
+{
+    // range(0): frames per second the sender aims at (0 = as fast as it can).
+    const int ritmo = int(st.range(0));
+    const int PorVuelta = ritmo > 0 ? ritmo * 3 : 200000;
+    const std::vector<QByteArray> frames = Trafico();
+    double enviados = 0, entregados = 0, mostrados = 0, perdidos = 0, segundos = 0, envio = 0;
+    const std::clock_t cpu0 = std::clock();
+    for (auto _ : st) {
+        Ventana v;
+        TForm1 &f = *v.Form;
+        QElapsedTimer reloj;
+        reloj.start();
+        std::atomic<bool> fin{false};
+        std::thread emisor([&] {
+            QUdpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, v.Puerto);
+            s.waitForConnected(1000);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < PorVuelta; ++i) {
+                s.write(frames[size_t(i & 63)]);
+                // In steps of 100 frames, as a gateway forwards a busy bus.
+                if (ritmo > 0 && i % 100 == 99)
+                    while (t.nsecsElapsed() < qint64(i + 1) * 1000000000 / ritmo)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            envio += t.nsecsElapsed() / 1e9;
+            fin = true;
+        });
+        // Runs the window's event loop (and its tick) until the sender is done and the
+        // view has caught up with whatever the socket delivered.
+        qint64 ultimo = -1;
+        while (true) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!fin)
+                continue;
+            const qint64 leidos = f.Receptor().Leidos();
+            if (leidos == ultimo && f.TotalPaquetes() == leidos)
+                break;
+            ultimo = leidos;
+            QTest::qWait(60);
+        }
+        emisor.join();
+        segundos += reloj.nsecsElapsed() / 1e9;
+        enviados += PorVuelta;
+        entregados += double(f.Receptor().Leidos());
+        mostrados += double(f.TotalPaquetes());
+        perdidos += double(f.Receptor().Leidos() - f.TotalPaquetes());
+    }
+    st.counters["sent"] = enviados;
+    st.counters["delivered"] = entregados;
+    st.counters["kernel_drops"] = enviados - entregados;
+    st.counters["lost_after_socket"] = perdidos;
+    st.counters["shown/s"] = mostrados / segundos;
+    st.counters["send_s"] = envio;
+    // CPU of every thread of the process (sender included) per frame shown: what a frame
+    // costs when the machine is not shared.
+    st.counters["cpu_us/frame"] = double(std::clock() - cpu0) / CLOCKS_PER_SEC * 1e6 / qMax(1.0, mostrados);
+    st.counters["total_s"] = segundos;
+}
+BENCHMARK(BM_ExtremoAExtremo)->Arg(8000)->Arg(40000)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One tick that moves 2,500 lines (50,000 frames a second) into a full view: append, trim
+// when due, scroll to the end, repaint.
+void BM_TickConVistaLlena(benchmark::State &st)
+{
+    Ventana v;
+    TForm1 &f = *v.Form;
+    f.TimerUI->stop();
+    f.Receptor().Cierra();
+    v.Llena(100000);
+    const std::vector<QByteArray> frames = Trafico();
+    qint64 t = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        for (int i = 0; i < 2500; ++i, ++t)
+            f.Monitor().Recibe(frames[size_t(t & 63)], t);
+        st.ResumeTiming();
+        f.TimerUITimer();
+        f.ListBox1->viewport()->repaint();
+    }
+    st.counters["view_lines"] = double(f.Vista().size());
+}
+BENCHMARK(BM_TickConVistaLlena)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the program with 100,000 lines in the view.
+void BM_Memoria100000(benchmark::State &st)
+{
+    for (auto _ : st) {
+        st.PauseTiming();
+        const long antes = ResidenteKB();
+        st.ResumeTiming();
+        Ventana v;
+        v.Form->TimerUI->stop();
+        v.Llena(100000);
+        v.Form->ListBox1->viewport()->repaint();
+        st.PauseTiming();
+        st.counters["view_lines"] = double(v.Form->Vista().size());
+        st.counters["rss_MB"] = double(ResidenteKB()) / 1024.0;
+        st.counters["rss_growth_MB"] = double(ResidenteKB() - antes) / 1024.0;
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Memoria100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir datos;
+    qputenv("LOCALAPPDATA", datos.path().toUtf8());
+    QApplication app(argc, argv);
+    InstalaAspecto(app, QStringLiteral("orvetta"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Main window of Orvetta: listens for the CAN controller's frames, shows them filtered in a
+// virtual list, writes them to a log file and sends single hand-made frames.
+
+#include "uCanLog.h"
+#include "uCanLogRed.h"
+#include "uQivoUI.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+class TLabelEstado;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Started with exactly four arguments, the first three are the controller IP, the
+    // controller port and the server port.
+    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(const QStringList &argumentos, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    static constexpr int MaxLineas = 100000;  // view lines before trimming
+    static constexpr int LineasTrasRecorte = 90000;
+
+    TMonitorLog &Monitor() { return FMonitor; }
+    TReceptorLog &Receptor() { return FReceptor; }
+    const QStringList &Vista() const { return FVista; }
+    qint64 TotalPaquetes() const { return FTotal; }
+    bool Registrando() const { return FLog.isOpen(); }
+    QString RutaLog() const { return FLog.fileName(); }
+    // Where "log.txt" goes first (the program's folder); tests point it elsewhere.
+    QString CarpetaPrograma;
+
+    // Event handlers of the window.
+    void Button1Click(); // "Clear list"
+    void Button2Click(); // listener "ON"
+    void Button3Click(); // listener "OFF"
+    void Button4Click(); // log "ON"
+    void Button5Click(); // log "OFF"
+    void Button6Click(); // "Send"
+    void Button7Click(); // "="
+    void FiltrosCambio();
+    void TimerUITimer();
+    QString ListBox1Data(int indice) const;
+
+    TPanel *PanelCabecera, *PanelControlador, *PanelServidor, *PanelInterfaz, *PanelLog, *PanelFiltros,
+        *PanelEnvio, *PanelConversor, *PanelLista, *PanelBotones;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit16, *Edit17, *Edit18;
+    std::array<QLineEdit *, 8> EditD{}; // Edit8 .. Edit15: D0 .. D7
+    TPanel *LampServidor, *LampLog;
+    TPanel *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7;
+    QRadioButton *RadioButton1, *RadioButton2;
+    std::array<QRadioButton *, 5> RadioFiltro{}; // "ALL", "d->s", "c->s", "D<-S", "C<-S"
+    QLabel *LabelColumnas;
+    TQivoListaVirtual *ListBox1;
+    TLabelEstado *LabelEstado;
+    QTimer *TimerUI;
+
+protected:
+    void showEvent(QShowEvent *ev) override;
+    void closeEvent(QCloseEvent *ev) override;
+    void resizeEvent(QResizeEvent *ev) override;
+
+private:
+    void CreaControles();
+    void Estado(const QString &texto, bool error);
+    bool LeeCampo(QLineEdit *campo, int minimo, int maximo, const QString &etiqueta, int &valor);
+    void Escucha();
+    bool EnviaPaquete(int device, int tipo, const TCanDatos &D);
+    bool AbreLog(const QString &ruta, QString &error);
+    void EscribeLog(const QStringList &lineas);
+    void CierraLog();
+    void Coloca();
+
+    TMonitorLog FMonitor;
+    TReceptorLog FReceptor{FMonitor}; // after the monitor: it stops before the monitor goes
+    QStringList FVista;
+    qint64 FTotal = 0;
+    qint64 FPerdidas = 0;
+    QFile FLog;
+    bool FMostrado = false;
+    bool FCerrado = false;
+};
