@@ -63,7 +63,7 @@ endfunction()
 # The logic libraries of the suite that this build defines (benchmarks and fuzz targets link them).
 function(qivo_logic_libs out)
   set(libs)
-  foreach(l IN ITEMS qivonet emumapa emucore emupaneles canlink canlog usblink)
+  foreach(l IN ITEMS qivonet emumapa emucore emupaneles canlink canlog usblink usbdim)
     if(TARGET ${l})
       list(APPEND libs ${l})
     endif()
