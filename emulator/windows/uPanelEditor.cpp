@@ -287,6 +287,8 @@ QWidget* TFormEditor::CreaColumnaDerecha()
     Props->horizontalHeader()->setStretchLastSection(true);
     Props->horizontalHeader()->setHighlightSections(false);
     Props->setColumnWidth(0, 90);
+    // Rows one line high, as in a name/value list.
+    Props->verticalHeader()->setDefaultSectionSize(Props->fontMetrics().height() + 4);
     Props->setShowGrid(false);
     Props->setFrameShape(QFrame::NoFrame);
     Props->setSelectionMode(QAbstractItemView::SingleSelection);
