@@ -23,6 +23,12 @@ namespace {
 
 QString FiltroPaneles() { return QCoreApplication::translate("TFormEditor", "QIVO Emulator panels (*.panel)"); }
 
+bool DelPrograma(const QString& Ruta)
+{
+    const QString carpeta = QDir::cleanPath(QFileInfo(CarpetaPanelesPrograma()).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(Ruta).absolutePath()).compare(carpeta, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString NombreFicheroPropuesto(const QString& Nombre)
@@ -343,7 +349,9 @@ void TFormEditor::Abre()
 
 bool TFormEditor::Guarda()
 {
-    if (!Panel.Fichero.isEmpty() && GuardaEn(Panel.Fichero)) return true;
+    // The panels delivered with the program are not written over: a changed copy goes to the
+    // user's folder, where it hides the delivered one.
+    if (!Panel.Fichero.isEmpty() && !DelPrograma(Panel.Fichero) && GuardaEn(Panel.Fichero)) return true;
     return GuardaComo();
 }
 

@@ -208,6 +208,25 @@ void TstPanelEditor::guardarComo()
     TPanelDef leido;
     leido.Carga(D.RutaGuardar);
     QCOMPARE(leido.Nombre(), QStringLiteral("Overhead Pnl #2"));
+
+    // A panel delivered with the program is never written over: "Save" asks where.
+    QDir().mkpath(CarpetaPanelesPrograma());
+    const QString entregado = CarpetaPanelesPrograma() + QStringLiteral("delivered_test.panel");
+    QFile e(entregado);
+    QVERIFY(e.open(QIODevice::WriteOnly));
+    e.write(kPanelDosPartes);
+    e.close();
+    auto g = Editor(entregado);
+    g->Vista->PonSel(0);
+    g->Mueve(1, 0);
+    D.RutaGuardar.clear();
+    QVERIFY(!g->Guarda());
+    QCOMPARE(D.Carpetas.size(), 2);
+    QCOMPARE(D.Propuestos.last(), QStringLiteral("Two_parts.panel"));
+    QVERIFY(e.open(QIODevice::ReadOnly));
+    QCOMPARE(e.readAll(), kPanelDosPartes);
+    e.close();
+    QFile::remove(entregado);
 }
 
 void TstPanelEditor::cerrarSiYCancelarGuardado()
