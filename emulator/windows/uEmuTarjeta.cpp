@@ -3,6 +3,7 @@
 #include "uEmuTarjeta.h"
 
 #include "uPanelCatalogo.h"
+#include "uPanelEditor.h"
 #include "uQivoUI.h"
 #include "uSesionEmu.h"
 
@@ -25,7 +26,7 @@
 #include <algorithm>
 
 std::function<void(TTarjetaEmu* T)> AlElegirPanelTarjeta;
-TEditorPanel EditorPanelTarjeta;
+TEditorPanel EditorPanelTarjeta = EditaPanel;
 
 namespace {
 

@@ -12,8 +12,8 @@
 //   VentanasTarjeta.CierraTodas = CierraVentanasTarjeta;    // the main window closes
 //   VentanasTarjeta.Refresca = RefrescaVentanasTarjeta;     // first thing on every 250 ms tick
 //   AlElegirPanelTarjeta = [this](TTarjetaEmu*) { GuardaAjustes(); };   // optional
-// The panel editor plugs in through EditorPanelTarjeta; until it is set, "Edit panel" and
-// "New" are shown disabled.
+// "Edit panel" and "New" open the panel editor through EditorPanelTarjeta (EditaPanel unless
+// replaced); with it set to null the two buttons are shown disabled.
 
 #include "uEmuModelo.h"
 #include "uPanelDef.h"

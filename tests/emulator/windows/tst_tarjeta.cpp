@@ -1,6 +1,7 @@
 // The card window: raw view layout and texts, mouse on the raw view, keys, analog drags,
 // panel choice, header texts, placement and the dirty-driven refresh.
 #include "uEmuTarjeta.h"
+#include "uPanelEditor.h"
 #include "uQivoMapa.h"
 #include "uQivoUI.h"
 #include "uSesionEmu.h"
@@ -465,9 +466,14 @@ void TstTarjeta::eleccionDePanel()
              QStringLiteral("Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob)."));
     QCOMPARE(elegidos, 2);
     AlElegirPanelTarjeta = nullptr;
-    // Without the panel editor the two buttons are there, disabled.
+    // The panel editor is plugged in; without it the two buttons are there, disabled.
+    QVERIFY(f->BtnEditar->isEnabled() && f->BtnNuevo->isEnabled());
+    EditorPanelTarjeta = nullptr;
+    f = Abre(Nueva(5));
+    QVERIFY(f);
     QVERIFY(f->BtnEditar->isVisible() && !f->BtnEditar->isEnabled());
     QVERIFY(f->BtnNuevo->isVisible() && !f->BtnNuevo->isEnabled());
+    EditorPanelTarjeta = EditaPanel;
 }
 
 void TstTarjeta::editorEnchufable()
@@ -496,7 +502,7 @@ void TstTarjeta::editorEnchufable()
     QCOMPARE(t->Panel, QStringLiteral("b.panel"));
     QCOMPARE(f->ComboPanel->currentText(), QStringLiteral("Panel: B   (b.panel)"));
     QVERIFY(f->Vista->isVisible());
-    EditorPanelTarjeta = nullptr;
+    EditorPanelTarjeta = EditaPanel;
 }
 
 void TstTarjeta::cabecera_data()

@@ -1,0 +1,419 @@
+// The panel editor's commands: files and the unsaved-changes question, undo, the property grid,
+// try mode, the part commands, the card list's double click and the XML dialog.
+#include "uPanelEditor.h"
+
+#include "uEmuTarjeta.h"
+#include "uQivoUI.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include <algorithm>
+
+TDialogosEditor DialogosEditor;
+
+namespace {
+
+QString FiltroPaneles() { return QCoreApplication::translate("TFormEditor", "QIVO Emulator panels (*.panel)"); }
+
+bool DelPrograma(const QString& Ruta)
+{
+    const QString carpeta = QDir::cleanPath(QFileInfo(CarpetaPanelesPrograma()).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(Ruta).absolutePath()).compare(carpeta, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString NombreFicheroPropuesto(const QString& Nombre)
+{
+    QString s;
+    for (QChar c : Nombre)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u' ' ||
+            c == u'-' || c == u'_')
+            s.append(c);
+    s = s.trimmed();
+    if (s.isEmpty()) s = QStringLiteral("Panel");
+    s.replace(u' ', u'_');
+    return s + QStringLiteral(".panel");
+}
+
+// ---- Status, caption, modified ------------------------------------------------------------------
+
+void TFormEditor::PonEstado(const QString& Texto)
+{
+    Estado->setText(Texto);
+    Estado->update();
+}
+
+void TFormEditor::ActualizaCaption()
+{
+    QString s = tr("Panel editor - ");
+    if (Modificado) s += QStringLiteral("* ");
+    s += Panel.Nombre();
+    s += Panel.Fichero.isEmpty() ? tr("  (not saved)") : QStringLiteral("  (") + Panel.Fichero + QLatin1Char(')');
+    setWindowTitle(s);
+}
+
+void TFormEditor::MarcaModificado()
+{
+    Modificado = true;
+    ActualizaCaption();
+    Vista->update();
+}
+
+void TFormEditor::Aviso(const QString& Texto)
+{
+    if (DialogosEditor.Aviso) DialogosEditor.Aviso(this, Texto);
+    else QMessageBox::warning(this, tr("Warning"), Texto);
+}
+
+// ---- Undo ---------------------------------------------------------------------------------------
+
+void TFormEditor::GuardaDeshacer()
+{
+    Deshacer.append(Panel.TextoXml());
+    while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
+    FPasoVista = false;
+}
+
+void TFormEditor::CambiaDeVista()
+{
+    // A click that only selected a part (or a drag that ended where it began) changed nothing:
+    // it takes no undo step and leaves the panel as saved.
+    const bool nada = FPasoVista && !Deshacer.isEmpty() && Deshacer.last() == Panel.TextoXml();
+    FPasoVista = false;
+    if (nada) Deshacer.removeLast();
+    LlenaProps();
+    if (!nada) MarcaModificado();
+}
+
+void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
+{
+    const QString fichero = Panel.Fichero;
+    Vista->PonPanel(nullptr);
+    Cambio();
+    Panel.Fichero = fichero;
+    Vista->PonPanel(&Panel);
+    ModoEdicion();
+    LlenaProps();
+    MarcaModificado();
+}
+
+void TFormEditor::Deshace()
+{
+    if (Deshacer.isEmpty()) return;
+    ReemplazaPanel([this] {
+        try {
+            Panel.DeTextoXml(Deshacer.last());
+        } catch (const EPanel&) {
+            // A step that no longer reads is dropped all the same.
+        }
+        Deshacer.removeLast();
+    });
+    FPasoVista = false;
+}
+
+// ---- Property grid ------------------------------------------------------------------------------
+
+void TFormEditor::LlenaProps()
+{
+    Llenando = true;
+    const TPanelElem* e = Vista->Seleccionado();
+    if (e) TituloProps->setText(NombreTipo(e->Tipo).toUpper() + QStringLiteral("  <") + e->Tipo + QLatin1Char('>'));
+    else TituloProps->setText(tr("PANEL"));
+    const TListaAttr& attr = e ? e->Attr : Panel.Attr;
+    Props->clearContents();
+    // One empty row at the end takes a new property.
+    Props->setRowCount(attr.Count() + 1);
+    for (int i = 0; i < attr.Count(); ++i) {
+        Props->setItem(i, 0, new QTableWidgetItem(attr.Nombre(i)));
+        Props->setItem(i, 1, new QTableWidgetItem(attr.Valor(i)));
+    }
+    Llenando = false;
+    PropsGuardadas = false;
+}
+
+void TFormEditor::PropsEditadas()
+{
+    if (Llenando) return;
+    if (!PropsGuardadas) {
+        GuardaDeshacer();
+        PropsGuardadas = true;
+    }
+    QStringList entradas;
+    for (int r = 0; r < Props->rowCount(); ++r) {
+        const QTableWidgetItem* n = Props->item(r, 0);
+        const QString nombre = n ? n->text().trimmed() : QString();
+        if (nombre.isEmpty()) continue;
+        const QTableWidgetItem* v = Props->item(r, 1);
+        entradas.append(nombre + QLatin1Char('=') + (v ? v->text() : QString()));
+    }
+    if (TPanelElem* e = Vista->Seleccionado()) {
+        e->Attr = TListaAttr(entradas);
+        Vista->OlvidaImagenes();
+    } else {
+        Panel.Attr = TListaAttr(entradas);
+        Vista->Refresca();
+    }
+    MarcaModificado();
+}
+
+// ---- Library ------------------------------------------------------------------------------------
+
+void TFormEditor::EligePlantilla(int I)
+{
+    if (I < 0 || I >= Libreria.size()) return;
+    if (!Vista->Editando()) CambiaModo();
+    Vista->PonPendiente(Libreria[I].Xml);
+    PonEstado(Libreria[I].Nombre + tr(": click on the panel where it goes (Esc: cancel)."));
+    Vista->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Try mode -----------------------------------------------------------------------------------
+
+void TFormEditor::ModoEdicion()
+{
+    Vista->PonEditando(true);
+    BtnProbar->setCaption(tr("Try it"));
+    BtnProbar->setColor(clQivoEntrada);
+    BtnProbar->setFontColor(clQivoTextoBotonSec);
+}
+
+void TFormEditor::CambiaModo()
+{
+    Vista->PonPendiente(QString());
+    if (Vista->Editando()) {
+        Vista->PonEditando(false);
+        BtnProbar->setCaption(tr("Edit"));
+        BtnProbar->setColor(clQivoAcento);
+        BtnProbar->setFontColor(Qt::black);
+        PonEstado(tr("Trying the panel: it works as in the card window. \"Edit\" goes back."));
+    } else {
+        ModoEdicion();
+        PonEstado(tr("Editing."));
+    }
+    LlenaProps();
+}
+
+// ---- Part commands ------------------------------------------------------------------------------
+
+void TFormEditor::Borra()
+{
+    const qint32 i = Vista->Sel();
+    if (i < 0 || i >= qint32(Panel.Elems.size())) return;
+    GuardaDeshacer();
+    Vista->PonPanel(nullptr);
+    Panel.Elems.erase(Panel.Elems.begin() + i);
+    Vista->PonPanel(&Panel);
+    Vista->PonEditando(true);
+    LlenaProps();
+    MarcaModificado();
+}
+
+void TFormEditor::Duplica()
+{
+    const TPanelElem* e = Vista->Seleccionado();
+    if (!e) return;
+    GuardaDeshacer();
+    std::unique_ptr<TPanelElem> c = e->Copia();
+    c->PonI(QStringLiteral("x"), e->X() + 10);
+    c->PonI(QStringLiteral("y"), e->Y() + 10);
+    Panel.Elems.push_back(std::move(c));
+    Vista->PonSel(qint32(Panel.Elems.size()) - 1);
+    MarcaModificado();
+}
+
+void TFormEditor::AlFrente()
+{
+    const qint32 i = Vista->Sel(), n = qint32(Panel.Elems.size());
+    if (!Vista->Seleccionado() || i == n - 1) return;
+    GuardaDeshacer();
+    std::rotate(Panel.Elems.begin() + i, Panel.Elems.begin() + i + 1, Panel.Elems.end());
+    Vista->PonSel(n - 1);
+    MarcaModificado();
+}
+
+void TFormEditor::AlFondo()
+{
+    const qint32 i = Vista->Sel();
+    if (!Vista->Seleccionado() || i == 0) return;
+    GuardaDeshacer();
+    std::rotate(Panel.Elems.begin(), Panel.Elems.begin() + i, Panel.Elems.begin() + i + 1);
+    Vista->PonSel(0);
+    MarcaModificado();
+}
+
+void TFormEditor::Mueve(qint32 Dx, qint32 Dy)
+{
+    TPanelElem* e = Vista->Seleccionado();
+    if (!e) return;
+    GuardaDeshacer();
+    if (Dx) e->PonI(QStringLiteral("x"), e->X() + Dx);
+    if (Dy) e->PonI(QStringLiteral("y"), e->Y() + Dy);
+    LlenaProps();
+    MarcaModificado();
+}
+
+void TFormEditor::AsignaItem(bool Shift)
+{
+    const int fila = Vars->currentRow();
+    if (fila < 0 || fila >= Items.size() || !Vars->currentItem()->isSelected()) return;
+    // Trying the panel ends first; that also clears the selection.
+    if (!Vista->Editando()) CambiaModo();
+    const TItemVar it = Items[fila];
+    if (it.Tipo == tiNada) return;
+    TPanelElem* e = Vista->Seleccionado();
+    if (!e) {
+        std::unique_ptr<TPanelElem> parte = ParteDeItem(it);
+        if (!parte) return;
+        GuardaDeshacer();
+        Panel.Elems.push_back(std::move(parte));
+        Vista->PonSel(qint32(Panel.Elems.size()) - 1);
+        LlenaProps();
+        MarcaModificado();
+        return;
+    }
+    const QList<QPair<QString, QString>> attrs = AtributosAsignados(*e, it, Shift);
+    if (attrs.isEmpty()) return;
+    GuardaDeshacer();
+    for (const auto& a : attrs) e->Pon(a.first, a.second);
+    LlenaProps();
+    MarcaModificado();
+}
+
+// ---- Files --------------------------------------------------------------------------------------
+
+bool TFormEditor::PreguntaGuardar()
+{
+    if (!Modificado) return true;
+    const QString texto = tr("The panel \"%1\" has changes. Save them?").arg(Panel.Nombre());
+    TRespuestaEditor r;
+    if (DialogosEditor.Pregunta) r = DialogosEditor.Pregunta(this, texto);
+    else {
+        const auto b = QMessageBox::question(this, tr("Confirm"), texto,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::Yes);
+        r = b == QMessageBox::Yes ? reSi : b == QMessageBox::No ? reNo : reCancelar;
+    }
+    if (r == reSi) return Guarda();
+    return r == reNo;
+}
+
+void TFormEditor::Nuevo()
+{
+    if (!PreguntaGuardar()) return;
+    Vista->PonPanel(nullptr);
+    Panel.Limpia();
+    Panel.Fichero.clear();
+    if (Tarjeta) {
+        Panel.Attr.Pon(QStringLiteral("card"), Tarjeta->Nombre());
+        Panel.Attr.Pon(QStringLiteral("name"), Tarjeta->Nombre());
+    }
+    Vista->PonPanel(&Panel);
+    Deshacer.clear();
+    Modificado = false;
+    LlenaProps();
+    ActualizaCaption();
+}
+
+void TFormEditor::Abre()
+{
+    if (!PreguntaGuardar()) return;
+    const QString carpeta =
+        Panel.Fichero.isEmpty() ? CarpetaPanelesPrograma() : QFileInfo(Panel.Fichero).absolutePath();
+    const QString filtro = FiltroPaneles() + QStringLiteral(";;") + tr("All files (*)");
+    const QString ruta = DialogosEditor.Abre ? DialogosEditor.Abre(this, carpeta, filtro)
+                                             : QFileDialog::getOpenFileName(this, tr("Open panel"), carpeta, filtro);
+    if (ruta.isEmpty()) return;
+    Vista->PonPanel(nullptr);
+    try {
+        Panel.Carga(ruta);
+    } catch (const EPanel& e) {
+        Aviso(tr("The panel %1 %2").arg(ruta, e.Mensaje()));
+        Panel.Limpia();
+        Panel.Fichero.clear();
+    }
+    Vista->PonPanel(&Panel);
+    Deshacer.clear();
+    Modificado = false;
+    LlenaProps();
+    ActualizaCaption();
+}
+
+bool TFormEditor::Guarda()
+{
+    // The panels delivered with the program are not written over: a changed copy goes to the
+    // user's folder, where it hides the delivered one.
+    if (!Panel.Fichero.isEmpty() && !DelPrograma(Panel.Fichero) && GuardaEn(Panel.Fichero)) return true;
+    return GuardaComo();
+}
+
+bool TFormEditor::GuardaComo()
+{
+    const QString carpeta = CarpetaPanelesUsuario();
+    QDir().mkpath(carpeta);
+    const QString propuesto = NombreFicheroPropuesto(Panel.Nombre());
+    QString ruta;
+    if (DialogosEditor.GuardaComo) ruta = DialogosEditor.GuardaComo(this, carpeta, propuesto, FiltroPaneles());
+    else {
+        QFileDialog d(this, tr("Save panel as"), carpeta, FiltroPaneles());
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix(QStringLiteral("panel"));
+        d.selectFile(propuesto);
+        if (d.exec() == QDialog::Accepted) ruta = d.selectedFiles().value(0);
+    }
+    if (ruta.isEmpty()) return false;
+    return GuardaEn(ruta);
+}
+
+bool TFormEditor::GuardaEn(const QString& Ruta)
+{
+    try {
+        Panel.Guarda(Ruta);
+    } catch (const EPanel& e) {
+        Aviso(tr("It cannot be saved in %1: %2").arg(Ruta, e.Mensaje()));
+        return false;
+    }
+    Modificado = false;
+    Guardado = Ruta;
+    ActualizaCaption();
+    PonEstado(tr("Saved: ") + Ruta);
+    return true;
+}
+
+// ---- XML dialog ---------------------------------------------------------------------------------
+
+void TFormEditor::EditaXml()
+{
+    QString texto = Panel.TextoXml();
+    bool ok;
+    if (DialogosEditor.EditaXml) ok = DialogosEditor.EditaXml(this, texto);
+    else {
+        TDialogoXml d(this);
+        d.Texto->setPlainText(texto);
+        ok = d.exec() == QDialog::Accepted;
+        if (ok) texto = d.Texto->toPlainText();
+    }
+    if (!ok) return;
+    GuardaDeshacer();
+    ReemplazaPanel([this, &texto] {
+        try {
+            Panel.DeTextoXml(texto);
+        } catch (const EPanel& e) {
+            Aviso(tr("The XML is not valid: ") + e.Mensaje());
+            try {
+                Panel.DeTextoXml(Deshacer.last());
+            } catch (const EPanel&) {
+            }
+            Deshacer.removeLast();
+        }
+    });
+}
+

@@ -1,0 +1,538 @@
+// The panel editor: opening, undo, the property grid, files and the unsaved-changes question,
+// the XML dialog, try mode, the library and the keys.
+#include "uEditorPrueba.h"
+#include "uEmuTarjeta.h"
+#include "uPanelEditor.h"
+#include "uQivoUI.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Where part E's centre is on the view's control.
+QPoint EnVista(const TPanelVista& V, const TPanelElem& E)
+{
+    return QPoint(int(V.Ox() + (E.X() + E.W() / 2.0) * V.Esc()), int(V.Oy() + (E.Y() + E.H() / 2.0) * V.Esc()));
+}
+
+} // namespace
+
+class TstPanelEditor : public QObject {
+    Q_OBJECT
+    TDialogosPrueba D;
+    std::unique_ptr<TTarjetaEmu> Tarjeta;
+    QList<std::tuple<TClaseES, qint32, qint32>> Envios;
+
+    std::unique_ptr<TFormEditor> Editor(const QString& Ruta, bool Mostrar = false)
+    {
+        auto f = std::make_unique<TFormEditor>(Ruta, Tarjeta.get(), nullptr, QString(),
+                                               [this](TClaseES c, qint32 n, qint32 v) { Envios.append({c, n, v}); });
+        if (Mostrar) {
+            f->show();
+            f->activateWindow();
+            if (!QTest::qWaitForWindowActive(f.get())) return nullptr;
+        }
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegistraFuentes();
+        SustituyeFuentes();
+    }
+    void init()
+    {
+        D = TDialogosPrueba();
+        D.Instala();
+        Tarjeta = std::make_unique<TTarjetaEmu>(5, 1, 1, -1);
+        Envios.clear();
+    }
+    void cleanup()
+    {
+        DialogosEditor = TDialogosEditor();
+        QDir(CarpetaPanelesUsuario()).removeRecursively();
+    }
+
+    void abrirRutaIlegible();
+    void nuevoParaLaTarjeta();
+    void cincuentaPasos();
+    void propiedadesEnUnPaso();
+    void nombrePropuesto_data();
+    void nombrePropuesto();
+    void guardarComo();
+    void cerrarSiYCancelarGuardado();
+    void guardadoFallido();
+    void xmlInvalidoYValido();
+    void nuevoYAbrir();
+    void comandosDePartes();
+    void teclas();
+    void modoPrueba();
+    void libreria();
+    void clicSinCambio();
+};
+
+void TstPanelEditor::abrirRutaIlegible()
+{
+    const QString ruta = CarpetaPrueba() + QStringLiteral("missing.panel");
+    auto f = Editor(ruta);
+    QCOMPARE(D.Avisos.size(), 1);
+    QVERIFY2(D.Avisos[0].startsWith(QStringLiteral("The panel ") + ruta + QLatin1Char(' ')), qPrintable(D.Avisos[0]));
+    // An empty panel with the new-panel defaults, not the card's name.
+    QCOMPARE(f->Panel.Attr, AtributosPanelNuevo());
+    QVERIFY(f->Panel.Elems.empty());
+    QCOMPARE(f->Panel.Fichero, QString());
+    QCOMPARE(f->windowTitle(), QStringLiteral("Panel editor - ") + f->Panel.Nombre() + QStringLiteral("  (not saved)"));
+    QVERIFY(!f->Modificado);
+}
+
+void TstPanelEditor::nuevoParaLaTarjeta()
+{
+    auto f = Editor(QString());
+    QCOMPARE(f->Panel.Attr.Valor(QStringLiteral("card")), QStringLiteral("VORDA"));
+    QCOMPARE(f->Panel.Attr.Valor(QStringLiteral("name")), QStringLiteral("VORDA"));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Panel editor - VORDA  (not saved)"));
+    QCOMPARE(f->TituloProps->text(), QStringLiteral("PANEL"));
+    QCOMPARE(f->Props->rowCount(), f->Panel.Attr.Count() + 1);
+    QCOMPARE(f->Props->horizontalHeaderItem(0)->text(), QStringLiteral("Property"));
+    QCOMPARE(f->Props->columnWidth(0), 90);
+    QVERIFY(D.Avisos.isEmpty());
+}
+
+void TstPanelEditor::cincuentaPasos()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes));
+    f->Vista->PonSel(0);
+    for (int i = 0; i < 51; ++i) f->Mueve(1, 0);
+    QCOMPARE(f->Panel.Elems[0]->X(), 61);
+    QCOMPARE(f->Deshacer.size(), kMaxDeshacer);
+    for (int i = 0; i < 51; ++i) f->Deshace();
+    // Only 50 steps are kept: the first change stays.
+    QCOMPARE(f->Panel.Elems[0]->X(), 11);
+    QVERIFY(f->Deshacer.isEmpty());
+    // The file path survives every step, and undo returns to edit mode with nothing selected.
+    QVERIFY(f->Panel.Fichero.endsWith(QStringLiteral("two.panel")));
+    QCOMPARE(f->Vista->Sel(), -1);
+    QVERIFY(f->Modificado);
+    QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * Two parts  (")));
+}
+
+void TstPanelEditor::propiedadesEnUnPaso()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    f->Vista->PonSel(1);
+    QCOMPARE(f->TituloProps->text(), QStringLiteral("PUSH BUTTON  <button>"));
+    QCOMPARE(f->Props->item(0, 0)->text(), QStringLiteral("x"));
+    f->Props->item(0, 1)->setText(QStringLiteral("120"));
+    f->Props->item(1, 1)->setText(QStringLiteral("60"));
+    f->Props->item(5, 1)->setText(QStringLiteral("STOP"));
+    QCOMPARE(f->Deshacer.size(), 1);
+    const TPanelElem& b = *f->Panel.Elems[1];
+    QCOMPARE(b.X(), 120);
+    QCOMPARE(b.Y(), 60);
+    QCOMPARE(b.S(QStringLiteral("label")), QStringLiteral("STOP"));
+    // A name typed into the empty last row adds the property and a new empty row.
+    const int ultima = f->Props->rowCount() - 1;
+    f->Props->setItem(ultima, 1, new QTableWidgetItem(QStringLiteral("7")));
+    f->Props->setItem(ultima, 0, new QTableWidgetItem(QStringLiteral("led")));
+    QCOMPARE(b.S(QStringLiteral("led")), QStringLiteral("7"));
+    QCOMPARE(f->Props->rowCount(), ultima + 2);
+    // A blanked name drops the row's property.
+    f->Props->item(5, 0)->setText(QStringLiteral(" "));
+    QVERIFY(!b.Attr.Tiene(QStringLiteral("label")));
+    QCOMPARE(f->Deshacer.size(), 1);
+    // Another part, another run of edits, another step.
+    f->Vista->PonSel(0);
+    f->Props->item(0, 1)->setText(QStringLiteral("30"));
+    QCOMPARE(f->Deshacer.size(), 2);
+    f->Deshace();
+    QCOMPARE(f->Panel.Elems[0]->X(), 10);
+    QCOMPARE(f->Panel.Elems[1]->S(QStringLiteral("label")), QString());
+    f->Deshace();
+    QCOMPARE(f->Panel.Elems[1]->X(), 100);
+    QCOMPARE(f->Panel.Elems[1]->S(QStringLiteral("label")), QStringLiteral("GO"));
+    // With nothing selected the grid edits the panel and the view fits the new size.
+    QCOMPARE(f->Vista->Sel(), -1);
+    const float antes = f->Vista->Esc();
+    f->Props->item(f->Panel.Attr.Indice(QStringLiteral("width")), 1)->setText(QStringLiteral("1600"));
+    QCOMPARE(f->Panel.Ancho(), 1600);
+    QVERIFY(f->Vista->Esc() < antes);
+}
+
+void TstPanelEditor::nombrePropuesto_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("fichero");
+    QTest::newRow("overhead") << "Overhead Pnl #2" << "Overhead_Pnl_2.panel";
+    QTest::newRow("only others") << "#%&/()" << "Panel.panel";
+    QTest::newRow("accents and blanks") << "  Radio é-1_b  " << "Radio_-1_b.panel";
+    QTest::newRow("empty") << "" << "Panel.panel";
+}
+
+void TstPanelEditor::nombrePropuesto()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, fichero);
+    QCOMPARE(NombreFicheroPropuesto(nombre), fichero);
+}
+
+void TstPanelEditor::guardarComo()
+{
+    QDir(CarpetaPanelesUsuario()).removeRecursively();
+    auto f = Editor(QString());
+    f->Panel.Attr.Pon(QStringLiteral("name"), QStringLiteral("Overhead Pnl #2"));
+    D.RutaGuardar = CarpetaPanelesUsuario() + QStringLiteral("Overhead_Pnl_2.panel");
+    QVERIFY(f->Guarda());
+    // The user folder is made before the dialog starts in it.
+    QCOMPARE(D.Carpetas, QStringList{CarpetaPanelesUsuario()});
+    QVERIFY(QDir(CarpetaPanelesUsuario()).exists());
+    QCOMPARE(D.Propuestos, QStringList{QStringLiteral("Overhead_Pnl_2.panel")});
+    QCOMPARE(D.Filtros, QStringList{QStringLiteral("QIVO Emulator panels (*.panel)")});
+    QCOMPARE(f->Guardado, D.RutaGuardar);
+    QCOMPARE(f->Panel.Fichero, D.RutaGuardar);
+    QCOMPARE(f->Estado->text(), QStringLiteral("Saved: ") + D.RutaGuardar);
+    QCOMPARE(f->windowTitle(), QStringLiteral("Panel editor - Overhead Pnl #2  (") + D.RutaGuardar + u')');
+    // Saving again goes to the same file without a dialog.
+    f->MarcaModificado();
+    QVERIFY(f->Guarda());
+    QCOMPARE(D.Carpetas.size(), 1);
+    QVERIFY(!f->Modificado);
+    TPanelDef leido;
+    leido.Carga(D.RutaGuardar);
+    QCOMPARE(leido.Nombre(), QStringLiteral("Overhead Pnl #2"));
+
+    // A panel delivered with the program is never written over: "Save" asks where.
+    QDir().mkpath(CarpetaPanelesPrograma());
+    const QString entregado = CarpetaPanelesPrograma() + QStringLiteral("delivered_test.panel");
+    QFile e(entregado);
+    QVERIFY(e.open(QIODevice::WriteOnly));
+    e.write(kPanelDosPartes);
+    e.close();
+    auto g = Editor(entregado);
+    g->Vista->PonSel(0);
+    g->Mueve(1, 0);
+    D.RutaGuardar.clear();
+    QVERIFY(!g->Guarda());
+    QCOMPARE(D.Carpetas.size(), 2);
+    QCOMPARE(D.Propuestos.last(), QStringLiteral("Two_parts.panel"));
+    QVERIFY(e.open(QIODevice::ReadOnly));
+    QCOMPARE(e.readAll(), kPanelDosPartes);
+    e.close();
+    QFile::remove(entregado);
+}
+
+void TstPanelEditor::cerrarSiYCancelarGuardado()
+{
+    auto f = Editor(QString(), true);
+    QVERIFY(f);
+    f->MarcaModificado();
+    // Yes, then the save dialog is cancelled: the editor stays open with its changes.
+    D.Respuestas = {reSi};
+    QVERIFY(!f->close());
+    QVERIFY(f->isVisible());
+    QCOMPARE(D.Preguntas, QStringList{QStringLiteral("The panel \"VORDA\" has changes. Save them?")});
+    QCOMPARE(D.Propuestos.size(), 1);
+    QVERIFY(f->Modificado);
+    // Cancel keeps it open too; No closes without saving.
+    D.Respuestas = {reCancelar};
+    QVERIFY(!f->close());
+    D.Respuestas = {reNo};
+    QVERIFY(f->close());
+    QCOMPARE(D.Propuestos.size(), 1);
+    QCOMPARE(f->Guardado, QString());
+}
+
+void TstPanelEditor::guardadoFallido()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto f = Editor(ruta);
+    f->Vista->PonSel(0);
+    f->Mueve(5, 0);
+    // A folder stands where the file should go: the write fails.
+    const QString mala = CarpetaPrueba() + QStringLiteral("dir.panel");
+    QDir().mkpath(mala);
+    QVERIFY(!f->GuardaEn(mala));
+    QCOMPARE(D.Avisos.size(), 1);
+    QVERIFY2(D.Avisos[0].startsWith(QStringLiteral("It cannot be saved in ") + mala + QStringLiteral(": ")),
+             qPrintable(D.Avisos[0]));
+    QVERIFY(f->Modificado);
+    QCOMPARE(f->Guardado, QString());
+    QCOMPARE(f->Panel.Fichero, ruta);
+    QCOMPARE(f->Panel.Elems[0]->X(), 15);
+    QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * ")));
+    // The old file is untouched.
+    QFile viejo(ruta);
+    QVERIFY(viejo.open(QIODevice::ReadOnly));
+    QCOMPARE(viejo.readAll(), kPanelDosPartes);
+}
+
+void TstPanelEditor::xmlInvalidoYValido()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto f = Editor(ruta);
+    f->Vista->PonSel(0);
+    f->Mueve(1, 1);
+    const QString antes = f->Panel.TextoXml();
+    const int pasos = f->Deshacer.size();
+    QString visto;
+    D.Xml = [&](QString& t) {
+        visto = t;
+        t = QStringLiteral("<panel name=\"broken\"><lamp x=\"1\"");
+        return true;
+    };
+    f->EditaXml();
+    QCOMPARE(visto, antes);
+    QCOMPARE(D.Avisos.size(), 1);
+    QVERIFY2(D.Avisos[0].startsWith(QStringLiteral("The XML is not valid: ")), qPrintable(D.Avisos[0]));
+    QCOMPARE(f->Panel.TextoXml(), antes);
+    QCOMPARE(f->Panel.Fichero, ruta);
+    QCOMPARE(f->Deshacer.size(), pasos);
+    QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * ")));
+    // Cancel changes nothing.
+    D.Xml = [](QString&) { return false; };
+    f->EditaXml();
+    QCOMPARE(f->Deshacer.size(), pasos);
+    // A valid text replaces the panel, keeps the path and takes one step.
+    D.Xml = [](QString& t) {
+        t = QStringLiteral("<panel name=\"Edited\" width=\"300\" height=\"100\">\n<text x=\"5\" y=\"5\" w=\"50\" "
+                           "h=\"20\" text=\"HI\"/>\n</panel>\n");
+        return true;
+    };
+    f->EditaXml();
+    QCOMPARE(f->Panel.Nombre(), QStringLiteral("Edited"));
+    QCOMPARE(int(f->Panel.Elems.size()), 1);
+    QCOMPARE(f->Panel.Fichero, ruta);
+    QCOMPARE(f->Deshacer.size(), pasos + 1);
+    QVERIFY(f->Vista->Editando());
+    f->Deshace();
+    QCOMPARE(f->Panel.TextoXml(), antes);
+}
+
+void TstPanelEditor::nuevoYAbrir()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    const QString rota = EscribePanel(QStringLiteral("broken.panel"), "<panel name=\"x\"><lamp");
+    auto f = Editor(QString());
+    // No file yet: the dialog starts in the program's panels.
+    D.RutaAbrir = ruta;
+    f->Abre();
+    QCOMPARE(D.Carpetas.value(0), CarpetaPanelesPrograma());
+    QCOMPARE(D.Filtros.value(0), QStringLiteral("QIVO Emulator panels (*.panel);;All files (*)"));
+    QCOMPARE(f->Panel.Fichero, ruta);
+    QCOMPARE(int(f->Panel.Elems.size()), 2);
+    f->Vista->PonSel(0);
+    f->Mueve(1, 0);
+    // Unsaved changes: Cancel keeps everything.
+    D.Respuestas = {reCancelar};
+    f->Nuevo();
+    QCOMPARE(int(f->Panel.Elems.size()), 2);
+    // Open a broken file after No: warning and an empty panel without a path.
+    D.Respuestas = {reNo};
+    D.RutaAbrir = rota;
+    f->Abre();
+    QCOMPARE(QDir::cleanPath(D.Carpetas.value(1)), QDir::cleanPath(CarpetaPrueba()));
+    QCOMPARE(D.Avisos.size(), 1);
+    QVERIFY(D.Avisos[0].startsWith(QStringLiteral("The panel ") + rota + u' '));
+    QVERIFY(f->Panel.Elems.empty());
+    QCOMPARE(f->Panel.Fichero, QString());
+    QVERIFY(f->Deshacer.isEmpty());
+    QVERIFY(!f->Modificado);
+    // New: the card's name, no path, no undo.
+    f->Abre();
+    f->Vista->PonSel(0);
+    f->Duplica();
+    D.Respuestas = {reNo};
+    f->Nuevo();
+    QVERIFY(f->Panel.Elems.empty());
+    QCOMPARE(f->Panel.Nombre(), QStringLiteral("VORDA"));
+    QCOMPARE(f->Panel.Fichero, QString());
+    QVERIFY(f->Deshacer.isEmpty());
+    QVERIFY(!f->Modificado);
+}
+
+void TstPanelEditor::comandosDePartes()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes));
+    TPanelElem* lamp = f->Panel.Elems[0].get();
+    TPanelElem* boton = f->Panel.Elems[1].get();
+    // Nothing selected: the commands do nothing.
+    for (auto cmd : {&TFormEditor::Borra, &TFormEditor::Duplica, &TFormEditor::AlFrente, &TFormEditor::AlFondo})
+        (f.get()->*cmd)();
+    QVERIFY(f->Deshacer.isEmpty());
+    f->Vista->PonSel(0);
+    f->AlFondo(); // already first
+    QVERIFY(f->Deshacer.isEmpty());
+    f->AlFrente();
+    QCOMPARE(f->Panel.Elems[1].get(), lamp);
+    QCOMPARE(f->Vista->Sel(), 1);
+    f->AlFrente(); // already last
+    QCOMPARE(f->Deshacer.size(), 1);
+    f->AlFondo();
+    QCOMPARE(f->Panel.Elems[0].get(), lamp);
+    QCOMPARE(f->Vista->Sel(), 0);
+    f->Duplica();
+    QCOMPARE(int(f->Panel.Elems.size()), 3);
+    QCOMPARE(f->Vista->Sel(), 2);
+    QCOMPARE(f->Panel.Elems[2]->X(), 20);
+    QCOMPARE(f->Panel.Elems[2]->Y(), 20);
+    QCOMPARE(f->Panel.Elems[2]->S(QStringLiteral("output")), QStringLiteral("3"));
+    QCOMPARE(f->TituloProps->text(), QStringLiteral("LIGHT  <lamp>"));
+    f->Vista->PonSel(1);
+    f->Borra();
+    QCOMPARE(int(f->Panel.Elems.size()), 2);
+    QVERIFY(std::none_of(f->Panel.Elems.begin(), f->Panel.Elems.end(), [&](auto& e) { return e.get() == boton; }));
+    QCOMPARE(f->Vista->Sel(), -1);
+    QCOMPARE(f->TituloProps->text(), QStringLiteral("PANEL"));
+    QCOMPARE(f->Deshacer.size(), 4);
+}
+
+void TstPanelEditor::teclas()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    f->Vista->setFocus();
+    // Arrows without a selected part pass on and change nothing.
+    QTest::keyClick(f->Vista, Qt::Key_Right);
+    QVERIFY(f->Deshacer.isEmpty());
+    f->Vista->PonSel(1);
+    QTest::keyClick(f->Vista, Qt::Key_Right);
+    QTest::keyClick(f->Vista, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(f->Vista, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(f->Vista, Qt::Key_Up);
+    QCOMPARE(f->Panel.Elems[1]->X(), 91);
+    QCOMPARE(f->Panel.Elems[1]->Y(), 59);
+    QCOMPARE(f->Props->item(0, 1)->text(), QStringLiteral("91"));
+    QTest::keyClick(f->Vista, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(int(f->Panel.Elems.size()), 3);
+    QTest::keyClick(f->Vista, Qt::Key_Delete);
+    QCOMPARE(int(f->Panel.Elems.size()), 2);
+    QTest::keyClick(f->Vista, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(int(f->Panel.Elems.size()), 3);
+    // The keys belong to the view: with the focus on the library they do nothing here.
+    const int pasos = f->Deshacer.size();
+    f->Arbol->setFocus();
+    QTest::keyClick(f->Arbol, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f->Deshacer.size(), pasos);
+    // Esc drops the pending part and empties the status line.
+    f->EligePlantilla(0);
+    QVERIFY(!f->Vista->Pendiente().isEmpty());
+    QVERIFY(f->Vista->hasFocus());
+    QTest::keyClick(f->Vista, Qt::Key_Escape);
+    QVERIFY(f->Vista->Pendiente().isEmpty());
+    QCOMPARE(f->Estado->text(), QString());
+    // In try mode only Esc acts.
+    f->CambiaModo();
+    QTest::keyClick(f->Vista, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f->Deshacer.size(), pasos);
+    // Ctrl+S saves from any control, here the card list.
+    f->Vars->setFocus();
+    QTest::keyClick(f->Vars, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!f->Modificado);
+    QVERIFY(D.Propuestos.isEmpty());
+    TPanelDef leido;
+    leido.Carga(f->Panel.Fichero);
+    QCOMPARE(int(leido.Elems.size()), 3);
+}
+
+void TstPanelEditor::modoPrueba()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    QCOMPARE(f->Estado->text(), QStringLiteral("Click a part of the library, then click on the panel where it goes."));
+    f->Vista->PonSel(1);
+    f->CambiaModo();
+    QVERIFY(!f->Vista->Editando());
+    QCOMPARE(f->Vista->Sel(), -1);
+    QCOMPARE(f->BtnProbar->Caption(), QStringLiteral("Edit"));
+    QCOMPARE(f->BtnProbar->Color(), QColor(0xF2, 0xB7, 0x05));
+    QCOMPARE(f->BtnProbar->FontColor(), QColor(Qt::black));
+    QCOMPARE(f->Estado->text(),
+             QStringLiteral("Trying the panel: it works as in the card window. \"Edit\" goes back."));
+    QCOMPARE(f->TituloProps->text(), QStringLiteral("PANEL"));
+    // The panel works as in the card window: the button presses input 1 of the card.
+    const QPoint p = EnVista(*f->Vista, *f->Panel.Elems[1]);
+    QTest::mousePress(f->Vista, Qt::LeftButton, {}, p);
+    QCOMPARE(Tarjeta->Entradas[1], quint8(1));
+    QTest::mouseRelease(f->Vista, Qt::LeftButton, {}, p);
+    QCOMPARE(Envios.size(), 2);
+    QCOMPARE(Envios[0], std::make_tuple(ceEntrada, 1, 1));
+    QVERIFY(f->Deshacer.isEmpty());
+    QVERIFY(!f->Modificado);
+    f->CambiaModo();
+    QVERIFY(f->Vista->Editando());
+    QCOMPARE(f->BtnProbar->Caption(), QStringLiteral("Try it"));
+    QCOMPARE(f->BtnProbar->Color(), QColor(0x24, 0x30, 0x42));
+    QCOMPARE(f->Estado->text(), QStringLiteral("Editing."));
+    // The grid choice sets the view's snapping step; "off" is 1.
+    f->ComboRejilla->setCurrentIndex(0);
+    QCOMPARE(f->Vista->Rejilla(), 1);
+    f->ComboRejilla->setCurrentIndex(3);
+    QCOMPARE(f->Vista->Rejilla(), 10);
+}
+
+void TstPanelEditor::libreria()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    QCOMPARE(f->Arbol->topLevelItemCount(), 9);
+    int hojas = 0;
+    for (int i = 0; i < f->Arbol->topLevelItemCount(); ++i) {
+        QVERIFY(f->Arbol->topLevelItem(i)->isExpanded());
+        hojas += f->Arbol->topLevelItem(i)->childCount();
+    }
+    QCOMPARE(hojas, 50);
+    // A group does nothing; a template waits for the click that places it, even from try mode.
+    f->CambiaModo();
+    QTreeWidgetItem* grupo = f->Arbol->topLevelItem(0);
+    QTest::mouseClick(f->Arbol->viewport(), Qt::LeftButton, {}, f->Arbol->visualItemRect(grupo).center());
+    QVERIFY(f->Vista->Pendiente().isEmpty());
+    QTreeWidgetItem* hoja = grupo->child(0);
+    QTest::mouseClick(f->Arbol->viewport(), Qt::LeftButton, {}, f->Arbol->visualItemRect(hoja).center());
+    QVERIFY(f->Vista->Editando());
+    QCOMPARE(f->Vista->Pendiente(), f->Libreria[0].Xml);
+    QCOMPARE(f->Estado->text(), f->Libreria[0].Nombre + QStringLiteral(": click on the panel where it goes (Esc: cancel)."));
+    QVERIFY(f->Vista->hasFocus());
+    const QPointF donde(200, 120);
+    QTest::mouseClick(f->Vista, Qt::LeftButton, {},
+                      QPoint(int(f->Vista->Ox() + donde.x() * f->Vista->Esc()),
+                             int(f->Vista->Oy() + donde.y() * f->Vista->Esc())));
+    QCOMPARE(int(f->Panel.Elems.size()), 3);
+    QCOMPARE(f->Vista->Sel(), 2);
+    QCOMPARE(f->Panel.Elems[2]->Tipo, QString::fromLatin1(KDisplay));
+    QCOMPARE(f->Deshacer.size(), 1);
+    QVERIFY(f->Modificado);
+    QCOMPARE(f->TituloProps->text(), QStringLiteral("DISPLAY  <display>"));
+}
+
+void TstPanelEditor::clicSinCambio()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    // A click that only selects a part takes no step and leaves the panel unmodified.
+    const QPoint p = EnVista(*f->Vista, *f->Panel.Elems[1]);
+    QTest::mouseClick(f->Vista, Qt::LeftButton, {}, p);
+    QCOMPARE(f->Vista->Sel(), 1);
+    QVERIFY(f->Deshacer.isEmpty());
+    QVERIFY(!f->Modificado);
+    // A drag that moves it does.
+    QTest::mousePress(f->Vista, Qt::LeftButton, {}, p);
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(p + QPoint(60, 30)), f->Vista->mapToGlobal(QPointF(p + QPoint(60, 30))),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f->Vista, &mueve);
+    QTest::mouseRelease(f->Vista, Qt::LeftButton, {}, p + QPoint(60, 30));
+    QVERIFY(f->Panel.Elems[1]->X() > 100);
+    QCOMPARE(f->Deshacer.size(), 1);
+    QVERIFY(f->Modificado);
+    QCOMPARE(f->Props->item(0, 1)->text(), QString::number(f->Panel.Elems[1]->X()));
+}
+
+QTEST_MAIN(TstPanelEditor)
+#include "tst_panel_editor.moc"
