@@ -306,15 +306,21 @@ qint32 TSimQivo::TipoEncoder(const TTarjetaEmu& T, qint32 N0) const {
     return 2;
 }
 
-void TSimQivo::Entradas(TEmuladorSim& E, const QString& Msg) {
-    const qsizetype dos = Msg.indexOf(QLatin1Char(':'), 3);
-    const qint32 device = dos < 0 ? -1 : LeeEntero(QStringView(Msg).mid(3, dos - 3), -1);
+TTarjetaEmu* TSimQivo::TarjetaDe(TEmuladorSim& E, const QString& Msg, qsizetype& Dos) const {
+    Dos = Msg.indexOf(QLatin1Char(':'), 3);
+    const qint32 device = Dos < 0 ? -1 : LeeEntero(QStringView(Msg).mid(3, Dos - 3), -1);
     const auto it = E.Tarjetas.find(device);
-    if (it == E.Tarjetas.end()) {
-        Di(tr("Ignored from %1 (no linked card of that device): %2").arg(E.Clave(), Legible(Msg)));
-        return;
-    }
-    TTarjetaEmu& T = *it->second;
+    if (it != E.Tarjetas.end()) return it->second.get();
+    Di(tr("Ignored from %1 (no linked card of that device): %2").arg(E.Clave(), Legible(Msg)));
+    return nullptr;
+}
+
+void TSimQivo::Entradas(TEmuladorSim& E, const QString& Msg) {
+    qsizetype dos = 0;
+    TTarjetaEmu* t = TarjetaDe(E, Msg, dos);
+    if (!t) return;
+    TTarjetaEmu& T = *t;
+    const qint32 device = T.Device;
     QList<std::pair<qint32, qint32>> items;
     RecorreItems(QStringView(Msg).mid(dos + 1), [&](qint32 n, QStringView v) {
         if (n < MaxEntradas) items.append({n, LeeEntero(v, 0) ? 1 : 0});
@@ -371,14 +377,11 @@ void TSimQivo::Entradas(TEmuladorSim& E, const QString& Msg) {
 }
 
 void TSimQivo::Analogicas(TEmuladorSim& E, const QString& Msg) {
-    const qsizetype dos = Msg.indexOf(QLatin1Char(':'), 3);
-    const qint32 device = dos < 0 ? -1 : LeeEntero(QStringView(Msg).mid(3, dos - 3), -1);
-    const auto it = E.Tarjetas.find(device);
-    if (it == E.Tarjetas.end()) {
-        Di(tr("Ignored from %1 (no linked card of that device): %2").arg(E.Clave(), Legible(Msg)));
-        return;
-    }
-    TTarjetaEmu& T = *it->second;
+    qsizetype dos = 0;
+    TTarjetaEmu* t = TarjetaDe(E, Msg, dos);
+    if (!t) return;
+    TTarjetaEmu& T = *t;
+    const qint32 device = T.Device;
     RecorreItems(QStringView(Msg).mid(dos + 1), [&](qint32 n, QStringView texto) {
         if (n < 1 || n > MaxAnalog) return;
         const qint32 v = LeeEntero(texto, 0);
@@ -392,17 +395,17 @@ void TSimQivo::Analogicas(TEmuladorSim& E, const QString& Msg) {
 }
 
 void TSimQivo::Tecla(TEmuladorSim& E, const QString& Msg) {
-    const qsizetype dos = Msg.indexOf(QLatin1Char(':'), 3);
-    const qint32 device = dos < 0 ? -1 : LeeEntero(QStringView(Msg).mid(3, dos - 3), -1);
-    const auto it = E.Tarjetas.find(device);
+    qsizetype dos = 0;
+    TTarjetaEmu* t = TarjetaDe(E, Msg, dos);
+    if (!t) return;
     qsizetype fin = Msg.indexOf(QLatin1Char(';'), dos + 1);
     if (fin < 0) fin = Msg.size();
-    const qint32 tecla = dos < 0 ? -1 : LeeEntero(QStringView(Msg).mid(dos + 1, fin - dos - 1), -1);
-    if (it == E.Tarjetas.end() || tecla < 0) {
+    const qint32 tecla = LeeEntero(QStringView(Msg).mid(dos + 1, fin - dos - 1), -1);
+    if (tecla < 0) {
         Di(tr("Ignored from %1: %2").arg(E.Clave(), Legible(Msg)));
         return;
     }
-    Di(tr("%1: key %2%3").arg(it->second->Titulo()).arg(tecla).arg(Etiqueta(*it->second, ceTecla, 0)));
+    Di(tr("%1: key %2%3").arg(t->Titulo()).arg(tecla).arg(Etiqueta(*t, ceTecla, 0)));
 }
 
 void TSimQivo::MapGet(const QString& Msg, const QString& Ip, quint16 Puerto) {

@@ -74,6 +74,8 @@ private:
     void Identidad(TEmuladorSim& E, const QString& Msg);
     void Devices(TEmuladorSim& E, const QString& Msg);
     void DeviceInfo(TEmuladorSim& E, const QString& Msg);
+    // The linked card an "ED:", "EA:" or "SK:" message is for (Dos: the ":" after its device).
+    TTarjetaEmu* TarjetaDe(TEmuladorSim& E, const QString& Msg, qsizetype& Dos) const;
     void Entradas(TEmuladorSim& E, const QString& Msg);
     void Analogicas(TEmuladorSim& E, const QString& Msg);
     void Tecla(TEmuladorSim& E, const QString& Msg);

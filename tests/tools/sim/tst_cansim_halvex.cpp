@@ -1,12 +1,11 @@
 // CANHalvex against the cansim program running as a separate process: the tool finds the
 // simulated dimmer, reads its values, changes them, saves the limits, reads back what the module
 // remembered, and reports the module lost when it leaves the bus.
+#include "ProcesoSim.h"
 #include "uCanHalvex.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -20,31 +19,6 @@ quint16 PuertoLibre() {
     return s.localPort();
 }
 
-struct TCansim {
-    QProcess P;
-    QString Salida;
-    quint16 Puerto = 0;
-    bool Arranca(const QStringList& Args) {
-        P.start(QStringLiteral(CANSIM), Args);
-        const QRegularExpression re(QStringLiteral("listening on UDP port (\\d+)"));
-        return QTest::qWaitFor(
-            [&] {
-                Lee();
-                const auto m = re.match(Salida);
-                if (m.hasMatch()) Puerto = quint16(m.captured(1).toUInt());
-                return Puerto != 0 || P.state() == QProcess::NotRunning;
-            },
-            10000) && Puerto != 0;
-    }
-    void Lee() { Salida += QString::fromLocal8Bit(P.readAllStandardOutput()); }
-    bool Dice(const QString& Texto) {
-        return QTest::qWaitFor([&] { Lee(); return Salida.contains(Texto); }, 10000);
-    }
-    ~TCansim() {
-        P.terminate();
-        P.waitForFinished(5000);
-    }
-};
 
 } // namespace
 
@@ -57,8 +31,8 @@ private slots:
 
 void TstCansimHalvex::halvexContraCansim() {
     const quint16 propio = PuertoLibre();
-    TCansim sim;
-    QVERIFY2(sim.Arranca({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
+    TProcesoSim sim;
+    QVERIFY2(sim.Arranca(QStringLiteral(CANSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
                           QString::number(propio), QStringLiteral("--dimmers"), QStringLiteral("2")}),
              qPrintable(sim.Salida));
 

@@ -1,13 +1,12 @@
 // The emulator's link session against the qivosim program running as a separate process, as the
 // run command starts them: the cards of the sample script are added and linked, the map arrives
 // byte for byte, and a click on an input in a card window is answered by a lit output.
+#include "ProcesoSim.h"
 #include "uEmuTarjeta.h"
 #include "uQivoUI.h"
 #include "uSesionEmu.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,32 +18,6 @@ const TZona* Zona(const TFormTarjeta& f, TClaseES c, qint32 n) {
     return nullptr;
 }
 
-struct TQivosim {
-    QProcess P;
-    QString Salida;
-    quint16 Puerto = 0;
-    bool Arranca(const QStringList& Args) {
-        P.setProcessChannelMode(QProcess::MergedChannels);
-        P.start(QStringLiteral(QIVOSIM), Args);
-        const QRegularExpression re(QStringLiteral("listening on UDP port (\\d+)"));
-        return QTest::qWaitFor(
-            [&] {
-                Lee();
-                const auto m = re.match(Salida);
-                if (m.hasMatch()) Puerto = quint16(m.captured(1).toUInt());
-                return Puerto != 0 || P.state() == QProcess::NotRunning;
-            },
-            10000) && Puerto != 0;
-    }
-    void Lee() { Salida += QString::fromLocal8Bit(P.readAll()); }
-    bool Dice(const QString& Texto) {
-        return QTest::qWaitFor([&] { Lee(); return Salida.contains(Texto); }, 10000);
-    }
-    ~TQivosim() {
-        P.terminate();
-        P.waitForFinished(5000);
-    }
-};
 
 } // namespace
 
@@ -57,8 +30,8 @@ private slots:
 void TstQivosimEmulador::emuladorContraQivosim() {
     RegistraFuentes();
     SustituyeFuentes();
-    TQivosim sim;
-    QVERIFY2(sim.Arranca({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--map"),
+    TProcesoSim sim;
+    QVERIFY2(sim.Arranca(QStringLiteral(QIVOSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--map"),
                           QStringLiteral(QIVO_MAPA_MUESTRA), QStringLiteral("--no-lamp-test")}),
              qPrintable(sim.Salida));
 
