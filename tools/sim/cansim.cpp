@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption toolHost(QStringLiteral("tool-host"), tr("Address of the tool the bus goes to (default 127.0.0.1)."),
                                       QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption toolPort(QStringLiteral("tool-port"),
-                                      tr("UDP port of that tool (default 50000). Tools that send frames are answered too."),
+                                      tr("UDP port of that tool (default 50000). Other tools on that host that send frames are answered too."),
                                       QStringLiteral("N"), QStringLiteral("50000"));
     const QCommandLineOption dimmers(QStringLiteral("dimmers"), tr("Number of dimmer modules (default 1)."),
                                      QStringLiteral("N"), QStringLiteral("1"));

@@ -103,11 +103,13 @@ void TSimCan::Recibe(const QByteArray& Datos, const QHostAddress& Ip, quint16 Pu
         Di(tr("Ignored a datagram of %n byte(s) from %1: not a CAN frame", nullptr, int(Datos.size())).arg(de));
         return;
     }
-    // Whoever sends frames is a tool on this bus: it hears the bus from now on.
+    // A tool on the tool's host that sends frames hears the bus from now on, whatever its port;
+    // other hosts are answered only when they are the configured tool, so that a stranger cannot
+    // turn the stand-in's traffic towards someone else.
     const QHostAddress ip(Ip.toIPv4Address());
     const bool conocido =
         std::any_of(FDestinos.begin(), FDestinos.end(), [&](const auto& d) { return d.first == ip && d.second == Puerto; });
-    if (!conocido) {
+    if (!conocido && !FDestinos.isEmpty() && FDestinos.front().first == ip) {
         if (FDestinos.size() > MaxDestinos) FDestinos.removeAt(1);
         FDestinos.append({ip, Puerto});
         Di(tr("Tool at %1 joins the bus").arg(de));

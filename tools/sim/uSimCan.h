@@ -34,7 +34,8 @@ public:
     // Binds the gateway's port on every IPv4 address (0: the system chooses). False with the reason.
     bool Abre(quint16 Puerto, QString& Error);
     quint16 Puerto() const;
-    // The tool the gateway forwards the bus to. Tools that send frames are answered as well.
+    // The tool the gateway forwards the bus to. Other tools on that host that send frames are
+    // answered as well.
     void PonDestino(const QHostAddress& Host, quint16 Puerto);
     // Modules announce themselves every so many ms (0: only when a tool searches).
     void PonAnuncios(int Ms);

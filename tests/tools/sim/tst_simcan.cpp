@@ -58,6 +58,8 @@ struct TBanco {
         Sim.AnadeModulo(TipoDimmerSim, 1, 7);
         Sim.AnadeModulo(TipoServosSim, 2, 7);
         Tool = std::make_unique<THerramienta>(Sim.Puerto());
+        // The configured tool is not there; tools on its host are heard when they send.
+        Sim.PonDestino(QHostAddress::LocalHost, 9);
     }
     bool Busca() {
         Tool->Bus.Broadcast();
@@ -99,6 +101,12 @@ void TstSimCan::busquedaYAnuncios() {
     otro.Bus.Broadcast();
     QTest::qWait(300);
     QVERIFY(otro.Nuevos.isEmpty());
+    // A tool on another host than the configured one is not answered.
+    QUdpSocket extrano;
+    QVERIFY(extrano.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    extrano.writeDatagram(CanFrame(0, 0, 2, {}), QHostAddress::LocalHost, b.Sim.Puerto());
+    QTest::qWait(300);
+    QVERIFY(!extrano.hasPendingDatagrams());
     // Periodic announcements keep a module alive in a tool that never sends to it.
     b.Sim.PonAnuncios(50);
     for (int i = 0; i < 8; ++i) {
