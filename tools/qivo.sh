@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for people and CI:
-#   tools/qivo.sh run    install what is missing, build, start qivoemulator
+#   tools/qivo.sh run    install what is missing, build, start qivoemulator against the qivosim
+#                        stand-in; tools/qivo.sh run HOST [PORT] against a real QIVO server
 #   tools/qivo.sh test   install what is missing, build with sanitizers, run every test
 #   tools/qivo.sh bench  build the benchmarks in Release and run them
 #   tools/qivo.sh fuzz   build the libFuzzer targets with clang
@@ -28,6 +29,35 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Starts the qivosim stand-in in the background with the sample map (on 8092, or on a free port
+# when 8092 is taken), runs qivoemulator against it with /missing, and stops the stand-in when the
+# emulator ends.
+run_with_standin() {
+  local log=build/qivosim.log port="" pid="" try
+  for try in 8092 0; do
+    build/bin/qivosim --port "$try" --map build/bin/sample.map </dev/null >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do
+      port=$(sed -n 's/.*qivosim listening on UDP port \([0-9]*\).*/\1/p' "$log" | head -n 1)
+      [ -n "$port" ] && break 2
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ -z "$port" ]; then
+    echo "qivosim did not start:" >&2; cat "$log" >&2; exit 1
+  fi
+  trap "kill $pid 2>/dev/null || true" EXIT INT TERM
+  echo "QIVO stand-in: qivosim on UDP port $port with build/bin/sample.map (its lines: $log)"
+  local rc=0
+  build/bin/qivoemulator 127.0.0.1 "$port" /missing || rc=$?
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  return $rc
+}
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 case "${1:-}" in
@@ -35,11 +65,13 @@ case "${1:-}" in
     install_missing
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIVO_TESTS=OFF
     cmake --build build -j "$jobs"
-    if [ -x build/bin/qivoemulator ]; then
-      shift; exec build/bin/qivoemulator "$@"
-    else
-      echo "Built. qivoemulator is not part of this build yet."
+    shift
+    if [ ! -x build/bin/qivoemulator ]; then
+      echo "Built. qivoemulator is not part of this build yet."; exit 0
     fi
+    # A server named on the command line is a real one: no stand-in.
+    [ $# -gt 0 ] && exec build/bin/qivoemulator "$@"
+    run_with_standin
     ;;
   test)
     install_missing
