@@ -293,12 +293,16 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
 
   const QRect control(QPoint(0, 0), size() * dpr);
   const double X = p.Rect.x(), Y = p.Rect.y(), W = p.Rect.width(), H = p.Rect.height();
-  // Room for what painters draw around a part: captions, labels round a selector, a lamp's
-  // glow, a guard's cover, a frame's title. Should a picture still touch its edge, it is drawn
-  // again with far more room.
-  double margen = 34 + 0.3 * std::min(W, H);
+  // Room for what painters draw around a part: a lamp's glow or a knob's shadow, captions and
+  // labels, a guard's cover, a frame's title and its line. Should a picture still touch its
+  // edge, it is drawn again with far more room.
+  const bool rotulos = !e.S(QStringLiteral("label")).isEmpty() || !e.S(QStringLiteral("labels")).isEmpty();
+  const bool tapa = e.B(QStringLiteral("guard"), false);
+  const double borde = 0.25 * std::min(W, H) + 4 + std::max(0, e.I(QStringLiteral("line"), 0)) / 2.0;
+  double margenX = std::max(rotulos ? 34.0 : 0.0, borde);
+  double margenY = std::max(rotulos || tapa ? 16.0 : 0.0, borde);
   for (int intento = 0; intento < 2; ++intento) {
-    const QRectF caja(X - margen, Y - margen, W + 2 * margen, H + 2 * margen);
+    const QRectF caja(X - margenX, Y - margenY, W + 2 * margenX, H + 2 * margenY);
     const double f = FEsc * dpr;
     const QRect disp =
       QRectF(FOx * dpr + caja.x() * f, FOy * dpr + caja.y() * f, caja.width() * f, caja.height() * f)
@@ -331,7 +335,8 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
                                             (vis.right() == lienzo.width() - 1 && disp.right() < control.right()) ||
                                             (vis.bottom() == lienzo.height() - 1 && disp.bottom() < control.bottom()));
     if (alBorde && intento == 0) {
-      margen = 4 * margen + std::max(W, H);
+      margenX = 4 * margenX + 40 + std::max(W, H);
+      margenY = 4 * margenY + 40 + std::max(W, H);
       continue;
     }
     if (vis.isEmpty())
@@ -363,10 +368,8 @@ void TPanelVista::ColocaEnFondo()
 void TPanelVista::RecomponeFondo(const QRegion& zona, qreal dpr)
 {
   TCacheVista& c = *FCache;
-  if (c.Fondo.isNull()) {
+  if (c.Fondo.isNull())
     c.Fondo = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    c.Fondo.fill(clVistaFondo);
-  }
   QPainter q(&c.Fondo);
   q.setClipRegion(zona);
   q.fillRect(c.Fondo.rect(), clVistaFondo);
