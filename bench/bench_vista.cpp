@@ -120,24 +120,28 @@ BENCHMARK(BM_RepintaSinCambios)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 void BM_CambiaUnaLampara(benchmark::State& st)
 {
   TBancoVista& b = Banco();
-  qint32 salida = -1;
+  // Every lamp of the library lights on output 20: one of them gets an output of its own.
+  TPanelElem* lampara = nullptr;
   for (const auto& e : b.panel.Elems)
-    if (e->Tipo == QLatin1String("lamp") && e->I(QStringLiteral("output"), -1) >= 0) {
-      salida = e->I(QStringLiteral("output"), -1);
+    if (e->Tipo == QLatin1String("lamp")) {
+      lampara = e.get();
       break;
     }
+  const QString antes = lampara->S(QStringLiteral("output"));
+  lampara->PonI(QStringLiteral("output"), 300);
   QImage img(1200, 700, QImage::Format_ARGB32_Premultiplied);
   Pinta(*b.vista, img);
   for (auto _ : st) {
-    b.tarjeta.Salidas[static_cast<size_t>(salida)] ^= 1;
+    b.tarjeta.Salidas[300] ^= 1;
     const QRegion zona = b.vista->Cambios();
     QPainter g(&img);
     b.vista->Dibuja(g, zona);
     g.end();
     benchmark::DoNotOptimize(img.constBits());
   }
-  b.tarjeta.Salidas[static_cast<size_t>(salida)] = salida == 20 ? 1 : 0;
-  st.counters["salida"] = salida;
+  b.tarjeta.Salidas[300] = 0;
+  lampara->Pon(QStringLiteral("output"), antes);
+  st.SetLabel(lampara->S(QStringLiteral("style"), QStringLiteral("round")).toStdString());
 }
 BENCHMARK(BM_CambiaUnaLampara)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

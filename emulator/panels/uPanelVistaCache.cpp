@@ -183,7 +183,12 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     todo = true;
   }
   TCacheVista& k = *FCache;
+  // Unions of many rectangles cost; a full rebuild repaints everything anyway.
   QRegion sucio, fondoSucio;
+  auto marca = [&todo](QRegion& z, const QRect& r) {
+    if (!todo && !r.isEmpty())
+      z += r;
+  };
   bool estructura = k.Orden.size() != FPanel->Elems.size();
 
   for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
@@ -201,11 +206,11 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       continue;
     if (p.Tipo != e->Tipo || p.Attr != e->Attr.Entradas()) {
       // Moved, resized or edited: what it covered before and what it covers now.
-      sucio += p.Caja;
+      marca(sucio, p.Caja);
       if (FEditando)
-        sucio += CajaEdicion(p.Rect);
+        marca(sucio, CajaEdicion(p.Rect));
       if (p.EnFondo)
-        fondoSucio += p.Caja;
+        marca(fondoSucio, p.Caja);
       p.Dibujada = false;
       estructura = true;
       continue;
@@ -215,8 +220,8 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     if (!igual) {
       const QRect antes = p.Caja;
       PintaPieza(*e, p, dpr);
-      sucio += antes;
-      sucio += p.Caja;
+      marca(sucio, antes);
+      marca(sucio, p.Caja);
       // Grown (a lamp's glow): parts after it that it now reaches may have to leave the
       // background, which lies under every live part.
       if (!antes.contains(p.Caja))
@@ -235,11 +240,11 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
         ++it;
         continue;
       }
-      sucio += it->Caja;
+      marca(sucio, it->Caja);
       if (FEditando)
-        sucio += CajaEdicion(it->Rect);
+        marca(sucio, CajaEdicion(it->Rect));
       if (it->EnFondo)
-        fondoSucio += it->Caja;
+        marca(fondoSucio, it->Caja);
       k.Bytes -= BytesDe(it->Imagen);
       it = k.Piezas.erase(it);
     }
@@ -250,9 +255,9 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       TPiezaVista& p = k.Piezas[e.get()];
       if (!p.Dibujada) {
         PintaPieza(*e, p, dpr);
-        sucio += p.Caja;
+        marca(sucio, p.Caja);
         if (FEditando)
-          sucio += CajaEdicion(p.Rect);
+          marca(sucio, CajaEdicion(p.Rect));
         antes.push_back(2);
       } else {
         antes.push_back(p.EnFondo ? 1 : 0);
@@ -262,7 +267,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
       const TPiezaVista& p = k.Piezas[FPanel->Elems[i].get()];
       if (antes[i] == 2 ? p.EnFondo : p.EnFondo != (antes[i] == 1))
-        fondoSucio += p.Caja;
+        marca(fondoSucio, p.Caja);
     }
     k.Orden.clear();
     for (const auto& e : FPanel->Elems)
