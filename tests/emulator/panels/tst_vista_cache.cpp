@@ -53,12 +53,30 @@ void TodoEncendido(TTarjetaEmu& t)
     t.Otras[QString::fromLatin1(c)] = QStringLiteral("140");
 }
 
-QImage Pinta(TPanelVista& v)
+QImage Pinta(TPanelVista& v, qreal dpr = 1)
 {
-  QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage img(v.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  img.setDevicePixelRatio(dpr);
   QPainter g(&img);
   v.Dibuja(g);
   return img;
+}
+
+// The first dozen templates of the library side by side on one plate.
+void PanelVariado(TPanelDef& panel)
+{
+  PanelDePlantilla(panel, Plantillas().at(0));
+  for (int i = 1; i < 12; ++i) {
+    TListaElems partes;
+    ElementosDeXml(Plantillas().at(i).Xml, partes);
+    for (auto& e : partes) {
+      e->PonI(QStringLiteral("x"), e->X() + 20 + (i % 4) * 120);
+      e->PonI(QStringLiteral("y"), e->Y() + 20 + (i / 4) * 110);
+      panel.Elems.push_back(std::move(e));
+    }
+  }
+  panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("560"));
+  panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("380"));
 }
 
 // Repaints only the region into a picture that holds the previous frame.
@@ -68,10 +86,10 @@ void PintaZona(TPanelVista& v, QImage& img, const QRegion& zona)
   v.Dibuja(g, zona);
 }
 
-QImage Directo(TPanelVista& v)
+QImage Directo(TPanelVista& v, qreal dpr = 1)
 {
   v.PonUsaCache(false);
-  QImage img = Pinta(v);
+  QImage img = Pinta(v, dpr);
   v.PonUsaCache(true);
   return img;
 }
@@ -285,22 +303,44 @@ private slots:
     COMPARA_IMAGENES(pantalla, Directo(v));
   }
 
+  // On screens of more than one device pixel per pixel the pictures are drawn at that density
+  // and still fall on whole device pixels.
+  void densidadDePantalla_data()
+  {
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("1.25") << 1.25;
+  }
+
+  void densidadDePantalla()
+  {
+    QFETCH(double, dpr);
+    TPanelDef panel;
+    PanelVariado(panel);
+    TTarjetaEmu tarjeta(4, 1, 1, -1);
+    TodoEncendido(tarjeta);
+    TPanelVista v;
+    v.resize(576, 396);
+    v.PonTarjeta(&tarjeta);
+    v.PonPanel(&panel);
+    QImage pantalla = Pinta(v, dpr);
+    COMPARA_IMAGENES(pantalla, Directo(v, dpr));
+    tarjeta.Salidas.fill(0);
+    tarjeta.Digitos[1] = 3;
+    const QRegion zona = v.Cambios();
+    QVERIFY(!zona.isEmpty());
+    {
+      QPainter g(&pantalla);
+      v.Dibuja(g, zona);
+    }
+    COMPARA_IMAGENES(pantalla, Directo(v, dpr));
+  }
+
   // The pictures stay within their memory cap, and what is dropped is drawn again unchanged.
   void limiteDeMemoria()
   {
     TPanelDef panel;
-    PanelDePlantilla(panel, Plantillas().at(0));
-    for (int i = 1; i < 12; ++i) {
-      TListaElems partes;
-      ElementosDeXml(Plantillas().at(i).Xml, partes);
-      for (auto& e : partes) {
-        e->PonI(QStringLiteral("x"), e->X() + 20 + (i % 4) * 120);
-        e->PonI(QStringLiteral("y"), e->Y() + 20 + (i / 4) * 110);
-        panel.Elems.push_back(std::move(e));
-      }
-    }
-    panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("560"));
-    panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("380"));
+    PanelVariado(panel);
     TTarjetaEmu tarjeta(4, 1, 1, -1);
     TodoEncendido(tarjeta);
     TPanelVista v;
