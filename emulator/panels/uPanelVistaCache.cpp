@@ -274,7 +274,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       k.Orden.push_back(e.get());
   }
 
-  if (k.Fondo.isNull())
+  if (k.Fondo.isNull() && !size().isEmpty())
     RecomponeFondo(QRegion(QRect(QPoint(0, 0), size() * dpr)), dpr);
   else if (!fondoSucio.isEmpty())
     RecomponeFondo(fondoSucio, dpr);
@@ -375,6 +375,9 @@ void TPanelVista::RecomponeFondo(const QRegion& zona, qreal dpr)
   TCacheVista& c = *FCache;
   if (c.Fondo.isNull())
     c.Fondo = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  // A control laid out to nothing has nothing to paint on.
+  if (c.Fondo.isNull())
+    return;
   QPainter q(&c.Fondo);
   q.setClipRegion(zona);
   q.fillRect(c.Fondo.rect(), clVistaFondo);
@@ -433,7 +436,7 @@ void TPanelVista::DibujaConCache(QPainter& g, const QRegion& zona)
 
   TCacheVista& c = *FCache;
   const QRegion zonaDisp = ADispositivo(zona, dpr);
-  for (const QRect& r : zona) {
+  for (const QRect& r : c.Fondo.isNull() ? QRegion() : zona) {
     if (dpr == 1)
       g.drawImage(r.topLeft(), c.Fondo, r);
     else

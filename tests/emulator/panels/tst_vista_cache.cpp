@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cstdlib>
@@ -334,6 +335,24 @@ private slots:
       v.Dibuja(g, zona);
     }
     COMPARA_IMAGENES(pantalla, Directo(v, dpr));
+  }
+
+  // A view laid out to nothing still answers, without painting on an empty picture.
+  void controlSinTamano()
+  {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    TPanelDef panel;
+    PanelVariado(panel);
+    TTarjetaEmu tarjeta(4, 1, 1, -1);
+    TPanelVista v;
+    v.resize(0, 0);
+    v.PonTarjeta(&tarjeta);
+    v.PonPanel(&panel);
+    v.Cambios();
+    tarjeta.Salidas.fill(1);
+    QVERIFY(v.Cambios().isEmpty());
+    v.ActualizaCambios();
+    QCOMPARE(v.BytesCache(), qint64(0));
   }
 
   // The pictures stay within their memory cap, and what is dropped is drawn again unchanged.
