@@ -4,8 +4,13 @@
 
 #include "uEmuModelo.h"
 #include "uQivoMapa.h"
+#include "uQivoMapaTexto.h"
+
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -48,13 +53,89 @@ bool LinkDeControl(qint32 Tipo, qint32 Link) {
     return Tipo < 90 ? Link >= lkBrixelSw && Link <= lkBrixelAnalogic : Link == lkUsbAnalogic;
 }
 
-void AnadeEtiqueta(QHash<QString, QString>& Etiquetas, const QString& Clave, const QString& Texto) {
-    auto it = Etiquetas.find(Clave);
-    if (it == Etiquetas.end())
-        Etiquetas.insert(Clave, Texto);
-    else if (!it->contains(Texto))
-        *it += QStringLiteral(", ") + Texto;
-}
+// OrigenVar of the map for many variables in a row: the same texts, with each file's name worked
+// out once instead of once per variable.
+class TOrigenes {
+public:
+    explicit TOrigenes(const TQivoMapa& M)
+        : Mapa(M), Nombres(size_t(M.Ficheros.size()) + 1), Hechos(size_t(M.Ficheros.size()) + 1, false) {}
+
+    QString Origen(qint32 N) {
+        const qint32 i = Mapa.IndiceFinal(N);
+        if (i < 0) return QString();
+        const TMapaVar& v = Mapa.Vars[i];
+        // Variables of no file or of an unknown one have texts of their own.
+        if (v.Fich < 1 || v.Fich > Mapa.Ficheros.size()) return Mapa.OrigenVar(N);
+        const size_t f = size_t(v.Fich);
+        if (!Hechos[f]) {
+            Nombres[f] = Mapa.NombreFichero(v.Fich);
+            Hechos[f] = true;
+        }
+        QString s;
+        s.reserve(Nombres[f].size() + 12 + v.Nombre.size());
+        s += Nombres[f];
+        if (v.Linea > 0) {
+            // Written by hand: QString::number costs a string of its own for every variable.
+            char Cifras[12];
+            int c = int(sizeof Cifras);
+            for (qint32 l = v.Linea; l > 0; l /= 10) Cifras[--c] = char('0' + l % 10);
+            Cifras[--c] = ':';
+            s += QLatin1String(Cifras + c, int(sizeof Cifras) - c);
+        }
+        s += QLatin1Char(' ');
+        s += v.Nombre;
+        const QStringView r = MapaTexto::RecortaV(s);
+        return r.size() == s.size() ? s : r.toString();
+    }
+
+private:
+    const TQivoMapa& Mapa;
+    std::vector<QString> Nombres;
+    std::vector<bool> Hechos;
+};
+
+// The labels of one key (or the names of one control) while they are gathered: the pieces that
+// the final "a, b, c" text is made of, kept apart so that the test whether a new piece is
+// already in the text need not search the whole text every time.
+class TPiezas {
+public:
+    explicit TPiezas(QLatin1String Separador = QLatin1String(", ")) : Sep(Separador) {}
+
+    // Whether the joined text would contain t. Unless t holds a character of the separator
+    // other than the blank, or starts or ends with a blank, an occurrence cannot reach into a
+    // separator, so it lies inside one piece, and only pieces longer than t need a search.
+    bool Contiene(const QString& t) const {
+        bool Cruza = t.isEmpty() || t.front() == QLatin1Char(' ') || t.back() == QLatin1Char(' ');
+        for (qsizetype i = 0; i < Sep.size() && !Cruza; ++i)
+            Cruza = Sep[i] != QLatin1Char(' ') && t.contains(Sep[i]);
+        if (Cruza) return Texto().contains(t);
+        if (Iguales.contains(t)) return true;
+        if (Mayor <= t.size()) return false;
+        return std::any_of(Lista.cbegin(), Lista.cend(),
+                           [&t](const QString& p) { return p.size() > t.size() && p.contains(t); });
+    }
+
+    // Adds t unless the text already contains it; true when added.
+    bool Anade(const QString& t) {
+        if (!Lista.isEmpty() && Contiene(t)) return false;
+        Lista.append(t);
+        Iguales.insert(t);
+        Mayor = std::max(Mayor, t.size());
+        return true;
+    }
+
+    QString Texto() const { return Lista.size() == 1 ? Lista.front() : Lista.join(Sep); }
+
+private:
+    QLatin1String Sep;
+    QStringList Lista;
+    QSet<QString> Iguales;
+    qsizetype Mayor = 0;
+};
+
+// Key prefixes of the label cache, in the order of this table.
+constexpr const char* Prefijos[] = {"I", "O", "D", "A", "K", "SSE", "SMO", "SCF", "SSR", "SST", "CST", "SR", "SDC"};
+enum TPrefijo : quint8 { pI, pO, pD, pA, pK, pSSE, pSMO, pSCF, pSSR, pSST, pCST, pSR, pSDC };
 
 } // namespace
 
@@ -68,19 +149,20 @@ QString TTarjetaEmu::Etiqueta(const TQivoMapa* Mapa, const QString& MapaId, TCla
         FEtiquetas.clear();
         FEtiquetasDe = Clave;
         const QString Dev = QString::number(Idx);
+        TOrigenes Origenes(*Mapa);
+        // Built under numeric keys first: the text keys are made once per key at the end.
+        QHash<QPair<int, qint64>, TPiezas> Piezas;
         for (const TMapaVar& v : Mapa->Vars) {
             if (v.Dev != Dev || !LinkDeEtiqueta(Tipo, v.Link)) continue;
-            QString Texto = Mapa->OrigenVar(v.Numero).trimmed();
+            QString Texto = Origenes.Origen(v.Numero).trimmed();
             if (Texto.isEmpty())
                 Texto = (QStringLiteral("Var ") + QString::number(v.Numero) + QLatin1Char(' ') + v.Nombre)
                             .trimmed();
             // 64-bit so that a huge number in a damaged map cannot overflow n + k.
             const qint64 n = PrimerNumero(v.ES);
-            auto Anade = [&](const char* Prefijo, qint64 k) {
-                AnadeEtiqueta(FEtiquetas, QLatin1String(Prefijo) + QString::number(k), Texto);
-            };
+            auto Anade = [&](TPrefijo Prefijo, qint64 k) { Piezas[qMakePair(int(Prefijo), k)].Anade(Texto); };
             if (v.Link == lkUsbKeys || v.Link == lkBrixelKeys) {
-                AnadeEtiqueta(FEtiquetas, QStringLiteral("K"), Texto);
+                Anade(pK, 0);
                 continue;
             }
             // An I/O text without any number names no point; reading it as -1 would let an encoder
@@ -88,49 +170,56 @@ QString TTarjetaEmu::Etiqueta(const TQivoMapa* Mapa, const QString& MapaId, TCla
             if (n < 0) continue;
             switch (v.Link) {
             case lkBrixelSw:
-                Anade("I", n);
+                Anade(pI, n);
                 break;
             case lkBrixelOut:
-                Anade("O", n);
+                Anade(pO, n);
                 break;
             case lkBrixelDisplay:
                 for (qint64 k = 0, c = CifrasDisplay(v.ES); k < c; ++k)
-                    Anade("D", n + k);
+                    Anade(pD, n + k);
                 break;
             case lkBrixelEncoder:
-                Anade("I", n);
-                Anade("I", n + 1);
-                if (v.Tipo == QLatin1String("0")) Anade("I", n + 2);
+                Anade(pI, n);
+                Anade(pI, n + 1);
+                if (v.Tipo == QLatin1String("0")) Anade(pI, n + 2);
                 break;
             case lkBrixelAnalogic:
             case lkUsbAnalogic:
-                Anade("A", n);
+                Anade(pA, n);
                 break;
             case lkBrixelServo:
-                Anade("SSE", n);
+                Anade(pSSE, n);
                 break;
             case lkBrixelMotor:
-                Anade("SMO", n);
+                Anade(pSMO, n);
                 break;
             case lkBrixelConfig:
-                Anade("SCF", n);
+                Anade(pSCF, n);
                 break;
             case lkUsbServos:
-                Anade("SSR", n);
+                Anade(pSSR, n);
                 break;
             case lkUsbStepper:
-                Anade("SST", n);
-                Anade("CST", n);
+                Anade(pSST, n);
+                Anade(pCST, n);
                 break;
             case lkUsbRelays:
-                Anade("SR", n);
+                Anade(pSR, n);
                 break;
             case lkUsbDcmotor:
-                Anade("SDC", n);
+                Anade(pSDC, n);
                 break;
             default:
                 break;
             }
+        }
+        FEtiquetas.reserve(Piezas.size());
+        for (auto it = Piezas.cbegin(); it != Piezas.cend(); ++it) {
+            const auto [Prefijo, k] = it.key();
+            QString Llave = QLatin1String(Prefijos[Prefijo]);
+            if (Prefijo != pK) Llave += QString::number(k);
+            FEtiquetas.insert(Llave, it->Texto());
         }
     }
 
@@ -178,7 +267,9 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
     FControles.clear();
 
     const QString Dev = QString::number(Idx);
-    QHash<qint64, qsizetype> Puntos; // group and number of a control -> its position in the list
+    TOrigenes Origenes(*Mapa);
+    QHash<qint64, qsizetype> Puntos;
+    std::vector<std::optional<TPiezas>> Nombres; // the names merged into each control, by position // group and number of a control -> its position in the list
     for (const TMapaVar& v : Mapa->Vars) {
         if (v.Dev != Dev || !LinkDeControl(Tipo, v.Link)) continue;
         QString Nombre = v.Nombre.trimmed();
@@ -189,7 +280,7 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
 
         TControlScript c;
         c.Nombre = Nombre;
-        c.Origen = Mapa->OrigenVar(v.Numero);
+        c.Origen = Origenes.Origen(v.Numero);
         if (c.Origen.isEmpty()) c.Origen = Nombre;
         c.N = N;
         c.NumVar = v.Numero;
@@ -227,14 +318,25 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
             const auto Hay = Puntos.constFind(Punto);
             if (Hay != Puntos.cend()) {
                 TControlScript& Igual = FControles[*Hay];
-                if (!Igual.Nombre.contains(c.Nombre)) Igual.Nombre += QStringLiteral(" / ") + c.Nombre;
+                // Most points hold one variable: the names are only gathered once a second comes.
+                std::optional<TPiezas>& Vistos = Nombres[size_t(*Hay)];
+                if (!Vistos) {
+                    Vistos.emplace(QLatin1String(" / "));
+                    Vistos->Anade(Igual.Nombre);
+                }
+                if (Vistos->Anade(c.Nombre)) {
+                    Igual.Nombre += QLatin1String(" / ");
+                    Igual.Nombre += c.Nombre;
+                }
                 // The new control's own origin, which falls back to its name, so a variable the
                 // map cannot place never leaves a dangling ", ".
-                Igual.Origen += QStringLiteral(", ") + c.Origen;
+                Igual.Origen += QLatin1String(", ");
+                Igual.Origen += c.Origen;
                 continue;
             }
             Puntos.insert(Punto, FControles.size());
         }
+        Nombres.emplace_back();
         FControles.append(c);
     }
     std::stable_sort(FControles.begin(), FControles.end(),

@@ -1,6 +1,7 @@
 #include "uPanelVista.h"
 
 #include "uPanelCatalogo.h"
+#include "uPanelVistaCache.h"
 #include "uPanelVistaPrimitivas.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 TPanelVista::TPanelVista(QWidget* owner) : QWidget(owner)
 {
+  OlvidaCache();
   // Every pixel is painted, so Qt need not clear the backing store first; the backing store
   // itself is the double buffer.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,6 +41,7 @@ void TPanelVista::PonPanel(TPanelDef* p)
   FTapas.clear();
   FPasos.clear();
   FImagenes.clear();
+  OlvidaCache();
   AjustaEscala();
   update();
 }
@@ -46,6 +49,7 @@ void TPanelVista::PonPanel(TPanelDef* p)
 void TPanelVista::PonTarjeta(TTarjetaEmu* t)
 {
   FTarjeta = t;
+  OlvidaCache();
   update();
 }
 
@@ -54,6 +58,7 @@ void TPanelVista::PonEditando(bool b)
   SueltaPulsado();
   FEditando = b;
   FSel = -1;
+  OlvidaCache();
   update();
 }
 
@@ -83,18 +88,40 @@ TPanelElem* TPanelVista::Seleccionado() const
 void TPanelVista::OlvidaImagenes()
 {
   FImagenes.clear();
+  OlvidaCache();
   update();
 }
 
 void TPanelVista::Refresca()
 {
+  OlvidaCache();
   AjustaEscala();
   update();
 }
 
 qint32 TPanelVista::Pasos(const TPanelElem* e, const QString& sufijo) const
 {
-  return FPasos.value(Clave(e, sufijo), 0);
+  const QString clave = Clave(e, sufijo);
+  const qint32 v = FPasos.value(clave, 0);
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Pasos, 0, v, clave, QString()});
+  return v;
+}
+
+bool TPanelVista::EsPulsado(const TPanelElem* e) const
+{
+  const bool v = FPulsado == e;
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Pulsado, 0, v, QString(), QString(), e});
+  return v;
+}
+
+bool TPanelVista::Tapa(const TPanelElem* e) const
+{
+  const bool v = FTapas.contains(e);
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Tapa, 0, v, QString(), QString(), e});
+  return v;
 }
 
 QString TPanelVista::Clave(const TPanelElem* e, const QString& sufijo)
@@ -138,28 +165,39 @@ void TPanelVista::resizeEvent(QResizeEvent* e)
 
 // ---- card readers --------------------------------------------------------------------
 
+// Every reader notes what it read while a part is drawn into its picture: the picture stays
+// good for as long as each of those reads would give the same answer.
+
 bool TPanelVista::Entrada(qint32 n) const
 {
-  return FTarjeta && n >= 0 && n < MaxEntradas && FTarjeta->Entradas[static_cast<size_t>(n)] != 0;
+  const bool v = FTarjeta && n >= 0 && n < MaxEntradas && FTarjeta->Entradas[static_cast<size_t>(n)] != 0;
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Entrada, n, v});
+  return v;
 }
 
 bool TPanelVista::Salida(qint32 n) const
 {
-  return FTarjeta && n >= 0 && n < MaxSalidas && FTarjeta->Salidas[static_cast<size_t>(n)] > 0;
+  const bool v = FTarjeta && n >= 0 && n < MaxSalidas && FTarjeta->Salidas[static_cast<size_t>(n)] > 0;
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Salida, n, v});
+  return v;
 }
 
 qint32 TPanelVista::Digito(qint32 n) const
 {
-  if (!FTarjeta || n < 0 || n >= MaxDigitos)
-    return -1;
-  return FTarjeta->Digitos[static_cast<size_t>(n)];
+  const qint32 v = !FTarjeta || n < 0 || n >= MaxDigitos ? -1 : FTarjeta->Digitos[static_cast<size_t>(n)];
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Digito, n, v});
+  return v;
 }
 
 qint32 TPanelVista::Analogico(qint32 canal) const
 {
-  if (!FTarjeta || canal < 1 || canal > MaxAnalog)
-    return 0;
-  return FTarjeta->Analog[static_cast<size_t>(canal)];
+  const qint32 v = !FTarjeta || canal < 1 || canal > MaxAnalog ? 0 : FTarjeta->Analog[static_cast<size_t>(canal)];
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Analogico, canal, v});
+  return v;
 }
 
 qint32 TPanelVista::PosicionSelector(const QList<qint32>& entradas) const
@@ -175,13 +213,34 @@ qint32 TPanelVista::PosicionSelector(const QList<qint32>& entradas) const
 
 // ---- paint sequence ------------------------------------------------------------------
 
-void TPanelVista::paintEvent(QPaintEvent*)
+void TPanelVista::paintEvent(QPaintEvent* ev)
 {
   QPainter g(this);
-  Dibuja(g);
+  if (FUsaCache)
+    DibujaConCache(g, ev->region());
+  else
+    DibujaDirecto(g);
 }
 
 void TPanelVista::Dibuja(QPainter& g)
+{
+  Dibuja(g, QRegion(rect()));
+}
+
+void TPanelVista::Dibuja(QPainter& g, const QRegion& zona)
+{
+  if (!FUsaCache) {
+    DibujaDirecto(g);
+    return;
+  }
+  g.save();
+  if (zona != QRegion(rect()))
+    g.setClipRegion(zona);
+  DibujaConCache(g, zona);
+  g.restore();
+}
+
+void TPanelVista::DibujaDirecto(QPainter& g)
 {
   g.fillRect(QRectF(0, 0, width(), height()), clVistaFondo);
   if (!FPanel)

@@ -15,8 +15,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPainter;
+class QRegion;
+struct TCacheVista;
+struct TPiezaVista;
+struct TLecturaVista;
 
 // The view asks its host to send a change to the card (the card already holds the new value).
 using TEnviaPanel = std::function<void(TClaseES Clase, qint32 N, qint32 Valor)>;
@@ -92,6 +98,21 @@ public:
 
   // The whole paint sequence into any painter whose device has the control's size.
   void Dibuja(QPainter& g);
+  // The same, limited to a region of the control (pixels); what lies outside is left alone.
+  void Dibuja(QPainter& g, const QRegion& zona);
+
+  // Parts are drawn once into pictures that later paints reuse; off, every paint draws every
+  // part afresh (the pictures are the same either way, up to rounding of the edges).
+  bool UsaCache() const { return FUsaCache; }
+  void PonUsaCache(bool b);
+  // Memory the part pictures may take before the least recently used ones are dropped.
+  void PonLimiteCache(qint64 bytes);
+  qint64 BytesCache() const;
+  // Works out what changed since the last paint (the card's state, a part's attributes, a
+  // part held or turned) and gives the pixels to repaint; nothing changed gives an empty region.
+  QRegion Cambios();
+  // Asks for a repaint of just what changed: the host calls it when the card is dirty.
+  void ActualizaCambios();
 
   // ---- events ------------------------------------------------------------------------
   TEnviaPanel OnEnvia;
@@ -133,6 +154,26 @@ private:
   // Resolved path -> picture; a null image records a file that failed to load.
   QHash<QString, QImage> FImagenes;
   QString FPendiente;
+  bool FUsaCache = true;
+  std::unique_ptr<TCacheVista> FCache;
+  // While a part is drawn into its picture, the live state it reads is written here.
+  using TLectura = TLecturaVista;
+  mutable std::vector<TLectura>* FGrabando = nullptr;
+
+  // Part pictures (uPanelVistaCache.cpp).
+  void OlvidaCache();
+  void DibujaDirecto(QPainter& g);
+  void DibujaConCache(QPainter& g, const QRegion& zona);
+  bool ClaveCambiada(qreal dpr) const;
+  QRegion Sincroniza(qreal dpr);
+  void PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr);
+  void RecomponeFondo(const QRegion& zona, qreal dpr);
+  void ColocaEnFondo();
+  void Recorta();
+  bool Vigente(const TLectura& l) const;
+  QRect CajaEdicion(const QRect& r) const;
+  bool EsPulsado(const TPanelElem* e) const;
+  bool Tapa(const TPanelElem* e) const;
 
   void AjustaEscala();
 
@@ -161,7 +202,8 @@ private:
   void DibujaTexto(QPainter& g, const TPanelElem& e);
   void DibujaMarco(QPainter& g, const TPanelElem& e);
   void DibujaImagen(QPainter& g, const TPanelElem& e);
-  void DibujaEdicion(QPainter& g);
+  // The edit overlay; with a zone (panel units) only what touches it.
+  void DibujaEdicion(QPainter& g, const QRectF* zona = nullptr);
   QString RutaImagen(const QString& fichero) const;
   const QImage& Imagen(const QString& ruta);
 

@@ -1,6 +1,7 @@
 // Painters of selectors, encoders, pots, gauges, texts, frames and images.
 
 #include "uPanelVista.h"
+#include "uPanelVistaCache.h"
 #include "uPanelVistaPrimitivas.h"
 
 #include <QPainter>
@@ -141,7 +142,10 @@ bool TPanelVista::ValorFuente(const TPanelElem& e, qint32& valor) const
   if (!FTarjeta || fuente.isEmpty())
     return false;
   const auto it = FTarjeta->Otras.constFind(fuente);
-  if (it == FTarjeta->Otras.constEnd())
+  const bool hay = it != FTarjeta->Otras.constEnd();
+  if (FGrabando)
+    FGrabando->push_back({TLectura::Otra, 0, hay, fuente, hay ? it.value() : QString()});
+  if (!hay)
     return false;
   const QStringList items = it.value().split(QLatin1Char(','));
   const qint32 campo = e.I(QStringLiteral("field"), 0);

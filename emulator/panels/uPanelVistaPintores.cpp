@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -155,7 +156,7 @@ void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2;
   const bool pulsado =
-    FPulsado == &e || (e.B(QStringLiteral("latch"), false) && Entrada(e.I(QStringLiteral("input"), -1)));
+    EsPulsado(&e) || (e.B(QStringLiteral("latch"), false) && Entrada(e.I(QStringLiteral("input"), -1)));
   const bool luz = Salida(e.I(QStringLiteral("led"), -1));
   const QColor k = e.C(QStringLiteral("ledcolor"), QColor(0x00, 0xFF, 0x00));
   const QString estilo = e.S(QStringLiteral("style"), QStringLiteral("airbus")).toLower();
@@ -212,7 +213,7 @@ void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
 
   if (e.B(QStringLiteral("guard"), false)) {
     const QColor gc = e.C(QStringLiteral("guardcolor"), QColor(0xB0, 0x30, 0x30));
-    if (!FTapas.contains(&e)) {
+    if (!Tapa(&e)) {
       const QPainterPath tapaGuarda = CaminoRedondeado(X - 4, Y - 4, W + 8, H + 8, 6);
       RellenaCamino(g, tapaGuarda, gc, 120);
       TrazaCamino(g, tapaGuarda, Oscurece(gc, 0.4), 255, 2);
@@ -269,16 +270,25 @@ void TPanelVista::DibujaSwitch(QPainter& g, const TPanelElem& e)
   }
 }
 
-void TPanelVista::DibujaEdicion(QPainter& g)
+void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
 {
   const qint32 r = FRejilla;
   if (r > 4) {
     const QColor punto(0xFF, 0xFF, 0xFF, 40);
     const qint32 A = FPanel->Ancho(), B = FPanel->Alto();
+    // Only the dots of the zone being repainted, starting on the grid's own steps.
+    const qint32 paso = 2 * r;
+    qint32 x0 = 0, y0 = 0, x1 = A, y1 = B;
+    if (zona) {
+      x0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->left() / paso)) * paso);
+      y0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->top() / paso)) * paso);
+      x1 = std::min<qint32>(A, static_cast<qint32>(std::ceil(zona->right())) + 1);
+      y1 = std::min<qint32>(B, static_cast<qint32>(std::ceil(zona->bottom())) + 1);
+    }
     // Thousands of dots on a large plate: one call draws them all.
     QList<QRectF> puntos;
-    for (qint32 x = 0; x <= A; x += 2 * r)
-      for (qint32 y = 0; y <= B; y += 2 * r)
+    for (qint32 x = x0; x <= x1; x += paso)
+      for (qint32 y = y0; y <= y1; y += paso)
         puntos.append(QRectF(x - 0.5, y - 0.5, 1, 1));
     g.setPen(Qt::NoPen);
     g.setBrush(punto);
@@ -291,6 +301,8 @@ void TPanelVista::DibujaEdicion(QPainter& g)
   const double p = 1 / FEsc, m = p / 2;
   for (const auto& e : FPanel->Elems) {
     const double X = e->X(), Y = e->Y(), W = e->W(), H = e->H();
+    if (zona && !zona->intersects(QRectF(X - p, Y - p, W + 2 * p, H + 2 * p)))
+      continue;
     g.fillRect(QRectF(X - m, Y - m, W + p, p), marco);
     if (H > p) {
       g.fillRect(QRectF(X - m, Y + H - m, W + p, p), marco);

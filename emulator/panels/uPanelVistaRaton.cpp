@@ -356,7 +356,8 @@ void TPanelVista::mouseMoveEvent(QMouseEvent* ev)
       s->PonI(QStringLiteral("w"), std::max(AjustaRejilla(FIniRect.width() + dx), 4));
       s->PonI(QStringLiteral("h"), std::max(AjustaRejilla(FIniRect.height() + dy), 4));
     }
-    update();
+    // Every mouse move of a drag: only where the part was and where it is now.
+    ActualizaCambios();
     return;
   }
   const qint32 i = ElementoEn(p);

@@ -478,7 +478,7 @@ void TFormTarjeta::Reporta(TClaseES Clase, qint32 N, qint32 Valor)
 
 void TFormTarjeta::Repinta()
 {
-    if (Vista->isVisibleTo(this)) Vista->update();
+    if (Vista->isVisibleTo(this)) Vista->ActualizaCambios();
     else Lienzo->update();
 }
 

@@ -1,0 +1,471 @@
+// Part pictures of the panel view. A cockpit panel holds dozens of knobs whose vector drawing
+// costs far more than copying their pixels, and between two ticks almost nothing on it
+// changes. So every part is drawn once into a picture aligned on whole device pixels, with the
+// same transform it would have on screen; the painters note every piece of live state they
+// read, and a picture is drawn again only when one of those reads would now answer otherwise,
+// the part's attributes changed, or the scale, size or panel changed. Parts that read nothing
+// live, together with the plate, make one background picture.
+
+#include "uPanelVistaCache.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr auto kHints = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect CajaVisible(const QImage& img)
+{
+  const int w = img.width(), h = img.height();
+  int arriba = -1, abajo = -1, izq = w, der = -1;
+  for (int y = 0; y < h; ++y) {
+    const quint32* fila = reinterpret_cast<const quint32*>(img.constScanLine(y));
+    int a = 0;
+    while (a < w && fila[a] == 0)
+      ++a;
+    if (a == w)
+      continue;
+    int b = w - 1;
+    while (fila[b] == 0)
+      --b;
+    if (arriba < 0)
+      arriba = y;
+    abajo = y;
+    izq = std::min(izq, a);
+    der = std::max(der, b);
+  }
+  return arriba < 0 ? QRect() : QRect(QPoint(izq, arriba), QPoint(der, abajo));
+}
+
+qint64 BytesDe(const QImage& img) { return img.isNull() ? 0 : img.sizeInBytes(); }
+
+QRect ALogico(const QRect& r, qreal dpr)
+{
+  if (dpr == 1)
+    return r;
+  return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+}
+
+QRegion ALogico(const QRegion& z, qreal dpr)
+{
+  if (dpr == 1)
+    return z;
+  QRegion r;
+  for (const QRect& c : z)
+    r += ALogico(c, dpr);
+  return r;
+}
+
+QRegion ADispositivo(const QRegion& z, qreal dpr)
+{
+  if (dpr == 1)
+    return z;
+  QRegion r;
+  for (const QRect& c : z)
+    r += QRectF(c.x() * dpr, c.y() * dpr, c.width() * dpr, c.height() * dpr).toAlignedRect();
+  return r;
+}
+
+} // namespace
+
+// ---- switches --------------------------------------------------------------------------
+
+void TPanelVista::PonUsaCache(bool b)
+{
+  // The pictures stay: each remembers what it was drawn from, so switching back finds out by
+  // itself which of them are still good.
+  FUsaCache = b;
+  update();
+}
+
+void TPanelVista::PonLimiteCache(qint64 bytes)
+{
+  FCache->Limite = std::max<qint64>(bytes, 0);
+  Recorta();
+}
+
+qint64 TPanelVista::BytesCache() const { return FCache->Bytes; }
+
+void TPanelVista::OlvidaCache()
+{
+  const qint64 limite = FCache ? FCache->Limite : TCacheVista().Limite;
+  FCache = std::make_unique<TCacheVista>();
+  FCache->Limite = limite;
+}
+
+// ---- what changed ----------------------------------------------------------------------
+
+bool TPanelVista::Vigente(const TLectura& l) const
+{
+  switch (l.Que) {
+  case TLectura::Entrada:
+    return Entrada(l.N) == (l.Valor != 0);
+  case TLectura::Salida:
+    return Salida(l.N) == (l.Valor != 0);
+  case TLectura::Digito:
+    return Digito(l.N) == l.Valor;
+  case TLectura::Analogico:
+    return Analogico(l.N) == l.Valor;
+  case TLectura::Otra: {
+    if (!FTarjeta)
+      return false;
+    const auto it = FTarjeta->Otras.constFind(l.Clave);
+    const bool hay = it != FTarjeta->Otras.constEnd();
+    return hay == (l.Valor != 0) && (!hay || it.value() == l.Texto);
+  }
+  case TLectura::Pasos:
+    return FPasos.value(l.Clave, 0) == l.Valor;
+  case TLectura::Pulsado:
+    return (FPulsado == l.Elem) == (l.Valor != 0);
+  case TLectura::Tapa:
+    return FTapas.contains(l.Elem) == (l.Valor != 0);
+  }
+  return false;
+}
+
+bool TPanelVista::ClaveCambiada(qreal dpr) const
+{
+  const TCacheVista& c = *FCache;
+  return !c.Valida || c.Panel != FPanel || c.PanelAttr != FPanel->Attr.Entradas() || c.Fichero != FPanel->Fichero ||
+         c.Tam != size() || c.Dpr != dpr || c.Esc != FEsc || c.Ox != FOx || c.Oy != FOy || c.Editando != FEditando ||
+         c.Tarjeta != FTarjeta;
+}
+
+QRect TPanelVista::CajaEdicion(const QRect& r) const
+{
+  // The dashed selection frame 2 units out, its pen and the resize handle of 8 pixels.
+  const qreal dpr = FCache->Dpr;
+  const QRectF f(FOx + (r.x() - 2) * FEsc, FOy + (r.y() - 2) * FEsc, (r.width() + 4) * FEsc, (r.height() + 4) * FEsc);
+  const int m = static_cast<int>(std::ceil(6 * dpr));
+  return QRectF(f.x() * dpr, f.y() * dpr, f.width() * dpr, f.height() * dpr).toAlignedRect().adjusted(-m, -m, m, m);
+}
+
+QRegion TPanelVista::Cambios()
+{
+  if (!FPanel)
+    return FCache->Valida ? QRegion(rect()) : QRegion();
+  return Sincroniza(FCache->Valida ? FCache->Dpr : devicePixelRatio());
+}
+
+void TPanelVista::ActualizaCambios()
+{
+  if (!FPanel || !FUsaCache) {
+    update();
+    return;
+  }
+  const QRegion z = Cambios();
+  if (!z.isEmpty())
+    update(z);
+}
+
+QRegion TPanelVista::Sincroniza(qreal dpr)
+{
+  bool todo = false;
+  if (ClaveCambiada(dpr)) {
+    OlvidaCache();
+    TCacheVista& n = *FCache;
+    n.Valida = true;
+    n.Panel = FPanel;
+    n.PanelAttr = FPanel->Attr.Entradas();
+    n.Fichero = FPanel->Fichero;
+    n.Tam = size();
+    n.Dpr = dpr;
+    n.Esc = FEsc;
+    n.Ox = FOx;
+    n.Oy = FOy;
+    n.Editando = FEditando;
+    n.Tarjeta = FTarjeta;
+    todo = true;
+  }
+  TCacheVista& k = *FCache;
+  // Unions of many rectangles cost; a full rebuild repaints everything anyway.
+  QRegion sucio, fondoSucio;
+  auto marca = [&todo](QRegion& z, const QRect& r) {
+    if (!todo && !r.isEmpty())
+      z += r;
+  };
+  bool estructura = k.Orden.size() != FPanel->Elems.size();
+
+  for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
+    const TPanelElem* e = FPanel->Elems[i].get();
+    if (i >= k.Orden.size() || k.Orden[i] != e)
+      estructura = true;
+    auto it = k.Piezas.find(e);
+    if (it == k.Piezas.end()) {
+      estructura = true;
+      k.Piezas.insert(e, TPiezaVista());
+      continue;
+    }
+    TPiezaVista& p = *it;
+    if (!p.Dibujada)
+      continue;
+    if (p.Tipo != e->Tipo || p.Attr != e->Attr.Entradas()) {
+      // Moved, resized or edited: what it covered before and what it covers now.
+      marca(sucio, p.Caja);
+      if (FEditando)
+        marca(sucio, CajaEdicion(p.Rect));
+      if (p.EnFondo)
+        marca(fondoSucio, p.Caja);
+      p.Dibujada = false;
+      estructura = true;
+      continue;
+    }
+    const bool igual =
+      std::all_of(p.Lecturas.begin(), p.Lecturas.end(), [this](const TLectura& l) { return Vigente(l); });
+    if (!igual) {
+      const QRect antes = p.Caja;
+      PintaPieza(*e, p, dpr);
+      marca(sucio, antes);
+      marca(sucio, p.Caja);
+      // Grown (a lamp's glow): parts after it that it now reaches may have to leave the
+      // background, which lies under every live part.
+      if (!antes.contains(p.Caja))
+        estructura = true;
+    }
+  }
+
+  if (estructura) {
+    // Parts no longer in the panel leave their place to what lies under them.
+    QHash<const TPanelElem*, bool> vivas;
+    vivas.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
+    for (const auto& e : FPanel->Elems)
+      vivas.insert(e.get(), true);
+    for (auto it = k.Piezas.begin(); it != k.Piezas.end();) {
+      if (vivas.contains(it.key())) {
+        ++it;
+        continue;
+      }
+      marca(sucio, it->Caja);
+      if (FEditando)
+        marca(sucio, CajaEdicion(it->Rect));
+      if (it->EnFondo)
+        marca(fondoSucio, it->Caja);
+      k.Bytes -= BytesDe(it->Imagen);
+      it = k.Piezas.erase(it);
+    }
+    // Per part: 0 was drawn over the background, 1 was in it, 2 has a new picture.
+    std::vector<quint8> antes;
+    antes.reserve(FPanel->Elems.size());
+    for (const auto& e : FPanel->Elems) {
+      TPiezaVista& p = k.Piezas[e.get()];
+      if (!p.Dibujada) {
+        PintaPieza(*e, p, dpr);
+        marca(sucio, p.Caja);
+        if (FEditando)
+          marca(sucio, CajaEdicion(p.Rect));
+        antes.push_back(2);
+      } else {
+        antes.push_back(p.EnFondo ? 1 : 0);
+      }
+    }
+    ColocaEnFondo();
+    for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
+      const TPiezaVista& p = k.Piezas[FPanel->Elems[i].get()];
+      if (antes[i] == 2 ? p.EnFondo : p.EnFondo != (antes[i] == 1))
+        marca(fondoSucio, p.Caja);
+    }
+    k.Orden.clear();
+    for (const auto& e : FPanel->Elems)
+      k.Orden.push_back(e.get());
+  }
+
+  if (k.Fondo.isNull() && !size().isEmpty())
+    RecomponeFondo(QRegion(QRect(QPoint(0, 0), size() * dpr)), dpr);
+  else if (!fondoSucio.isEmpty())
+    RecomponeFondo(fondoSucio, dpr);
+  Recorta();
+  return todo ? QRegion(rect()) : ALogico(sucio, dpr).intersected(rect());
+}
+
+// ---- drawing the pictures --------------------------------------------------------------
+
+void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
+{
+  TCacheVista& c = *FCache;
+  c.Bytes -= BytesDe(p.Imagen);
+  p.Imagen = QImage();
+  p.Caja = QRect();
+  p.Tipo = e.Tipo;
+  p.Attr = e.Attr.Entradas();
+  p.Rect = e.Rect();
+  p.Dibujada = true;
+  p.Uso = ++c.Reloj;
+
+  const QRect control(QPoint(0, 0), size() * dpr);
+  const double X = p.Rect.x(), Y = p.Rect.y(), W = p.Rect.width(), H = p.Rect.height();
+  // Room for what painters draw around a part: a lamp's glow or a knob's shadow, captions and
+  // labels, a guard's cover, a frame's title and its line. Should a picture still touch its
+  // edge, it is drawn again with far more room.
+  const bool rotulos = !e.S(QStringLiteral("label")).isEmpty() || !e.S(QStringLiteral("labels")).isEmpty();
+  const bool tapa = e.B(QStringLiteral("guard"), false);
+  const double borde = 0.25 * std::min(W, H) + 4 + std::max(0, e.I(QStringLiteral("line"), 0)) / 2.0;
+  double margenX = std::max(rotulos ? 34.0 : 0.0, borde);
+  double margenY = std::max(rotulos || tapa ? 16.0 : 0.0, borde);
+  for (int intento = 0; intento < 2; ++intento) {
+    const QRectF caja(X - margenX, Y - margenY, W + 2 * margenX, H + 2 * margenY);
+    const double f = FEsc * dpr;
+    const QRect disp =
+      QRectF(FOx * dpr + caja.x() * f, FOy * dpr + caja.y() * f, caja.width() * f, caja.height() * f)
+        .toAlignedRect()
+        .intersected(control);
+    p.Lecturas.clear();
+    if (disp.isEmpty())
+      return;
+    QImage lienzo(disp.size(), QImage::Format_ARGB32_Premultiplied);
+    lienzo.fill(0);
+    {
+      QPainter q(&lienzo);
+      q.setRenderHints(kHints);
+      // Exactly the screen transform, moved by whole device pixels: edges fall on the same
+      // fractions of a pixel as they would when drawn directly.
+      q.translate(-disp.x(), -disp.y());
+      q.scale(dpr, dpr);
+      q.translate(FOx, FOy);
+      q.scale(FEsc, FEsc);
+      FGrabando = &p.Lecturas;
+      try {
+        DibujaElem(q, e);
+      } catch (...) {
+        // As on screen: what was drawn before the fault stays.
+      }
+      FGrabando = nullptr;
+    }
+    const QRect vis = CajaVisible(lienzo);
+    const bool alBorde = !vis.isEmpty() && ((vis.left() == 0 && disp.left() > 0) || (vis.top() == 0 && disp.top() > 0) ||
+                                            (vis.right() == lienzo.width() - 1 && disp.right() < control.right()) ||
+                                            (vis.bottom() == lienzo.height() - 1 && disp.bottom() < control.bottom()));
+    if (alBorde && intento == 0) {
+      margenX = 4 * margenX + 40 + std::max(W, H);
+      margenY = 4 * margenY + 40 + std::max(W, H);
+      continue;
+    }
+    if (vis.isEmpty())
+      return;
+    p.Imagen = vis == lienzo.rect() ? lienzo : lienzo.copy(vis);
+    p.Caja = vis.translated(disp.topLeft());
+    c.Bytes += BytesDe(p.Imagen);
+    return;
+  }
+}
+
+void TPanelVista::ColocaEnFondo()
+{
+  // A part that reads nothing live can go into the background only when no part drawn over
+  // the background before it in the list overlaps it: the order of drawing must not change.
+  TCacheVista& c = *FCache;
+  std::vector<QRect> encima;
+  for (const auto& e : FPanel->Elems) {
+    TPiezaVista& p = c.Piezas[e.get()];
+    bool fondo = p.Estatica() && !p.Caja.isEmpty();
+    if (fondo)
+      fondo = std::none_of(encima.begin(), encima.end(), [&p](const QRect& r) { return r.intersects(p.Caja); });
+    if (!fondo && !p.Caja.isEmpty())
+      encima.push_back(p.Caja);
+    p.EnFondo = fondo;
+  }
+}
+
+void TPanelVista::RecomponeFondo(const QRegion& zona, qreal dpr)
+{
+  TCacheVista& c = *FCache;
+  if (c.Fondo.isNull())
+    c.Fondo = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  // A control laid out to nothing has nothing to paint on.
+  if (c.Fondo.isNull())
+    return;
+  QPainter q(&c.Fondo);
+  q.setClipRegion(zona);
+  q.fillRect(c.Fondo.rect(), clVistaFondo);
+  q.save();
+  q.setRenderHints(kHints);
+  q.scale(dpr, dpr);
+  q.translate(FOx, FOy);
+  q.scale(FEsc, FEsc);
+  DibujaFondo(q);
+  q.restore();
+  for (const auto& e : FPanel->Elems) {
+    TPiezaVista& p = c.Piezas[e.get()];
+    if (!p.EnFondo || !zona.intersects(p.Caja))
+      continue;
+    if (p.Imagen.isNull())
+      PintaPieza(*e, p, dpr);
+    p.Uso = ++c.Reloj;
+    q.drawImage(p.Caja.topLeft(), p.Imagen);
+  }
+}
+
+void TPanelVista::Recorta()
+{
+  TCacheVista& c = *FCache;
+  if (c.Bytes <= c.Limite)
+    return;
+  std::vector<TPiezaVista*> usadas;
+  for (TPiezaVista& p : c.Piezas)
+    if (!p.Imagen.isNull())
+      usadas.push_back(&p);
+  std::sort(usadas.begin(), usadas.end(), [](const TPiezaVista* a, const TPiezaVista* b) { return a->Uso < b->Uso; });
+  for (TPiezaVista* p : usadas) {
+    if (c.Bytes <= c.Limite)
+      break;
+    // The part keeps what it read and where it lies, so a change is still seen and repainted;
+    // only its pixels go, to be drawn again when next needed.
+    c.Bytes -= BytesDe(p->Imagen);
+    p->Imagen = QImage();
+  }
+}
+
+// ---- paint -------------------------------------------------------------------------------
+
+void TPanelVista::DibujaConCache(QPainter& g, const QRegion& zona)
+{
+  if (!FPanel) {
+    g.fillRect(QRectF(0, 0, width(), height()), clVistaFondo);
+    return;
+  }
+  const qreal dpr = g.device()->devicePixelRatio();
+  const QRegion cambiado = Sincroniza(dpr);
+  // A change found now outside the zone being painted gets its own repaint.
+  const QRegion fuera = cambiado.subtracted(zona);
+  if (!fuera.isEmpty() && g.device() == this)
+    update(fuera);
+
+  TCacheVista& c = *FCache;
+  const QRegion zonaDisp = ADispositivo(zona, dpr);
+  for (const QRect& r : c.Fondo.isNull() ? QRegion() : zona) {
+    if (dpr == 1)
+      g.drawImage(r.topLeft(), c.Fondo, r);
+    else
+      g.drawImage(QRectF(r), c.Fondo, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+  }
+  for (const auto& e : FPanel->Elems) {
+    TPiezaVista& p = c.Piezas[e.get()];
+    if (p.EnFondo || p.Caja.isEmpty() || !zonaDisp.intersects(p.Caja))
+      continue;
+    if (p.Imagen.isNull())
+      PintaPieza(*e, p, dpr);
+    if (p.Imagen.isNull())
+      continue;
+    p.Uso = ++c.Reloj;
+    if (dpr == 1)
+      g.drawImage(p.Caja.topLeft(), p.Imagen);
+    else
+      g.drawImage(QRectF(p.Caja.x() / dpr, p.Caja.y() / dpr, p.Caja.width() / dpr, p.Caja.height() / dpr), p.Imagen,
+                  QRectF(p.Imagen.rect()));
+  }
+  if (FEditando) {
+    g.save();
+    g.setRenderHints(kHints);
+    g.translate(FOx, FOy);
+    g.scale(FEsc, FEsc);
+    const QRect b = zona.boundingRect();
+    const QRectF enPanel(APanel(b.topLeft()), APanel(QPointF(b.right() + 1, b.bottom() + 1)));
+    DibujaEdicion(g, &enPanel);
+    g.restore();
+  }
+  Recorta();
+}
