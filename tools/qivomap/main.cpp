@@ -4,16 +4,16 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
-
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivomap"));
-    QTextStream salida(stdout);
-    QTextStream errores(stderr);
+    static QTextStream salida(stdout);
+    static QTextStream errores(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    const int r = TQivomap(salida, errores).Ejecuta(args);
+    // Deliberately never freed (see NuevoMapa); held here, it is still reachable at exit.
+    static TQivomap* const qivomap = new TQivomap(salida, errores);
+    const int r = qivomap->Ejecuta(args);
     salida.flush();
     errores.flush();
     return r;

@@ -88,6 +88,21 @@ std::optional<qint32> NumeroVar(QString Texto) {
     return qint32(n);
 }
 
+// The number of variables the map's header announces ("variables;N", written for people and
+// not read by the map itself), so the list is allocated once instead of growing through a
+// big map. 0 when the header does not say, or says more than a file of that size can hold.
+qsizetype VariablesAnunciadas(const QByteArray& Cabecera, qint64 Bytes) {
+    const qsizetype p = Cabecera.indexOf("\nvariables;");
+    if (p < 0) return 0;
+    const qsizetype inicio = p + 11;
+    qsizetype fin = inicio;
+    while (fin < Cabecera.size() && fin - inicio < 9 && Cabecera[fin] >= '0' && Cabecera[fin] <= '9') ++fin;
+    bool ok = false;
+    const qint64 n = Cabecera.mid(inicio, fin - inicio).toLongLong(&ok);
+    // A variable line has at least its twelve fields' eleven separators and a line end.
+    return ok && n > 0 && n <= Bytes / 12 ? qsizetype(n) : 0;
+}
+
 // Numbers of the variables of file 0 ("all scripts"): the comparison gives them their own
 // number as the previous one whether or not they were there, so they are matched by number.
 QSet<qint32> NumerosSinFichero(const TQivoMapa& M) {
@@ -109,6 +124,13 @@ QList<const TMapaVar*> SinPareja(const TQivoMapa& A, const TQivoMapa& B) {
 } // namespace
 
 TQivomap::TQivomap(QTextStream& Salida, QTextStream& Errores) : FSalida(Salida), FErrores(Errores) {}
+
+TQivomap::~TQivomap() = default;
+
+TQivoMapa& TQivomap::NuevoMapa() {
+    FMapas.push_back(std::make_unique<TQivoMapa>());
+    return *FMapas.back();
+}
 
 QString TQivomap::Ayuda() {
     return tr("Usage: qivomap COMMAND [--json] ARGUMENTS\n"
@@ -209,21 +231,26 @@ int TQivomap::Ejecuta(const QStringList& Args) {
 
 bool TQivomap::LeeMapa(const QString& Ruta, TQivoMapa& Mapa) {
     const QFileInfo info(Ruta);
+    QFile f(Ruta);
     QString error;
     if (!info.exists()) error = tr("%1: no such file").arg(Ruta);
     else if (info.isDir()) error = tr("%1: is a folder, not a map file").arg(Ruta);
-    else if (QFile f(Ruta); !f.open(QIODevice::ReadOnly)) error = tr("%1: cannot be read").arg(Ruta);
-    else if (!Mapa.Carga(Ruta))
-        error = tr("%1: not a script map (its first line does not begin with \"QIVOMAP;\")").arg(Ruta);
-    if (error.isEmpty()) return true;
-    ErrorFichero(error);
+    else if (!f.open(QIODevice::ReadOnly)) error = tr("%1: cannot be read").arg(Ruta);
+    if (!error.isEmpty()) {
+        ErrorFichero(error);
+        return false;
+    }
+    Mapa.Vars.reserve(VariablesAnunciadas(f.read(4096), info.size()));
+    f.close();
+    if (Mapa.Carga(Ruta)) return true;
+    ErrorFichero(tr("%1: not a script map (its first line does not begin with \"QIVOMAP;\")").arg(Ruta));
     return false;
 }
 
 // ---- check ---------------------------------------------------------------------------------
 
 int TQivomap::Check(const QString& RutaMapa) {
-    TQivoMapa m;
+    TQivoMapa& m = NuevoMapa();
     if (!LeeMapa(RutaMapa, m)) return Error;
     // The file may carry warnings of an earlier check or of the compiler: only this run's count.
     const qsizetype antes = m.Avisos.size();
@@ -255,8 +282,8 @@ int TQivomap::Check(const QString& RutaMapa) {
 // ---- diff ----------------------------------------------------------------------------------
 
 int TQivomap::Diff(const QString& RutaVieja, const QString& RutaNueva) {
-    TQivoMapa vieja;
-    TQivoMapa nueva;
+    TQivoMapa& vieja = NuevoMapa();
+    TQivoMapa& nueva = NuevoMapa();
     if (!LeeMapa(RutaVieja, vieja) || !LeeMapa(RutaNueva, nueva)) return Error;
 
     nueva.ComparaCon(&vieja);
@@ -322,13 +349,13 @@ int TQivomap::Verify(const QString& RutaSsi) {
     }
 
     const QString rutaMapa = RutaMapaDeSsi(RutaSsi);
-    TQivoMapa m;
+    TQivoMapa& m = NuevoMapa();
     QString motivo;
     const bool pertenece = m.CargaDeSsi(RutaSsi, motivo);
     qint64 bytesSsi = 0;
     const quint32 crcSsi = CrcFichero(RutaSsi, bytesSsi);
     // A map of another script is emptied by the check: its own checksum is read again.
-    TQivoMapa delMapa;
+    TQivoMapa& delMapa = NuevoMapa();
     const bool legible = pertenece || (!motivo.isEmpty() && delMapa.Carga(rutaMapa));
     const TQivoMapa& leido = pertenece ? m : delMapa;
 
@@ -378,7 +405,7 @@ int TQivomap::Verify(const QString& RutaSsi) {
 // ---- show ----------------------------------------------------------------------------------
 
 int TQivomap::Show(const QString& RutaMapa, const QString& Var, const QString& Fichero) {
-    TQivoMapa m;
+    TQivoMapa& m = NuevoMapa();
     if (!LeeMapa(RutaMapa, m)) return Error;
 
     QList<const TMapaVar*> vars;

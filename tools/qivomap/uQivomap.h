@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class QTextStream;
 class TQivoMapa;
 
@@ -21,6 +24,7 @@ public:
     enum TSalida : int { Limpio = 0, ConAvisos = 1, Error = 2 };
 
     TQivomap(QTextStream& Salida, QTextStream& Errores);
+    ~TQivomap();
     // Runs one command line (without the program name) and returns the exit status.
     int Ejecuta(const QStringList& Args);
     static QString Ayuda();
@@ -35,8 +39,12 @@ private:
     int ErrorFichero(const QString& Texto);
     // Reads a map file; on failure says why on standard error and returns false.
     bool LeeMapa(const QString& Ruta, TQivoMapa& Mapa);
+    // A map that lives as long as this runner. The program never frees its runner: a big map
+    // takes longer to free than to check, and the system takes the memory back at exit anyway.
+    TQivoMapa& NuevoMapa();
 
     QTextStream& FSalida;
     QTextStream& FErrores;
     bool FJson = false;
+    std::vector<std::unique_ptr<TQivoMapa>> FMapas;
 };

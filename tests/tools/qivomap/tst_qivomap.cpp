@@ -110,6 +110,15 @@ private slots:
         QVERIFY(a["text"].toString().startsWith("Output 20 (Device 0)"));
     }
 
+    // The header's count of variables is only a hint: one that lies costs nothing.
+    void cabeceraQueMiente() {
+        Escribe(Ruta("miente.map"), "QIVOMAP;1\r\n[GENERAL]\r\nvariables;2000000000\r\n[VARIABLES]\r\n"
+                                    "0001;*;;;0001;ONE;;;;;;\r\n");
+        const TResultado r = Corre({"check", Ruta("miente.map")});
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Lineas(), QStringList{"miente.map: variables 1, files 0, usage warnings 0"});
+    }
+
     // GEAR moves from 10 to 12; OLD goes, NEW and a Var 0000 variable come; FLAPS and the
     // Var 0000 variable both maps have stay put.
     void diffMovidaAnadidasYQuitadas() {
