@@ -143,8 +143,8 @@ QString TQivomap::Ayuda() {
               "                    than one source file claim at once, one warning per group of\n"
               "                    variables, then a summary line\n"
               "  diff OLD NEW      every variable whose number changed from OLD to NEW, then the\n"
-              "                    variables added (+) and removed (-); source files are matched\n"
-              "                    by their full path, so keep both maps beside the sources\n"
+              "                    variables added (+) and removed (-); source paths of OLD that\n"
+              "                    are relative are read as if OLD lay beside NEW\n"
               "  verify SCRIPT     whether the map beside SCRIPT belongs to it, with both\n"
               "                    CRC-32 checksums\n"
               "  show MAP [--var N | --file NAME]\n"
@@ -285,6 +285,9 @@ int TQivomap::Diff(const QString& RutaVieja, const QString& RutaNueva) {
     TQivoMapa& vieja = NuevoMapa();
     TQivoMapa& nueva = NuevoMapa();
     if (!LeeMapa(RutaVieja, vieja) || !LeeMapa(RutaNueva, nueva)) return Error;
+    // Source files are matched by full path. The old map is usually a copy kept elsewhere, so
+    // its relative paths are read as if it lay beside the new one; absolute ones stay as they are.
+    vieja.Carpeta = nueva.Carpeta;
 
     nueva.ComparaCon(&vieja);
     // The comparison adds one warning per moved variable, in the order of the variables.

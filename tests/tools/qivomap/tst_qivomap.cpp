@@ -129,16 +129,21 @@ private slots:
         nueva.Vars = {Var(12, 1, 5, "GEAR"), Var(11, 1, 6, "FLAPS"), Var(30, 1, 8, "NEW"), Var(1, 0, 0, "KEEP"),
                       Var(2, 0, 0, "ZERO")};
         nueva.Vars[0].Original = 10; // the same source line, numbered differently
-        vieja.Guarda(Ruta("old.map"));
+        // The old map is a copy kept in another folder; its sources are those beside the new one.
+        // Both write "a.txt" relative to their own folder.
+        QDir().mkpath(Ruta("backup"));
+        vieja.Carpeta = Ruta("backup");
+        vieja.Guarda(Ruta("backup/old.map"));
+        nueva.Carpeta = Dir.path();
         nueva.Guarda(Ruta("new.map"));
 
-        const TResultado r = Corre({"diff", Ruta("old.map"), Ruta("new.map")});
+        const TResultado r = Corre({"diff", Ruta("backup/old.map"), Ruta("new.map")});
         QCOMPARE(r.Codigo, 1);
         QCOMPARE(r.Lineas(), (QStringList{"a.txt:5: CAMBIO: GEAR V0010 -> V0012", "+ V0030 NEW (a.txt:8)",
                                           "+ V0002 ZERO (*)", "- V0020 OLD (a.txt:7)",
                                           "old.map -> new.map: numbers changed 1, added 2, removed 1"}));
 
-        const QJsonObject j = Corre({"diff", "--json", Ruta("old.map"), Ruta("new.map")}).Json();
+        const QJsonObject j = Corre({"diff", "--json", Ruta("backup/old.map"), Ruta("new.map")}).Json();
         const QJsonObject c = j["changed"].toArray().at(0).toObject();
         QCOMPARE(c["name"].toString(), QStringLiteral("GEAR"));
         QCOMPARE(c["old_number"].toInt(), 10);
