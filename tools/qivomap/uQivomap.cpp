@@ -171,10 +171,8 @@ int TQivomap::ErrorFichero(const QString& Texto) {
 
 int TQivomap::Ejecuta(const QStringList& Args) {
     QStringList pos;
-    QString var;
-    QString fichero;
-    bool conVar = false;
-    bool conFichero = false;
+    std::optional<QString> var;
+    std::optional<QString> fichero;
     bool soloPosicionales = false;
     for (qsizetype i = 0; i < Args.size(); ++i) {
         const QString& a = Args[i];
@@ -182,6 +180,8 @@ int TQivomap::Ejecuta(const QStringList& Args) {
             pos << a;
             continue;
         }
+        const qsizetype igual = a.indexOf(QLatin1Char('='));
+        const QString nombre = igual < 0 ? a : a.left(igual);
         if (a == QLatin1String("--")) {
             soloPosicionales = true;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
@@ -189,16 +189,10 @@ int TQivomap::Ejecuta(const QStringList& Args) {
             return Limpio;
         } else if (a == QLatin1String("--json")) {
             FJson = true;
-        } else if (a == QLatin1String("--var") || a == QLatin1String("--file")) {
-            if (i + 1 >= Args.size()) return ErrorUso(tr("%1 needs a value").arg(a));
-            (a == QLatin1String("--var") ? var : fichero) = Args[++i];
-            (a == QLatin1String("--var") ? conVar : conFichero) = true;
-        } else if (a.startsWith(QLatin1String("--var="))) {
-            var = a.mid(6);
-            conVar = true;
-        } else if (a.startsWith(QLatin1String("--file="))) {
-            fichero = a.mid(7);
-            conFichero = true;
+        } else if (nombre == QLatin1String("--var") || nombre == QLatin1String("--file")) {
+            // "--var N" or "--var=N".
+            if (igual < 0 && i + 1 >= Args.size()) return ErrorUso(tr("%1 needs a value").arg(a));
+            (nombre == QLatin1String("--var") ? var : fichero) = igual < 0 ? Args[++i] : a.mid(igual + 1);
         } else {
             return ErrorUso(tr("unknown option %1").arg(a));
         }
@@ -217,16 +211,16 @@ int TQivomap::Ejecuta(const QStringList& Args) {
     if (pos.size() != it->Argumentos)
         return ErrorUso(it->Argumentos == 1 ? tr("%1 takes one file, %2 given").arg(orden).arg(pos.size())
                                             : tr("%1 takes two files, %2 given").arg(orden).arg(pos.size()));
-    if ((conVar || conFichero) && orden != QLatin1String("show"))
+    if ((var || fichero) && orden != QLatin1String("show"))
         return ErrorUso(tr("--var and --file belong to the show command"));
-    if (conVar && conFichero) return ErrorUso(tr("--var and --file cannot be used together"));
+    if (var && fichero) return ErrorUso(tr("--var and --file cannot be used together"));
 
     if (orden == QLatin1String("check")) return Check(pos[0]);
     if (orden == QLatin1String("diff")) return Diff(pos[0], pos[1]);
     if (orden == QLatin1String("verify")) return Verify(pos[0]);
-    if (conVar && !NumeroVar(var)) return ErrorUso(tr("--var needs a variable number, not '%1'").arg(var));
-    if (conFichero && fichero.trimmed().isEmpty()) return ErrorUso(tr("--file needs a file name"));
-    return Show(pos[0], conVar ? var : QString(), conFichero ? fichero : QString());
+    if (var && !NumeroVar(*var)) return ErrorUso(tr("--var needs a variable number, not '%1'").arg(*var));
+    if (fichero && fichero->trimmed().isEmpty()) return ErrorUso(tr("--file needs a file name"));
+    return Show(pos[0], var, fichero);
 }
 
 bool TQivomap::LeeMapa(const QString& Ruta, TQivoMapa& Mapa) {
@@ -407,18 +401,18 @@ int TQivomap::Verify(const QString& RutaSsi) {
 
 // ---- show ----------------------------------------------------------------------------------
 
-int TQivomap::Show(const QString& RutaMapa, const QString& Var, const QString& Fichero) {
+int TQivomap::Show(const QString& RutaMapa, const std::optional<QString>& Var, const std::optional<QString>& Fichero) {
     TQivoMapa& m = NuevoMapa();
     if (!LeeMapa(RutaMapa, m)) return Error;
 
     QList<const TMapaVar*> vars;
-    if (!Var.isNull()) {
-        const qint32 i = m.IndiceFinal(*NumeroVar(Var));
-        if (i < 0) return ErrorFichero(tr("%1: no variable %2").arg(RutaMapa, Var));
+    if (Var) {
+        const qint32 i = m.IndiceFinal(*NumeroVar(*Var));
+        if (i < 0) return ErrorFichero(tr("%1: no variable %2").arg(RutaMapa, *Var));
         vars.append(&m.Vars[i]);
-    } else if (!Fichero.isNull()) {
+    } else if (Fichero) {
         // Typed by a person: the file's name, its path as stored or its full path, any case.
-        const QString buscado = Fichero.trimmed();
+        const QString buscado = Fichero->trimmed();
         QSet<qint32> ficheros;
         for (qint32 f = 1; f <= m.Ficheros.size(); ++f)
             for (const QString& nombre : {m.NombreFichero(f), m.Ficheros[f - 1].Ruta, m.RutaFichero(f)})
