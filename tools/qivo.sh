@@ -12,7 +12,7 @@ cd "$here"
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       libhidapi-dev libudev-dev fonts-b612 fonts-dejavu-core)
 case "${1:-}" in
-  bench) pkgs+=(libbenchmark-dev) ;;
+  bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
 esac
 

@@ -5,6 +5,7 @@
 #include "uEmuListas.h"
 #include "uQivoUI.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -198,6 +200,17 @@ void TFormEmu::CreaControles() {
     Log->setFont(FuenteVentana());
     PonColores(Log, clQivoLista, clQivoTextoSec);
     Log->setFrameShape(QFrame::NoFrame);
+    // The map's usage warnings are listed only on request: from the log's context menu, or
+    // by a double click on the line that announced the map.
+    AccAvisosMapa = new QAction(tr("Map warnings"), Log);
+    AccAvisosMapa->setObjectName(QStringLiteral("AccAvisosMapa"));
+    AccAvisosMapa->setEnabled(false);
+    connect(AccAvisosMapa, &QAction::triggered, this, [this] { FSesion->MuestraAvisosMapa(); });
+    Log->addAction(AccAvisosMapa);
+    Log->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(Log, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { LogDobleClic(i.row()); });
+    // Warnings are longer than the log is wide: a cut line shows whole in its tip.
+    Log->viewport()->installEventFilter(this);
     pila->addWidget(Log);
 
     // Footer.
@@ -332,6 +345,7 @@ void TFormEmu::ActualizaEstado() {
     BtnReload->setFontColor(e.ReloadResaltado ? clTextoResaltado : clQivoTextoBotonSec);
     Lista->setCount(FSesion->NumTarjetas());
     Lista->Refresca();
+    AccAvisosMapa->setEnabled(FSesion->MapaActual() != nullptr);
 }
 
 void TFormEmu::AnadeLog(const QString& Texto) {
@@ -344,6 +358,28 @@ void TFormEmu::AnadeLog(const QString& Texto) {
 }
 
 const QStringList& TFormEmu::LineasLog() const { return Log->Lineas(); }
+
+void TFormEmu::LogDobleClic(int Fila) {
+    const QString& linea = Log->Lineas().value(Fila);
+    // Every line is "hh:mm:ss", two blanks and the text.
+    if (!FSesion->LineaMapa().isEmpty() && QStringView(linea).mid(10) == FSesion->LineaMapa())
+        FSesion->MuestraAvisosMapa();
+}
+
+bool TFormEmu::eventFilter(QObject* Obj, QEvent* Ev) {
+    if (Obj == Log->viewport() && Ev->type() == QEvent::ToolTip) {
+        const auto* ayuda = static_cast<QHelpEvent*>(Ev);
+        const QModelIndex i = Log->indexAt(ayuda->pos());
+        const QString linea = Log->Lineas().value(i.row());
+        // Rows draw their text 4 pixels in from the left.
+        const bool cortada = i.isValid() && Log->visualRect(i).left() + 4 + Log->fontMetrics().horizontalAdvance(linea) >
+                                                Log->viewport()->width();
+        if (cortada) QToolTip::showText(ayuda->globalPos(), linea, Log->viewport(), Log->visualRect(i));
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::eventFilter(Obj, Ev);
+}
 int TFormEmu::FilaSeleccionada() const { return Lista->ItemIndex(); }
 void TFormEmu::SeleccionaFila(int Fila) { Lista->setItemIndex(Fila); }
 

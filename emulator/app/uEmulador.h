@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -91,12 +92,15 @@ public:
 protected:
     void showEvent(QShowEvent* Ev) override;
     void closeEvent(QCloseEvent* Ev) override;
+    bool eventFilter(QObject* Obj, QEvent* Ev) override;
 
 private:
     void CreaControles();
     void FormMuestra();
     void ActualizaServidores();
     void PonTextoCaja(const QString& Texto);
+    // A double click on the log line that announced the current map lists its warnings.
+    void LogDobleClic(int Fila);
 
     TPanel* Cabecera;
     QLabel* Titulo;
@@ -114,6 +118,7 @@ private:
     TPanel* BtnReload;
     TQivoListaVirtual* Lista;
     TListaLog* Log;
+    QAction* AccAvisosMapa;
     QCheckBox* ChkInicio;
     QLabel* LblVersion;
     QTimer* Reloj;

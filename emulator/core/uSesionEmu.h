@@ -42,6 +42,7 @@
 
 #include "uEmuModelo.h"
 #include "uProtocoloEmu.h"
+#include "uQivoMapa.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,7 +55,6 @@
 #include <vector>
 
 class QUdpSocket;
-class TQivoMapa;
 
 // The program-wide change hook: card windows, the panel view (through its card window) and
 // the panel editor's test mode call it, when set, right after they changed a card's input.
@@ -206,6 +206,14 @@ public:
     bool CargaMapa(const QString& Ruta);
     // Asks for the lowest chunk that has not arrived.
     void PideTrozo();
+    // The card usage warnings of the current map, found once when it became current; they
+    // reach the log only through MuestraAvisosMapa, so a map with many does not flood it.
+    const QList<TMapaAviso>& AvisosMapa() const { return FAvisosMapa; }
+    // The log text (without the time) that announced the current map; empty without a map.
+    QString LineaMapa() const { return FLineaMapa; }
+    // Lists the current map's usage warnings in the log (at most MaxAvisosLog of them).
+    void MuestraAvisosMapa();
+    static constexpr qsizetype MaxAvisosLog = 100;
 
 private:
     quint32 Ahora() const;
@@ -262,5 +270,7 @@ private:
     qint64 FMayorTrozo = 0;      // largest payload of the running transfer
     std::unique_ptr<TQivoMapa> FMapaActual;
     QString FMapaIdActual;
+    QList<TMapaAviso> FAvisosMapa;
+    QString FLineaMapa;
     QString FCarpetaMapas;
 };

@@ -61,6 +61,8 @@ void TSesionEmu::OlvidaMapa() {
     if (!FMapaActual && FMapaIdActual.isEmpty()) return;
     FMapaActual.reset();
     FMapaIdActual.clear();
+    FAvisosMapa.clear();
+    FLineaMapa.clear();
     // Labels shown from the old map must go.
     for (const auto& t : FTarjetas)
         t->Sucia = true;
@@ -74,14 +76,43 @@ bool TSesionEmu::CargaMapa(const QString& Ruta) {
         QFile::remove(Ruta);
         return false;
     }
+    // The usage check runs once per map. Its warnings are kept apart, so the current map
+    // stays exactly what the server sent.
+    const qsizetype avisosLeidos = mapa->Avisos.size();
+    mapa->CompruebaTarjetas();
+    FAvisosMapa = mapa->Avisos.mid(avisosLeidos);
+    mapa->Avisos.resize(avisosLeidos);
     FMapaActual = std::move(mapa);
     FMapaIdActual = FMapaCrc + QLatin1Char('_') + FMapaHuella;
     for (const auto& t : FTarjetas)
         t->Sucia = true;
-    Log(QStringLiteral("Script map: ") + QString::number(FMapaActual->Vars.size()) +
-        QStringLiteral(" variables"));
+    const qsizetype variables = FMapaActual->Vars.size();
+    FLineaMapa = FAvisosMapa.isEmpty()
+                     ? tr("Script map: %1 variables").arg(variables)
+                     : tr("Script map: %1 variables, %2 usage warnings").arg(variables).arg(FAvisosMapa.size());
+    Log(FLineaMapa);
     ActualizaEstado();
     return true;
+}
+
+void TSesionEmu::MuestraAvisosMapa() {
+    if (!FMapaActual) {
+        Log(tr("Map warnings: there is no script map"));
+        return;
+    }
+    if (FAvisosMapa.isEmpty()) {
+        Log(tr("Map warnings: none, no card resource is claimed by more than one script file"));
+        return;
+    }
+    Log(tr("Map warnings (%1):").arg(FAvisosMapa.size()));
+    const qsizetype mostrados = qMin(FAvisosMapa.size(), MaxAvisosLog);
+    // The warning's words name every variable and its place; its kind adds nothing here.
+    for (qsizetype i = 0; i < mostrados; ++i)
+        Log(FAvisosMapa[i].Texto);
+    if (mostrados < FAvisosMapa.size())
+        Log(tr("... and %1 more: qivomap check \"%2\" lists them all")
+                .arg(FAvisosMapa.size() - mostrados)
+                .arg(QDir::toNativeSeparators(RutaMapa())));
 }
 
 void TSesionEmu::InfoMapa(const TMapInfo& Info) {

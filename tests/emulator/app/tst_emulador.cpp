@@ -2,14 +2,18 @@
 #include "uDialogoAnadir.h"
 #include "uEmuListas.h"
 #include "uEmulador.h"
+#include "uQivoMapa.h"
 #include "uQivoUI.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPainter>
+#include <QListView>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -312,6 +316,67 @@ private slots:
         QCOMPARE(img.pixelColor(14, 112 + 12), QColor(0x70, 0xD0, 0x50));          // card 12 linked
         QCOMPARE(img.pixelColor(2, 112 + 24 + 12), QColor(0x24, 0x33, 0x46));      // selected row
         QCOMPARE(img.pixelColor(14, 112 + 48 + 12), QColor(0x58, 0x62, 0x70));     // refused: not linked
+    }
+
+    // The map's usage warnings reach the log only when asked for: from the log's context
+    // menu, or by a double click on the line that announced the map.
+    void avisosDelMapaAPeticion() {
+        QTemporaryDir dir;
+        TQivoMapa m;
+        m.SsiCrc = 0x0A1B2C3D;
+        m.Ficheros = {{"a.txt", {}, {}, 0}, {"b.txt", {}, {}, 0}};
+        for (int i = 0; i < 2; ++i) {
+            TMapaVar var;
+            var.Numero = 10 + i;
+            var.Fich = 1 + i;
+            var.Nombre = QStringLiteral("LAMP%1").arg(i);
+            var.Link = lkBrixelOut;
+            var.Dev = "0";
+            var.ES = "20";
+            m.Vars << var;
+        }
+        m.Guarda(dir.filePath("m.map"));
+        QFile f(dir.filePath("m.map"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+
+        auto v = Ventana();
+        TSesionEmu& s = v->Sesion();
+        s.PonCarpetaMapas(dir.filePath("maps"));
+        auto* avisos = v->findChild<QAction*>("AccAvisosMapa");
+        auto* log = Control<QListView>(v.get(), "Log");
+        QVERIFY(avisos && log->actions().contains(avisos));
+        QCOMPARE(log->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(avisos->text(), QStringLiteral("Map warnings"));
+        QVERIFY(!avisos->isEnabled());
+
+        v->Inicia({"127.0.0.1"});
+        s.RecibeDatagrama("MAPINFO:x;0A1B2C3D;x;x;x", "127.0.0.1", 8092);
+        s.RecibeDatagrama("MAP:0A1B2C3D;0;1;" + f.readAll(), "127.0.0.1", 8092);
+        QVERIFY(s.MapaActual());
+        QVERIFY(avisos->isEnabled());
+        QVERIFY(v->LineasLog().last().endsWith("  Script map: 2 variables, 1 usage warnings"));
+        const int filaMapa = int(v->LineasLog().size()) - 1;
+        v->AnadeLog("something else");
+
+        const QString aviso = "  Output 20 (Device 0) shared by 2 variables: V0010 LAMP0 (a.txt), V0011 LAMP1 (b.txt)";
+        avisos->trigger();
+        QCOMPARE(v->LineasLog().size(), filaMapa + 4);
+        QVERIFY(v->LineasLog()[filaMapa + 2].endsWith("  Map warnings (1):"));
+        QVERIFY(v->LineasLog()[filaMapa + 3].endsWith(aviso));
+
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        auto dobleClic = [&](int fila) {
+            log->scrollTo(log->model()->index(fila, 0));
+            const QPoint p = log->visualRect(log->model()->index(fila, 0)).center();
+            QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(log->viewport(), Qt::LeftButton, {}, p);
+        };
+        dobleClic(filaMapa + 1); // another line: nothing
+        QCOMPARE(v->LineasLog().size(), filaMapa + 4);
+        dobleClic(filaMapa);
+        QCOMPARE(v->LineasLog().size(), filaMapa + 6);
+        QVERIFY(v->LineasLog().last().endsWith(aviso));
     }
 };
 

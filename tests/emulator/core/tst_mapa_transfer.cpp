@@ -41,6 +41,32 @@ QByteArray TextoMapa(quint32 ssiCrc, int chunks, const QString& nombre = QString
     return datos;
 }
 
+// A map of two script files in which Pares outputs of device 0 are each claimed from both
+// files: one usage warning per output.
+QByteArray MapaConAvisos(quint32 ssiCrc, int Pares) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("m.map"));
+    TQivoMapa m;
+    m.SsiCrc = ssiCrc;
+    m.Ficheros = {{QStringLiteral("a.txt"), {}, {}, 0}, {QStringLiteral("b.txt"), {}, {}, 0}};
+    for (int i = 0; i < 2 * Pares; ++i) {
+        TMapaVar v;
+        v.Numero = 10 + i;
+        v.Fich = 1 + i % 2;
+        v.Linea = 3 + i;
+        v.Nombre = QStringLiteral("LAMP%1").arg(i);
+        v.Link = lkBrixelOut;
+        v.Dev = QStringLiteral("0");
+        v.ES = QString::number(20 + i / 2);
+        m.Vars << v;
+    }
+    m.AnadeAviso(QStringLiteral("COMPILER"), -1, 1, 1, QStringLiteral("as the compiler wrote it"));
+    m.Guarda(ruta);
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 QByteArray LeeFichero(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -163,6 +189,8 @@ private slots:
     void trozosQueSeIgnoran();
     void cuentaQueCambiaEmpiezaDeNuevo();
     void mapaNuevoReusaLaCache();
+    void lineaDelMapaConAvisosDeUso();
+    void avisosDeUsoSoloCuandoSePiden();
 };
 
 void TstMapaTransfer::trozosDesordenadosDanElMismoFichero() {
@@ -398,6 +426,74 @@ void TstMapaTransfer::mapaNuevoReusaLaCache() {
     QVERIFY(!v.S.MapaActual());
     QCOMPARE(v.S.Danados(), 1);
     QCOMPARE(v.Enviados, QStringList{"MAPGET:0A1B2C3D;0"});
+}
+
+void TstMapaTransfer::lineaDelMapaConAvisosDeUso() {
+    TBancoMapa b;
+    b.Servidor.Mapa = MapaConAvisos(0x0A1B2C3D, 1);
+    b.Conecta();
+    QVERIFY(b.EsperaMapa());
+    QCOMPARE(b.Log.last(), QStringLiteral("Script map: 2 variables, 1 usage warnings"));
+    QCOMPARE(b.S.LineaMapa(), b.Log.last());
+    QCOMPARE(b.S.AvisosMapa().size(), 1);
+    QCOMPARE(b.S.AvisosMapa().first().Tipo, QStringLiteral("SALIDA_DOBLE"));
+    // The current map is the server's, without the check's findings.
+    QCOMPARE(b.S.MapaActual()->Avisos.size(), 1);
+    QVERIFY(b.Log.filter(QStringLiteral("shared by")).isEmpty());
+
+    // From the cache the check runs as well.
+    b.Log.clear();
+    b.Conecta();
+    QVERIFY(b.EsperaMapa());
+    QCOMPARE(b.Log.filter(QStringLiteral("Script map: ")), QStringList{"Script map: 2 variables, 1 usage warnings"});
+
+    // Another map drops the warnings with the map.
+    b.Servidor.Mapa = TextoMapa(0x0A1B2C3D, 1);
+    b.Servidor.Huella = QStringLiteral("FP2");
+    b.Servidor.Envia("MAP:NEW;");
+    QVERIFY(QTest::qWaitFor([&] { return b.S.MapaIdActual() == Crc + "_FP2"; }, 5000));
+    QVERIFY(b.S.AvisosMapa().isEmpty());
+    QCOMPARE(b.S.LineaMapa(), QStringLiteral("Script map: %1 variables").arg(b.S.MapaActual()->Vars.size()));
+}
+
+void TstMapaTransfer::avisosDeUsoSoloCuandoSePiden() {
+    QStringList log;
+    {
+        TBancoSinRed sin;
+        sin.S.AlLog = [&](const QString& t) { log << t; };
+        sin.S.MuestraAvisosMapa();
+        QCOMPARE(log, QStringList{"Map warnings: there is no script map"});
+    }
+
+    TBancoSinRed b;
+    b.S.AlLog = [&](const QString& t) { log << t; };
+    b.Llega(QStringLiteral("MAP:%1;0;1;").arg(Crc).toLatin1() + MapaConAvisos(0x0A1B2C3D, 1));
+    log.clear();
+    b.S.MuestraAvisosMapa();
+    QCOMPARE(log, (QStringList{"Map warnings (1):",
+                               "Output 20 (Device 0) shared by 2 variables: V0010 LAMP0 (a.txt:3), V0011 LAMP1 (b.txt:4)"}));
+
+    // More than the log should take: the first hundred and where to find the rest.
+    TBancoSinRed muchos;
+    const QByteArray grande = MapaConAvisos(0x0A1B2C3D, 103);
+    for (int i = 0; i < 3; ++i) // too big for one datagram
+        muchos.Llega(QStringLiteral("MAP:%1;%2;3;").arg(Crc).arg(i).toLatin1() + grande.mid(i * 4000, 4000));
+    QCOMPARE(muchos.S.AvisosMapa().size(), 103);
+    log.clear();
+    muchos.S.AlLog = [&](const QString& t) { log << t; };
+    muchos.S.MuestraAvisosMapa();
+    QCOMPARE(log.size(), 1 + 100 + 1);
+    QVERIFY(log[100].startsWith(QStringLiteral("Output 119 ")));
+    QCOMPARE(log.last(), QStringLiteral("... and 3 more: qivomap check \"%1\" lists them all")
+                             .arg(QDir::toNativeSeparators(muchos.S.RutaMapa())));
+
+    // A map without findings says so.
+    TBancoSinRed limpio;
+    limpio.Llega(QStringLiteral("MAP:%1;0;1;").arg(Crc).toLatin1() + TextoMapa(0x0A1B2C3D, 1));
+    log.clear();
+    limpio.S.AlLog = [&](const QString& t) { log << t; };
+    limpio.S.MuestraAvisosMapa();
+    QCOMPARE(log, QStringList{"Map warnings: none, no card resource is claimed by more than one script file"});
 }
 
 QTEST_GUILESS_MAIN(TstMapaTransfer)
