@@ -25,22 +25,22 @@ TForm1::TForm1(const TCanConfig &config, QWidget *parent)
       FConexion(new TCanConexion(TipoDimmer, QStringLiteral("Halvex"), this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("CANBus Halvex"));
+    setWindowTitle(tr("CANBus Halvex"));
     setFixedSize(Ancho, Alto);
     setAutoFillBackground(true);
     FConexion->CreaEstado = [] { return std::make_unique<TDim>(); };
 
     FMarco = new TCanMarco(this, FConexion,
-                           {QStringLiteral("CANBUS HALVEX"),
-                            QStringLiteral("Power and limits of the 3 channels  -  ver 1.3 B3  -  Veltrano"),
-                            QStringLiteral("Halvex modules"), 160});
+                           {tr("CANBUS HALVEX"),
+                            tr("Power and limits of the 3 channels  -  ver 1.3 B3  -  Veltrano"),
+                            tr("Halvex modules"), 160});
 
     TPanel *acciones =
-        CreaGrupoCan(this, QStringLiteral("PanelAcciones"), QStringLiteral("Module"), {FMarco->FinModulos() + 8, 52, 190, 92});
-    BtnLeer = CreaBoton(acciones, QStringLiteral("Read from module"), false, [this] { BtnLeerClick(); });
+        CreaGrupoCan(this, QStringLiteral("PanelAcciones"), tr("Module"), {FMarco->FinModulos() + 8, 52, 190, 92});
+    BtnLeer = CreaBoton(acciones, tr("Read from module"), false, [this] { BtnLeerClick(); });
     BtnLeer->setObjectName(QStringLiteral("BtnLeer"));
     BtnLeer->setGeometry(8, 28, 174, 26);
-    BtnGrabar = CreaBoton(acciones, QStringLiteral("Save limits"), true, [this] { BtnGrabarClick(); });
+    BtnGrabar = CreaBoton(acciones, tr("Save limits"), true, [this] { BtnGrabarClick(); });
     BtnGrabar->setObjectName(QStringLiteral("BtnGrabar"));
     BtnGrabar->setGeometry(8, 58, 174, 26);
 
@@ -81,7 +81,7 @@ void TForm1::CreaCanal(int n)
     static const char *const Nombres[] = {"A", "B", "C"};
     const QString s = QString::number(n);
     TPanel *g = CreaGrupoCan(this, QStringLiteral("PanelCanal") + s,
-                             QStringLiteral("Channel ") + QLatin1String(Nombres[n - 1]),
+                             tr("Channel %1").arg(QLatin1String(Nombres[n - 1])),
                              {8, 152 + (n - 1) * 112, 744, 104});
 
     const auto deslizador = [&](const QString &nombre, int tag, int y) {
@@ -94,14 +94,14 @@ void TForm1::CreaCanal(int n)
         t->setGeometry(80, y, 500, 26);
         connect(t, &QSlider::valueChanged, this, [this, t] { TrackChange(t); });
     };
-    CreaEtiquetaCan(g, QStringLiteral("Power"), {14, 30, 62, 22});
+    CreaEtiquetaCan(g, tr("Power"), {14, 30, 62, 22});
     deslizador(QStringLiteral("TrackPot"), n, 28);
     CreaCampoCan(g, QStringLiteral("EditPot") + s, {592, 30, 52, 22}, true);
-    CreaEtiquetaCan(g, QStringLiteral("Limit"), {14, 66, 62, 22});
+    CreaEtiquetaCan(g, tr("Limit"), {14, 66, 62, 22});
     deslizador(QStringLiteral("TrackLim"), 10 + n, 64);
     CreaCampoCan(g, QStringLiteral("EditLim") + s, {592, 66, 52, 22}, true);
 
-    QLabel *rotulo = CreaEtiquetaCan(g, QStringLiteral("In module"), {660, 30, 76, 22});
+    QLabel *rotulo = CreaEtiquetaCan(g, tr("In module"), {660, 30, 76, 22});
     rotulo->setFont(FuentePequena());
     auto *bar = new QProgressBar(g);
     bar->setObjectName(QStringLiteral("BarMod") + s);
@@ -167,7 +167,7 @@ void TForm1::DatosModulo(TCanNodo *nodo, const TCanDatos &D)
     for (int c = 0; c < 3; ++c)
         Bar[c]->setValue(D[c]);
     Refresca();
-    Estado(QStringLiteral("Values read from module ") + NumeroModulo(nodo), false);
+    Estado(tr("Values read from module %1").arg(NumeroModulo(nodo)), false);
 }
 
 void TForm1::TrackChange(QSlider *slider)
@@ -186,7 +186,7 @@ void TForm1::BtnLeerClick()
     if (!Dim())
         return;
     EnviaOrden(TOrdenDim::Leer);
-    Estado(QStringLiteral("Reading..."), false);
+    Estado(tr("Reading..."), false);
 }
 
 void TForm1::BtnGrabarClick()
@@ -195,5 +195,5 @@ void TForm1::BtnGrabarClick()
         return;
     EnviaOrden(TOrdenDim::Grabar);
     EnviaOrden(TOrdenDim::Leer);
-    Estado(QStringLiteral("Limits saved in module ") + NumeroModulo(Actual()), false);
+    Estado(tr("Limits saved in module %1").arg(NumeroModulo(Actual())), false);
 }

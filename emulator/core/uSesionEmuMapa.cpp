@@ -66,8 +66,7 @@ bool TSesionEmu::CargaMapa(const QString& Ruta) {
     FMapaIdActual = FMapaCrc + QLatin1Char('_') + FMapaHuella;
     for (const auto& t : FTarjetas)
         t->Sucia = true;
-    Log(QStringLiteral("Script map: ") + QString::number(FMapaActual->Vars.size()) +
-        QStringLiteral(" variables"));
+    Log(tr("Script map: %1 variables").arg(FMapaActual->Vars.size()));
     ActualizaEstado();
     return true;
 }
