@@ -1155,7 +1155,7 @@
     <message>
         <location line="+7"/>
         <source>Reload QIVO (%1)</source>
-        <translation>Recargar QIVO (%1)</translation>
+        <translation>Recargar (%1)</translation>
     </message>
     <message>
         <location line="+0"/>
