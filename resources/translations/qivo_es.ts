@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>EPanel</name>
+    <message>
+        <location filename="../../emulator/panels/uPanelDef.cpp" line="+361"/>
+        <source>it is not a panel (no &lt;panel&gt; tag)</source>
+        <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <location line="+3"/>
+        <source>cannot be read: %1</source>
+        <translation>no se puede leer: %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>cannot be written: the folder &quot;%1&quot; cannot be created</source>
+        <translation>no se puede escribir: no se puede crear la carpeta &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+3"/>
+        <source>cannot be written: %1</source>
+        <translation>no se puede escribir: %1</translation>
+    </message>
+    <message>
+        <location line="+144"/>
+        <source>a tag is not closed (&quot;&gt;&quot; missing)</source>
+        <translation>una etiqueta no está cerrada (falta &quot;&gt;&quot;)</translation>
+    </message>
+</context>
+<context>
     <name>NombreTipo</name>
     <message>
         <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+16"/>
@@ -380,12 +410,13 @@
 <context>
     <name>TFormEmu</name>
     <message>
+        <location filename="../../emulator/app/main.cpp" line="+60"/>
         <location filename="../../emulator/app/uEmulador.cpp" line="+64"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+56"/>
         <source>QIVO EMULATOR</source>
         <translation>EMULADOR QIVO</translation>
     </message>
