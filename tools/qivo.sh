@@ -5,11 +5,14 @@
 #   tools/qivo.sh test   install what is missing, build with sanitizers, run every test
 #   tools/qivo.sh bench  build the benchmarks in Release and run them
 #   tools/qivo.sh fuzz   build the libFuzzer targets with clang
+#   tools/qivo.sh lupdate    extract every text of the sources into resources/translations/*.ts
+#   tools/qivo.sh trcheck    fail when a text has no finished translation or is no longer used
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+      qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
       libhidapi-dev libudev-dev fonts-b612 fonts-dejavu-core)
 case "${1:-}" in
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
@@ -93,6 +96,15 @@ case "${1:-}" in
     cmake --build build-fuzz -j "$jobs"
     echo "Fuzz targets are in build-fuzz/fuzz/"
     ;;
+  lupdate|trcheck)
+    install_missing
+    bins="$(qtpaths6 --query QT_HOST_BINS 2>/dev/null || echo /usr/lib/qt6/bin)"
+    modo=extrae; extra=()
+    if [ "$1" = trcheck ]; then modo=comprueba; extra=(-DCOPIA="$(mktemp -d)"); fi
+    ts="$(ls "$here"/resources/translations/*.ts | paste -sd';')"
+    cmake -DMODO=$modo -DRAIZ="$here" -DLUPDATE="$bins/lupdate" "-DTS=$ts" "${extra[@]}" \
+          -P cmake/QivoTraducciones.cmake
+    ;;
   *)
-    echo "usage: tools/qivo.sh run|test|bench|fuzz" >&2; exit 2 ;;
+    echo "usage: tools/qivo.sh run|test|bench|fuzz|lupdate|trcheck" >&2; exit 2 ;;
 esac

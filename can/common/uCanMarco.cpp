@@ -33,25 +33,25 @@ TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &
 {
     PanelCabecera = CreaCabeceraLinea(form, def.Titulo, def.Linea, AltoCabecera);
 
-    PanelControlador = CreaGrupoCan(form, QStringLiteral("PanelControlador"), QStringLiteral("Controller"),
+    PanelControlador = CreaGrupoCan(form, QStringLiteral("PanelControlador"), tr("Controller"),
                              {8, ArribaGrupos, 150, AltoGrupos});
-    CreaEtiquetaCan(PanelControlador, QStringLiteral("IP"), {8, 28, 32, 22});
+    CreaEtiquetaCan(PanelControlador, tr("IP"), {8, 28, 32, 22});
     EditHost = CreaCampoCan(PanelControlador, QStringLiteral("EditHost"), {42, 28, 100, 22});
-    CreaEtiquetaCan(PanelControlador, QStringLiteral("Port"), {8, 58, 32, 22});
+    CreaEtiquetaCan(PanelControlador, tr("Port"), {8, 58, 32, 22});
     EditPuerto = CreaCampoCan(PanelControlador, QStringLiteral("EditPuerto"), {42, 58, 100, 22});
 
-    PanelServidor = CreaGrupoCan(form, QStringLiteral("PanelServidor"), QStringLiteral("Server"),
+    PanelServidor = CreaGrupoCan(form, QStringLiteral("PanelServidor"), tr("Server"),
                           {166, ArribaGrupos, 120, AltoGrupos});
     LampServidor = CreaLamparaGrupo(PanelServidor, QStringLiteral("LampServidor"));
-    CreaEtiquetaCan(PanelServidor, QStringLiteral("Port"), {8, 28, 32, 22});
+    CreaEtiquetaCan(PanelServidor, tr("Port"), {8, 28, 32, 22});
     EditServidor = CreaCampoCan(PanelServidor, QStringLiteral("EditServidor"), {42, 28, 70, 22});
-    BtnConectar = Boton(PanelServidor, QStringLiteral("BtnConectar"), QStringLiteral("Connect"), true,
+    BtnConectar = Boton(PanelServidor, QStringLiteral("BtnConectar"), tr("Connect"), true,
                         {8, 58, 104, 26});
 
-    PanelRed = CreaGrupoCan(form, QStringLiteral("PanelRed"), QStringLiteral("Module"), {294, ArribaGrupos, 92, AltoGrupos});
-    CreaEtiquetaCan(PanelRed, QStringLiteral("Mod."), {8, 28, 34, 22});
+    PanelRed = CreaGrupoCan(form, QStringLiteral("PanelRed"), tr("Module"), {294, ArribaGrupos, 92, AltoGrupos});
+    CreaEtiquetaCan(PanelRed, tr("Mod."), {8, 28, 34, 22});
     EditRed = CreaCampoCan(PanelRed, QStringLiteral("EditRed"), {42, 28, 42, 22});
-    BtnBuscar = Boton(PanelRed, QStringLiteral("BtnBuscar"), QStringLiteral("Search"), false, {8, 58, 76, 26});
+    BtnBuscar = Boton(PanelRed, QStringLiteral("BtnBuscar"), tr("Search"), false, {8, 58, 76, 26});
 
     PanelModulo = CreaGrupoCan(form, QStringLiteral("PanelModulo"), def.TituloLista,
                         {394, ArribaGrupos, def.AnchoLista, AltoGrupos});
@@ -74,7 +74,7 @@ TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &
     connect(FConexion, &TCanConexion::Estado, this, &TCanMarco::Estado);
     connect(FConexion, &TCanConexion::Lampara, this, [this](int l) { PonLampara(LampServidor, l); });
     connect(FConexion, &TCanConexion::Conectado, this, [this](bool si) {
-        BtnConectar->setCaption(si ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        BtnConectar->setCaption(si ? tr("Disconnect") : tr("Connect"));
     });
     connect(FConexion, &TCanConexion::ListaCambiada, this, &TCanMarco::RellenaLista);
     form->installEventFilter(this);

@@ -25,22 +25,22 @@ TForm1::TForm1(const TCanConfig &config, QWidget *parent)
       FConexion(new TCanConexion(TipoDimmer, QStringLiteral("Halvex"), this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("CANBus Halvex"));
+    setWindowTitle(tr("CANBus Halvex"));
     setFixedSize(Ancho, Alto);
     setAutoFillBackground(true);
     FConexion->CreaEstado = [] { return std::make_unique<TDim>(); };
 
     FMarco = new TCanMarco(this, FConexion,
-                           {QStringLiteral("CANBUS HALVEX"),
-                            QStringLiteral("Power and limits of the 3 channels  -  ver 1.3 B3  -  Veltrano"),
-                            QStringLiteral("Halvex modules"), 160});
+                           {tr("CANBUS HALVEX"),
+                            tr("Power and limits of the 3 channels  -  ver 1.3 B3  -  Veltrano"),
+                            tr("Halvex modules"), 160});
 
     TPanel *acciones =
-        CreaGrupoCan(this, QStringLiteral("PanelAcciones"), QStringLiteral("Module"), {FMarco->FinModulos() + 8, 52, 190, 92});
-    BtnLeer = CreaBoton(acciones, QStringLiteral("Read from module"), false, [this] { BtnLeerClick(); });
+        CreaGrupoCan(this, QStringLiteral("PanelAcciones"), tr("Module"), {FMarco->FinModulos() + 8, 52, 190, 92});
+    BtnLeer = CreaBoton(acciones, tr("Read from module"), false, [this] { BtnLeerClick(); });
     BtnLeer->setObjectName(QStringLiteral("BtnLeer"));
     BtnLeer->setGeometry(8, 28, 174, 26);
-    BtnGrabar = CreaBoton(acciones, QStringLiteral("Save limits"), true, [this] { BtnGrabarClick(); });
+    BtnGrabar = CreaBoton(acciones, tr("Save limits"), true, [this] { BtnGrabarClick(); });
     BtnGrabar->setObjectName(QStringLiteral("BtnGrabar"));
     BtnGrabar->setGeometry(8, 58, 174, 26);
 
@@ -102,7 +102,7 @@ void TForm1::DatosModulo(TCanNodo *nodo, const TCanDatos &D)
     for (int c = 0; c < 3; ++c)
         Bar[c]->setValue(D[c]);
     Refresca();
-    Estado(QStringLiteral("Values read from module ") + NumeroModulo(nodo), false);
+    Estado(tr("Values read from module %1").arg(NumeroModulo(nodo)), false);
 }
 
 void TForm1::TrackChange(QSlider *slider)
@@ -121,7 +121,7 @@ void TForm1::BtnLeerClick()
     if (!Dim())
         return;
     EnviaOrden(TOrdenDim::Leer);
-    Estado(QStringLiteral("Reading..."), false);
+    Estado(tr("Reading..."), false);
 }
 
 void TForm1::BtnGrabarClick()
@@ -130,5 +130,5 @@ void TForm1::BtnGrabarClick()
         return;
     EnviaOrden(TOrdenDim::Grabar);
     EnviaOrden(TOrdenDim::Leer);
-    Estado(QStringLiteral("Limits saved in module ") + NumeroModulo(Actual()), false);
+    Estado(tr("Limits saved in module %1").arg(NumeroModulo(Actual())), false);
 }

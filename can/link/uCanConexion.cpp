@@ -65,7 +65,7 @@ void TCanConexion::Arranca(const TCanCampos &campos)
     if (!campos.Host.isEmpty() && !campos.Servidor.isEmpty())
         Conecta(campos);
     else
-        emit Estado(QStringLiteral("Write the CANBus controller data and press Connect (no qivo.ini found)"),
+        emit Estado(tr("Write the CANBus controller data and press Connect (no qivo.ini found)"),
                     false);
 }
 
@@ -82,36 +82,34 @@ bool TCanConexion::Conecta(const TCanCampos &campos)
         return false;
     int servidor = 0, puerto = 0, red = 0;
     if (!EnteroEntre(campos.Servidor, 1, 65535, servidor)) {
-        Falla(QStringLiteral("Server port ") + Comillas(campos.Servidor) + QStringLiteral(" is not valid"));
+        Falla(tr("Server port %1 is not valid").arg(Comillas(campos.Servidor)));
         return false;
     }
     if (!EnteroEntre(campos.Puerto, 1, 65535, puerto)) {
-        Falla(QStringLiteral("Controller port ") + Comillas(campos.Puerto) + QStringLiteral(" is not valid"));
+        Falla(tr("Controller port %1 is not valid").arg(Comillas(campos.Puerto)));
         return false;
     }
     if (!EnteroEntre(campos.Red, 0, 255, red)) {
-        Falla(QStringLiteral("Module ") + Comillas(campos.Red)
-              + QStringLiteral(" is not valid (0 = all, or a module code 1..255)"));
+        Falla(tr("Module %1 is not valid (0 = all, or a module code 1..255)").arg(Comillas(campos.Red)));
         return false;
     }
     const QString host = campos.Host.trimmed();
     if (host.isEmpty()) {
-        Falla(QStringLiteral("Controller IP is empty"));
+        Falla(tr("Controller IP is empty"));
         return false;
     }
     // Without an address nothing could be sent nor accepted: say so rather
     // than show a search that can never find anything.
     FControlador = QivoCan::ResuelveHost(host);
     if (FControlador.isNull()) {
-        Falla(QStringLiteral("Controller IP ") + Comillas(campos.Host) + QStringLiteral(" can not be resolved"));
+        Falla(tr("Controller IP %1 can not be resolved").arg(Comillas(campos.Host)));
         return false;
     }
     // Exclusive: a second tool or QIVO itself on the port must make this fail,
     // not silently share the gateway's answers.
     if (!FServidor->bind(DireccionLocal, static_cast<quint16>(servidor), QAbstractSocket::DontShareAddress)) {
         FServidor->close();
-        Falla(QStringLiteral("UDP port ") + QString::number(servidor)
-              + QStringLiteral(" is in use (QIVO with CANBus active? another CANBus tool?)"));
+        Falla(tr("UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)").arg(servidor));
         return false;
     }
     QivoCan::AjustaServidor(FServidor);
@@ -122,7 +120,7 @@ bool TCanConexion::Conecta(const TCanCampos &campos)
     emit Conectado(true);
     FTimer->start();
     FCan->Broadcast();
-    emit Estado(QStringLiteral("Searching %1 modules on net %2...").arg(NombreModulo).arg(red), false);
+    emit Estado(tr("Searching %1 modules on net %2...").arg(NombreModulo, QString::number(red)), false);
     return true;
 }
 
@@ -149,7 +147,7 @@ void TCanConexion::ClickConectar(const TCanCampos &campos)
 {
     if (Activo()) {
         Desconecta();
-        emit Estado(QStringLiteral("Disconnected"), false);
+        emit Estado(tr("Disconnected"), false);
     } else {
         Conecta(campos);
     }
@@ -164,7 +162,7 @@ void TCanConexion::ClickBuscar(const TCanCampos &campos)
     FCan->Limpia();
     VaciaLista();
     FCan->Broadcast();
-    emit Estado(QStringLiteral("Searching %1 modules...").arg(NombreModulo), false);
+    emit Estado(tr("Searching %1 modules...").arg(NombreModulo), false);
 }
 
 void TCanConexion::ClickLista(int fila)
@@ -228,7 +226,7 @@ void TCanConexion::ModuloPerdido(TCanNodo *nodo)
         FActual = nullptr;
         emit ListaCambiada();
         emit SinSeleccion();
-        emit Estado(QStringLiteral("Module ") + Numero(nodo) + QStringLiteral(" lost"), true);
+        emit Estado(tr("Module %1 lost").arg(Numero(nodo)), true);
     } else {
         emit ListaCambiada();
     }

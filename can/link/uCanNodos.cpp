@@ -1,5 +1,6 @@
 #include "uCanNodos.h"
 
+#include "uQivoIdioma.h"
 #include "uQivoNetCan.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ void TCanBus::Limpia()
 
 TCanConfig CargaConfigCan()
 {
-    return CargaConfigCan(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1));
+    return CargaConfigCan(QCoreApplication::applicationDirPath(), ArgumentosPrograma().mid(1));
 }
 
 TCanConfig CargaConfigCan(const QString &carpeta, const QStringList &argumentos)

@@ -3,6 +3,7 @@
 #include "uEmulador.h"
 #include "uEnlaceVentanas.h"
 #include "uInstanciaEmu.h"
+#include "uQivoIdioma.h"
 #include "uQivoUI.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivoemulator"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("QIVO Emulator"));
-    const QStringList parametros = app.arguments().mid(1);
+    const QStringList parametros = ArgumentosPrograma().mid(1);
 
     // A second start gives its parameters to the running emulator and ends unseen; when no
     // running emulator takes them, it starts normally.
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     if (!instancia.Inicia() && instancia.Entrega(parametros)) return 0;
 
     InstalaAspecto(app, QStringLiteral("qivoemulator"));
+    // Message boxes carry the program's name in the language just chosen.
+    QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("TFormEmu", "QIVO Emulator"));
     TFormEmu ventana;
     EnlazaVentanasTarjeta(ventana);
     instancia.PonAlRecibir([&ventana](const QStringList& p) { ventana.RecibeEntrega(p); });

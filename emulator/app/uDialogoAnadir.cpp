@@ -43,16 +43,16 @@ void AvisoEmu(QWidget* Padre, const QString& Texto) {
 }
 
 TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre) {
-    setWindowTitle(QStringLiteral("Add card"));
+    setWindowTitle(tr("Add card"));
     setFixedSize(330, 196);
     setAutoFillBackground(true);
     setFont(FuenteVentana());
     PonColores(this, clQivoFondo, clQivoTexto);
 
     const int filas[4] = {14, 46, 78, 110};
-    const char* textos[4] = {"Card type", "IDX in the script", "Cards (Brovanta)", "Device number"};
+    const QString textos[4] = {tr("Card type"), tr("IDX in the script"), tr("Cards (Brovanta)"), tr("Device number")};
     for (int i = 0; i < 4; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(textos[i]), this);
+        auto* l = new QLabel(textos[i], this);
         l->setGeometry(14, filas[i] + 3, 110, 16);
         PonColores(l, clQivoFondo, clQivoTexto);
     }
@@ -64,7 +64,7 @@ TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre
 
     EditIdx = new QLineEdit(QStringLiteral("0"), this);
     EditIdx->setGeometry(130, filas[1], 60, 22);
-    EditIdx->setToolTip(QStringLiteral("Empty: the device table of QIVO gives it"));
+    EditIdx->setToolTip(tr("Empty: the device table of QIVO gives it"));
 
     ComboCards = new QComboBox(this);
     ComboCards->setGeometry(130, filas[2], 60, 22);
@@ -73,16 +73,16 @@ TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre
 
     EditDevice = new QLineEdit(QString::number(Propuesto), this);
     EditDevice->setGeometry(130, filas[3], 60, 22);
-    EditDevice->setToolTip(QStringLiteral("In QIVO it is this number + 1000"));
+    EditDevice->setToolTip(tr("In QIVO it is this number + 1000"));
 
     for (QWidget* w : {static_cast<QWidget*>(ComboTipo), static_cast<QWidget*>(EditIdx),
                        static_cast<QWidget*>(ComboCards), static_cast<QWidget*>(EditDevice)})
         PonColores(w, clQivoLista, clQivoTexto);
 
-    BtnAnadir = new QPushButton(QStringLiteral("Add"), this);
+    BtnAnadir = new QPushButton(tr("Add"), this);
     BtnAnadir->setGeometry(150, 160, 80, 26);
     BtnAnadir->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancelar = new QPushButton(tr("Cancel"), this);
     BtnCancelar->setGeometry(236, 160, 80, 26);
     BtnCancelar->setAutoDefault(false);
     for (QPushButton* b : {BtnAnadir, BtnCancelar}) PonColores(b, clQivoEntrada, clQivoTextoBotonSec);
@@ -104,12 +104,12 @@ TNuevaTarjeta TDialogoAnadir::Valores() const {
 void TDialogoAnadir::Confirma() {
     const TNuevaTarjeta v = Valores();
     if (!EditIdx->text().trimmed().isEmpty() && (v.Idx < 0 || v.Idx > 127)) {
-        AvisoEmu(this, QStringLiteral("IDX: 0..127 (or empty)"));
+        AvisoEmu(this, tr("IDX: 0..127 (or empty)"));
         EditIdx->setFocus();
         return;
     }
     if (v.Device < 0 || v.Device > 60000) {
-        AvisoEmu(this, QStringLiteral("Device number: 0..60000"));
+        AvisoEmu(this, tr("Device number: 0..60000"));
         EditDevice->setFocus();
         return;
     }

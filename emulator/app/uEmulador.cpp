@@ -63,7 +63,7 @@ QLabel* Etiqueta(QWidget* Padre, const QString& Texto, const QRect& Sitio, const
 
 TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Padre)
     : QWidget(Padre), FSesion(std::make_unique<TSesionEmu>()) {
-    setWindowTitle(QStringLiteral("QIVO Emulator"));
+    setWindowTitle(tr("QIVO Emulator"));
     setObjectName(QStringLiteral("TFormEmu"));
     resize(W, 400);
     setAutoFillBackground(true);
@@ -119,7 +119,7 @@ void TFormEmu::CreaControles() {
     // Header: title, lamp and the status text.
     Cabecera = Barra(this, clQivoCabecera, 44, alTop);
     Cabecera->resize(W, 44);
-    Titulo = new QLabel(QStringLiteral("QIVO EMULATOR"), Cabecera);
+    Titulo = new QLabel(tr("QIVO EMULATOR"), Cabecera);
     Titulo->setGeometry(12, 4, 300, 20);
     QFont fTitulo(QString::fromLatin1(kFuenteB612));
     fTitulo.setPixelSize(15);
@@ -146,10 +146,10 @@ void TFormEmu::CreaControles() {
     ComboQivo->setGeometry(44, 6, W - 230, 22);
     ComboQivo->setFont(FuenteVentana());
     PonColores(ComboQivo, clQivoLista, clQivoTexto);
-    ComboQivo->setToolTip(QStringLiteral("IP:port of the QIVO (its KIRP_port). Search finds the QIVOs of the network."));
-    BtnBuscar = CreaBoton(Barra1, QStringLiteral("Search"), false, [this] { Busca(); });
+    ComboQivo->setToolTip(tr("IP:port of the QIVO (its KIRP_port). Search finds the QIVOs of the network."));
+    BtnBuscar = CreaBoton(Barra1, tr("Search"), false, [this] { Busca(); });
     BtnBuscar->setGeometry(W - 176, 6, 70, 22);
-    BtnConectar = CreaBoton(Barra1, QStringLiteral("Connect"), false, [this] {
+    BtnConectar = CreaBoton(Barra1, tr("Connect"), false, [this] {
         if (FSesion->Conectado()) Desconecta();
         else Conecta();
     });
@@ -163,16 +163,16 @@ void TFormEmu::CreaControles() {
     // Card bar.
     Barra2 = Barra(this, clQivoFondo, 34, alTop);
     Barra2->resize(W, 34);
-    BtnFaltan = CreaBoton(Barra2, QStringLiteral("Emulate missing"), false, [this] { EmulaFaltan(); });
+    BtnFaltan = CreaBoton(Barra2, tr("Emulate missing"), false, [this] { EmulaFaltan(); });
     BtnFaltan->setGeometry(10, 6, 112, 22);
-    BtnFaltan->setToolTip(QStringLiteral("Adds the cards the script of QIVO uses and are not connected"));
-    BtnAnadir = CreaBoton(Barra2, QStringLiteral("Add card"), false, [this] { AnadeTarjeta(); });
+    BtnFaltan->setToolTip(tr("Adds the cards the script of QIVO uses and are not connected"));
+    BtnAnadir = CreaBoton(Barra2, tr("Add card"), false, [this] { AnadeTarjeta(); });
     BtnAnadir->setGeometry(126, 6, 76, 22);
-    BtnQuitar = CreaBoton(Barra2, QStringLiteral("Remove"), false, [this] { QuitaTarjeta(); });
+    BtnQuitar = CreaBoton(Barra2, tr("Remove"), false, [this] { QuitaTarjeta(); });
     BtnQuitar->setGeometry(206, 6, 70, 22);
-    BtnReload = CreaBoton(Barra2, QStringLiteral("Reload QIVO"), false, [this] { PideReload(); });
+    BtnReload = CreaBoton(Barra2, tr("Reload QIVO"), false, [this] { PideReload(); });
     BtnReload->setGeometry(W - 110, 6, 100, 22);
-    BtnReload->setToolTip(QStringLiteral("RELOAD of QIVO: needed when a card arrives after the script was loaded"));
+    BtnReload->setToolTip(tr("RELOAD of QIVO: needed when a card arrives after the script was loaded"));
     auto* anclas2 = new TAnclasDerecha(Barra2, W);
     anclas2->Ancla(BtnReload);
     pila->addWidget(Barra2);
@@ -216,7 +216,7 @@ void TFormEmu::CreaControles() {
     // Footer.
     Pie = Barra(this, clQivoCabecera, 30, alBottom);
     Pie->resize(W, 30);
-    ChkInicio = new QCheckBox(QStringLiteral("Connect and open the cards at start"), Pie);
+    ChkInicio = new QCheckBox(tr("Connect and open the cards at start"), Pie);
     ChkInicio->setGeometry(10, 7, 220, 17);
     ChkInicio->setFont(FuenteVentana());
     // Text and background only: the box itself keeps the look's input colour, or it would
@@ -225,7 +225,7 @@ void TFormEmu::CreaControles() {
     palChk.setColor(QPalette::Window, clQivoCabecera);
     palChk.setColor(QPalette::WindowText, clQivoTexto);
     ChkInicio->setPalette(palChk);
-    LblVersion = Etiqueta(Pie, QStringLiteral("QIVO Emulator 1.0 B5"), QRect(W - 170, 8, 160, 16), clQivoTextoDes);
+    LblVersion = Etiqueta(Pie, tr("QIVO Emulator 1.0 B5"), QRect(W - 170, 8, 160, 16), clQivoTextoDes);
     LblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* anclasPie = new TAnclasDerecha(Pie, W);
     anclasPie->Ancla(LblVersion);

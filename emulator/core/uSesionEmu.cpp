@@ -3,6 +3,7 @@
 #include "uQivoMapa.h"
 #include "uQivoNet.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QUdpSocket>
 
@@ -42,13 +43,15 @@ quint32 TickSistema() {
 // ---- Unit functions -----------------------------------------------------------------------
 
 TEstadoTarjeta EstadoTarjeta(const TTarjetaEmu& t) {
-    if (!t.Enlazada) return {QStringLiteral("not linked"), 0x586270};
-    if (t.Estado == EstadoReload) return {QStringLiteral("linked, RELOAD QIVO to use it"), 0xF2B705};
-    if (t.Estado == EstadoBusy) return {QStringLiteral("IDX taken by another card"), 0xE04040};
-    if (t.Estado == EstadoBadIdx) return {QStringLiteral("IDX not accepted"), 0xE04040};
-    if (t.Estado == EstadoType) return {QStringLiteral("another type in the device table"), 0xE04040};
-    if (t.Estado == EstadoNoIdx) return {QStringLiteral("linked, without IDX"), 0xF2B705};
-    return {QStringLiteral("linked"), 0x70D050};
+    if (!t.Enlazada) return {QCoreApplication::translate("TSesionEmu", "not linked"), 0x586270};
+    if (t.Estado == EstadoReload)
+        return {QCoreApplication::translate("TSesionEmu", "linked, RELOAD QIVO to use it"), 0xF2B705};
+    if (t.Estado == EstadoBusy) return {QCoreApplication::translate("TSesionEmu", "IDX taken by another card"), 0xE04040};
+    if (t.Estado == EstadoBadIdx) return {QCoreApplication::translate("TSesionEmu", "IDX not accepted"), 0xE04040};
+    if (t.Estado == EstadoType)
+        return {QCoreApplication::translate("TSesionEmu", "another type in the device table"), 0xE04040};
+    if (t.Estado == EstadoNoIdx) return {QCoreApplication::translate("TSesionEmu", "linked, without IDX"), 0xF2B705};
+    return {QCoreApplication::translate("TSesionEmu", "linked"), 0x70D050};
 }
 
 TServidorQivo LeeTextoServidor(const QString& TextoCaja) {
@@ -175,14 +178,14 @@ bool TSesionEmu::AdoptaTarjeta(std::unique_ptr<TTarjetaEmu> Tarjeta) {
 TTarjetaEmu* TSesionEmu::AnadeTarjeta(qint32 Tipo, qint32 Device, qint32 Cards, qint32 Idx, QString* Error) {
     if (BuscaTarjeta(Device)) {
         if (Error)
-            *Error = QStringLiteral("There is already a card with device number ") + QString::number(Device);
+            *Error = tr("There is already a card with device number %1").arg(Device);
         return nullptr;
     }
     auto nueva = std::make_unique<TTarjetaEmu>(Tipo, Device, Cards, Idx);
     nueva->ReloadAuto = true;
     TTarjetaEmu* t = nueva.get();
     FTarjetas.push_back(std::move(nueva));
-    Log(QStringLiteral("Added ") + t->Titulo());
+    Log(tr("Added %1").arg(t->Titulo()));
     TarjetasCambiadas();
     if (AlAbrirVentana) AlAbrirVentana(t);
     return t;
@@ -195,7 +198,7 @@ void TSesionEmu::QuitaTarjeta(int Fila) {
         Envia(TextoStopDevice(t->Device));
         Envia(TextoEmuForget(t->Device));
     }
-    Log(QStringLiteral("Removed ") + t->Titulo());
+    Log(tr("Removed %1").arg(t->Titulo()));
     FMayorDevice = qMax(FMayorDevice, t->Device);
     if (AlCerrarVentana) AlCerrarVentana(t);
     FTarjetas.erase(FTarjetas.begin() + Fila);
@@ -222,7 +225,7 @@ void TSesionEmu::Conecta(const QString& TextoCaja) {
     const TServidorQivo s = LeeTextoServidor(TextoCaja);
     const QString ip = FResolucion ? FResolucion(s.Host) : QString();
     if (ip.isEmpty()) {
-        Log(QStringLiteral("*** \"") + s.Host + QStringLiteral("\" not found"));
+        Log(QStringLiteral("*** ") + tr("\"%1\" not found").arg(s.Host));
         return;
     }
     const QString entrada = s.Host + QLatin1Char(':') + QString::number(s.Puerto);
@@ -251,7 +254,7 @@ void TSesionEmu::Conecta(const QString& TextoCaja) {
     FTrozos.clear();
     FRecibidos = 0;
     OlvidaMapa();
-    Log(QStringLiteral("Connecting to QIVO ") + entrada + QStringLiteral(" (") + ip + QLatin1Char(')'));
+    Log(tr("Connecting to QIVO %1 (%2)").arg(entrada, ip));
     EnviaIdentidad();
     Envia(QStringLiteral("MAPINFO"));
     if (AlGuardarAjustes) AlGuardarAjustes();
@@ -268,7 +271,7 @@ void TSesionEmu::Desconecta() {
         t->Enlazada = false;
         t->Sucia = true;
     }
-    Log(QStringLiteral("Disconnected"));
+    Log(tr("Disconnected"));
     ActualizaEstado();
 }
 
@@ -278,7 +281,7 @@ void TSesionEmu::Paso() {
     if (FReloadPendiente != 0 && Pasado(ahora, FReloadPendiente, 1000)) {
         FReloadPendiente = 0;
         Envia(QStringLiteral("RELOAD"));
-        Log(QStringLiteral("RELOAD sent to QIVO (new cards)"));
+        Log(tr("RELOAD sent to QIVO (new cards)"));
     }
     ++FTicks;
     if (FTicks % 16 == 0) {
@@ -291,12 +294,12 @@ void TSesionEmu::Paso() {
             t->Enlazada = false;
             t->Sucia = true;
         }
-        Log(QStringLiteral("QIVO does not answer"));
+        Log(tr("QIVO does not answer"));
         ActualizaEstado();
     }
     if (FEsperaFaltan != 0 && Pasado(ahora, FEsperaFaltan, 3000)) {
         FEsperaFaltan = 0;
-        Log(QStringLiteral("QIVO did not answer MISSING (QIVO 9.1 B3 or later is needed)"));
+        Log(tr("QIVO did not answer MISSING (QIVO 9.1 B3 or later is needed)"));
     }
     if (!FTrozos.isEmpty() && Pasado(ahora, FPeticionMapa, 1500)) PideTrozo();
 }
@@ -337,7 +340,7 @@ void TSesionEmu::Despacha(const QString& Msg, const QString& Ip, quint16 Puerto)
     FUltimoMensaje = Ahora();
     if (FSinRespuesta) {
         FSinRespuesta = false;
-        Log(QStringLiteral("QIVO answers"));
+        Log(tr("QIVO answers"));
         ActualizaEstado();
         if (FFaltanAlResponder) {
             FFaltanAlResponder = false;
@@ -386,7 +389,7 @@ void TSesionEmu::LinkDevice(const QString& Msg) {
     if (!Rechazo(t->Estado) && !t->Enlazada) {
         t->Enlazada = true;
         t->Sucia = true;
-        Log(t->Titulo() + QStringLiteral(" linked (QIVO device ") + DeviceQivo(*t) + QLatin1Char(')'));
+        Log(tr("%1 linked (QIVO device %2)").arg(t->Titulo(), DeviceQivo(*t)));
         ActualizaEstado();
     }
 }
@@ -403,19 +406,20 @@ void TSesionEmu::Emulado(const QString& Msg) {
             t->ReloadAuto = false;
             FReloadPendiente = Marca(Ahora());
         } else {
-            QString resto;
+            // Title and number put in at once, so a "%" in a title is never read as a marker.
+            const QString titulo = t->Titulo(), idx = QString::number(t->Idx);
+            QString aviso;
             if (s == EstadoReload)
-                resto = QStringLiteral(": press \"Reload QIVO\" to use it in the script");
+                aviso = tr("%1: press \"Reload QIVO\" to use it in the script").arg(titulo);
             else if (s == EstadoBusy)
-                resto = QStringLiteral(": IDX ") + QString::number(t->Idx) +
-                        QStringLiteral(" is taken by another card of QIVO");
+                aviso = tr("%1: IDX %2 is taken by another card of QIVO").arg(titulo, idx);
             else if (s == EstadoType)
-                resto = QStringLiteral(": QIVO has another type for device ") + DeviceQivo(*t);
+                aviso = tr("%1: QIVO has another type for device %2").arg(titulo, DeviceQivo(*t));
             else if (s == EstadoBadIdx)
-                resto = QStringLiteral(": QIVO does not accept IDX ") + QString::number(t->Idx);
+                aviso = tr("%1: QIVO does not accept IDX %2").arg(titulo, idx);
             else if (s == EstadoNoIdx)
-                resto = QStringLiteral(": linked without IDX, the script does not use it");
-            if (!resto.isEmpty()) Log(t->Titulo() + resto);
+                aviso = tr("%1: linked without IDX, the script does not use it").arg(titulo);
+            if (!aviso.isEmpty()) Log(aviso);
         }
     }
     t->Estado = s;
@@ -432,7 +436,7 @@ void TSesionEmu::StopDevice(const QString& Msg) {
     if (!t) return;
     t->Enlazada = false;
     t->Reinicia();
-    Log(t->Titulo() + QStringLiteral(": QIVO ended the link"));
+    Log(tr("%1: QIVO ended the link").arg(t->Titulo()));
     ActualizaEstado();
 }
 
@@ -476,20 +480,20 @@ void TSesionEmu::RespuestaFaltan(const QString& Msg) {
         TTarjetaEmu* t = nueva.get();
         FTarjetas.push_back(std::move(nueva));
         ++anadidas;
-        Log(QStringLiteral("Added ") + t->Titulo() + QStringLiteral(" (missing in QIVO)"));
+        Log(tr("Added %1 (missing in QIVO)").arg(t->Titulo()));
         if (FMostrado && AlAbrirVentana) AlAbrirVentana(t);
     }
     if (anadidas > 0)
         TarjetasCambiadas();
     else
-        Log(QStringLiteral("Nothing is missing: QIVO has every card its script uses"));
+        Log(tr("Nothing is missing: QIVO has every card its script uses"));
 }
 
 void TSesionEmu::PideReload() {
     if (!FConectado) return;
     FReloadPendiente = 0;
     Envia(QStringLiteral("RELOAD"));
-    Log(QStringLiteral("RELOAD sent to QIVO"));
+    Log(tr("RELOAD sent to QIVO"));
 }
 
 void TSesionEmu::EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor) {
@@ -534,8 +538,7 @@ void TSesionEmu::Busca() {
     EnviaA(pide, difusion, PuertoQivoDefecto);
     if (FConectado && FPuertoQivo != PuertoQivoDefecto) EnviaA(pide, difusion, FPuertoQivo);
     EnviaA(pide, QStringLiteral("127.0.0.1"), PuertoQivoDefecto);
-    Log(QStringLiteral("Searching QIVO 9.1 (port ") + QString::number(PuertoQivoDefecto) +
-        QStringLiteral("): the ones that answer go to the list of QIVO"));
+    Log(tr("Searching QIVO 9.1 (port %1): the ones that answer go to the list of QIVO").arg(PuertoQivoDefecto));
 }
 
 QString TSesionEmu::ProcesaParametros(const QStringList& Parametros, const QString& TextoCaja) {
@@ -583,31 +586,31 @@ TEstadoSesion TSesionEmu::Estado() const {
     }
     const QString donde = FHostQivo + QLatin1Char(':') + QString::number(FPuertoQivo);
     if (FConectado && FSinRespuesta) {
-        e.TextoConectar = QStringLiteral("Disconnect");
+        e.TextoConectar = tr("Disconnect");
         e.Lampara = 3;
-        e.Texto = QStringLiteral("Waiting for QIVO at ") + donde +
-                  QStringLiteral(" (is it running, with Monitor_disable=No?)");
+        e.Texto = tr("Waiting for QIVO at %1 (is it running, with Monitor_disable=No?)").arg(donde);
     } else if (FConectado) {
-        e.TextoConectar = QStringLiteral("Disconnect");
+        e.TextoConectar = tr("Disconnect");
         e.Lampara = 1;
-        e.Texto = QStringLiteral("Connected to QIVO");
-        if (!FNombreQivo.isEmpty()) e.Texto += QStringLiteral(" \"") + FNombreQivo + QLatin1Char('"');
-        e.Texto += QStringLiteral(" at ") + donde + QStringLiteral(". ") + QString::number(enlazadas) +
-                   QStringLiteral(" of ") + QString::number(NumTarjetas()) + QStringLiteral(" cards linked");
+        const QString n = QString::number(enlazadas), total = QString::number(NumTarjetas());
+        if (FNombreQivo.isEmpty())
+            e.Texto = tr("Connected to QIVO at %1. %2 of %3 cards linked").arg(donde, n, total);
+        else
+            e.Texto = tr("Connected to QIVO \"%1\" at %2. %3 of %4 cards linked").arg(FNombreQivo, donde, n, total);
         if (FMapaActual)
-            e.Texto += QStringLiteral(", with script map");
+            e.Texto += tr(", with script map");
         else if (!FTrozos.isEmpty())
-            e.Texto += QStringLiteral(", receiving the script map");
+            e.Texto += tr(", receiving the script map");
     } else {
-        e.TextoConectar = QStringLiteral("Connect");
+        e.TextoConectar = tr("Connect");
         e.Lampara = 0;
-        e.Texto = QStringLiteral("Not connected. Choose the QIVO and press Connect.");
+        e.Texto = tr("Not connected. Choose the QIVO and press Connect.");
     }
     e.FaltanActivo = FConectado;
     e.ReloadActivo = FConectado;
     e.QuitarActivo = !FTarjetas.empty();
     e.ReloadResaltado = e.NReload > 0;
     e.TextoReload =
-        e.NReload > 0 ? QStringLiteral("Reload QIVO (%1)").arg(e.NReload) : QStringLiteral("Reload QIVO");
+        e.NReload > 0 ? tr("Reload QIVO (%1)").arg(e.NReload) : tr("Reload QIVO");
     return e;
 }

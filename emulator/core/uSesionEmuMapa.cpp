@@ -175,9 +175,9 @@ void TSesionEmu::LlegaTrozo(const QByteArray& Datos) {
     const qint64 tamano = Datos.size() - c.InicioDatos;
     FMayorTrozo = qMax(FMayorTrozo, tamano);
     if (qint64(c.Cuenta) * FMayorTrozo > MaxBytesMapa) {
-        Log(QStringLiteral("*** Script map refused: ") + QString::number(c.Cuenta) +
-            QStringLiteral(" chunks of up to ") + QString::number(FMayorTrozo) +
-            QStringLiteral(" bytes pass the limit of 64 MiB"));
+        Log(tr("*** Script map refused: %1 chunks of up to %2 bytes pass the limit of 64 MiB")
+                .arg(c.Cuenta)
+                .arg(FMayorTrozo));
         FTrozos.clear();
         FRecibidos = 0;
         FDanados = MaxTransferencias;

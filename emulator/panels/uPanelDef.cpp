@@ -358,7 +358,7 @@ void TPanelDef::DeTextoXml(const QString& Texto)
     return !t.Cierre && t.Nombre == KPanel;
   });
   if (!hayPanel)
-    throw EPanel(QStringLiteral("it is not a panel (no <panel> tag)"));
+    throw EPanel(QCoreApplication::translate("EPanel", "it is not a panel (no <panel> tag)"));
 
   // Build aside and swap, so nothing the caller sees changes on the way.
   TListaAttr attr;
@@ -382,10 +382,10 @@ void TPanelDef::Carga(const QString& Ruta)
 {
   QFile f(Ruta);
   if (!f.open(QIODevice::ReadOnly))
-    throw EPanel(QStringLiteral("cannot be read: ") + f.errorString());
+    throw EPanel(QCoreApplication::translate("EPanel", "cannot be read: %1").arg(f.errorString()));
   QByteArray datos = f.readAll();
   if (f.error() != QFileDevice::NoError)
-    throw EPanel(QStringLiteral("cannot be read: ") + f.errorString());
+    throw EPanel(QCoreApplication::translate("EPanel", "cannot be read: %1").arg(f.errorString()));
   if (datos.startsWith("\xEF\xBB\xBF"))
     datos.remove(0, 3);
   DeTextoXml(LineasCrLf(QString::fromUtf8(datos)));
@@ -396,15 +396,15 @@ void TPanelDef::Guarda(const QString& Ruta)
 {
   const QString carpeta = QFileInfo(Ruta).absolutePath();
   if (!QDir().mkpath(carpeta))
-    throw EPanel(QStringLiteral("cannot be written: the folder \"%1\" cannot be created").arg(carpeta));
+    throw EPanel(QCoreApplication::translate("EPanel", "cannot be written: the folder \"%1\" cannot be created").arg(carpeta));
   // A temporary file renamed over the old one: a crash or a full disk mid-write leaves the
   // user's previous panel in place instead of a truncated one.
   QSaveFile f(Ruta);
   if (!f.open(QIODevice::WriteOnly))
-    throw EPanel(QStringLiteral("cannot be written: ") + f.errorString());
+    throw EPanel(QCoreApplication::translate("EPanel", "cannot be written: %1").arg(f.errorString()));
   const QByteArray datos = LineasCrLf(TextoXml()).toUtf8();
   if (f.write(datos) != datos.size() || !f.commit())
-    throw EPanel(QStringLiteral("cannot be written: ") + f.errorString());
+    throw EPanel(QCoreApplication::translate("EPanel", "cannot be written: %1").arg(f.errorString()));
   Fichero = Ruta;
 }
 
@@ -548,7 +548,7 @@ void LeeEtiquetas(const QString& texto, std::vector<TEtiqueta>& lista)
       }
     }
     if (q >= n)
-      throw EPanel(QStringLiteral("a tag is not closed (\">\" missing)"));
+      throw EPanel(QCoreApplication::translate("EPanel", "a tag is not closed (\">\" missing)"));
     const QStringView in = QStringView(texto).mid(p + 1, q - p - 1).trimmed();
     p = q + 1;
     if (!in.isEmpty())

@@ -40,9 +40,13 @@ const QColor clBarra{0x0E, 0x14, 0x1D};
 const QColor clCaja{0x0B, 0x11, 0x18};
 const QColor clTitulo{0xF2, 0xB7, 0x05};
 
-const QString kTextoCrudo = QStringLiteral("Left click: on / off.  Right button: on while held.");
-const QString kTextoPanel =
-    QStringLiteral("Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob).");
+// Looked up when shown, so they speak the language installed at that time.
+QString TextoCrudo() { return QCoreApplication::translate("TFormTarjeta", "Left click: on / off.  Right button: on while held."); }
+QString TextoPanel()
+{
+    return QCoreApplication::translate(
+        "TFormTarjeta", "Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob).");
+}
 
 QList<TFormTarjeta*>& Abiertas()
 {
@@ -202,7 +206,7 @@ void TFormTarjeta::CreaControles()
     ComboPanel->setObjectName(QStringLiteral("ComboPanel"));
     ComboPanel->setEditable(false);
     ComboPanel->setFont(FuenteVentana());
-    ComboPanel->setToolTip(QStringLiteral(
+    ComboPanel->setToolTip(tr(
         "How the card is drawn: a panel (QIVO_Panels) or the raw view of its inputs and outputs"));
     PonColores(ComboPanel, clCaja, clQivoTexto);
     connect(ComboPanel, &QComboBox::currentIndexChanged, this, [this](int i) { CambiaPanel(i); });
@@ -216,14 +220,14 @@ void TFormTarjeta::CreaControles()
         b->setEnabled(bool(EditorPanelTarjeta));
         return b;
     };
-    BtnEditar = boton(QStringLiteral("Edit panel"), false);
+    BtnEditar = boton(tr("Edit panel"), false);
     BtnEditar->setObjectName(QStringLiteral("BtnEditar"));
-    BtnNuevo = boton(QStringLiteral("New"), true);
+    BtnNuevo = boton(tr("New"), true);
     BtnNuevo->setObjectName(QStringLiteral("BtnNuevo"));
 
     Pie = Tira(this, clQivoCabecera, alBottom);
     Pie->setObjectName(QStringLiteral("Pie"));
-    Info = new TEtiquetaElide(kTextoCrudo, Pie);
+    Info = new TEtiquetaElide(TextoCrudo(), Pie);
     Info->setObjectName(QStringLiteral("Info"));
     Info->setFont(FuenteVentana());
     PonColores(Info, QColor(), clQivoTextoSec);
@@ -375,13 +379,13 @@ void TFormTarjeta::ActualizaTitulo()
     setWindowTitle(T.Titulo());
     Titulo->setText(T.Nombre().toUpper() + QStringLiteral("  ") + QString::number(T.Device));
     QString estado;
-    if (!T.Enlazada) estado = QStringLiteral("Not linked with QIVO");
-    else if (T.Estado == QLatin1String("RELOAD")) estado = QStringLiteral("Linked. QIVO needs a RELOAD to use it in the script");
-    else if (T.Estado == QLatin1String("BUSY")) estado = QStringLiteral("Not used: its IDX is taken by another card");
-    else if (T.Estado == QLatin1String("NOIDX")) estado = QStringLiteral("Linked, without IDX: the script does not use it");
-    else estado = QStringLiteral("Linked with QIVO");
+    if (!T.Enlazada) estado = tr("Not linked with QIVO");
+    else if (T.Estado == QLatin1String("RELOAD")) estado = tr("Linked. QIVO needs a RELOAD to use it in the script");
+    else if (T.Estado == QLatin1String("BUSY")) estado = tr("Not used: its IDX is taken by another card");
+    else if (T.Estado == QLatin1String("NOIDX")) estado = tr("Linked, without IDX: the script does not use it");
+    else estado = tr("Linked with QIVO");
     if (T.IdxEfectivo() >= 0) estado = QStringLiteral("IDX %1  ·  ").arg(T.IdxEfectivo()) + estado;
-    const QString s = estado + QStringLiteral("  ·  QIVO device ") + QString::number(qint64(T.Device) + 1000);
+    const QString s = estado + QStringLiteral("  ·  ") + tr("QIVO device %1").arg(qint64(T.Device) + 1000);
     if (Subtitulo->text() != s) Subtitulo->setText(s);
 }
 
@@ -398,12 +402,11 @@ void TFormTarjeta::LlenaPaneles()
     const QSignalBlocker bloqueo(ComboPanel);
     ComboPanel->clear();
     RutasPanel.clear();
-    ComboPanel->addItem(QStringLiteral("Raw view (inputs, outputs, digits)"));
+    ComboPanel->addItem(tr("Raw view (inputs, outputs, digits)"));
     RutasPanel.append(QString());
     // The listing as records: a panel name may hold "=" itself.
     for (const TPanelListado& p : PanelesDisponibles()) {
-        ComboPanel->addItem(QStringLiteral("Panel: ") + p.Nombre + QStringLiteral("   (") + NombreFichero(p.Ruta) +
-                            QLatin1Char(')'));
+        ComboPanel->addItem(tr("Panel: %1   (%2)").arg(p.Nombre, NombreFichero(p.Ruta)));
         RutasPanel.append(p.Ruta);
     }
     int elegida = 0;
@@ -423,18 +426,18 @@ void TFormTarjeta::UsaPanel(const QString& Ruta)
             PanelDef.Carga(Ruta);
             cargado = true;
         } catch (const EPanel& e) {
-            Info->setText(QStringLiteral("The panel ") + NombreFichero(Ruta) + QLatin1Char(' ') + e.Mensaje());
+            Info->setText(tr("The panel %1 %2").arg(NombreFichero(Ruta), e.Mensaje()));
         }
     }
     if (cargado) {
         Vista->PonPanel(&PanelDef);
         Caja->hide();
         Vista->show();
-        Info->setText(kTextoPanel);
+        Info->setText(TextoPanel());
     } else {
         Vista->hide();
         Caja->show();
-        if (Ruta.isEmpty()) Info->setText(kTextoCrudo);
+        if (Ruta.isEmpty()) Info->setText(TextoCrudo());
         else {
             const QSignalBlocker bloqueo(ComboPanel);
             ComboPanel->setCurrentIndex(0);

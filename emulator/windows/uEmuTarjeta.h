@@ -19,6 +19,7 @@
 #include "uPanelDef.h"
 #include "uPanelVista.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QList>
 #include <QRect>
@@ -71,6 +72,7 @@ private:
 };
 
 class TFormTarjeta : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TFormTarjeta)
 public:
     // Fields in the order the window keeps them.
     TTarjetaEmu* Tarjeta;

@@ -60,16 +60,24 @@ void Rectangulo(QPainter& g, int l, int t, int r, int b, const QColor& Relleno, 
 
 QString EtiquetaOtra(const QString& Prefijo, qint32 N)
 {
+    // The prefixes are the server's keywords; only the names shown for them are translated.
+    static const struct {
+        const char* Prefijo;
+        const char* Texto;
+    } kNombres[] = {
+        {"SR", QT_TRANSLATE_NOOP("TFormTarjeta", "Relay %1")},
+        {"SSR", QT_TRANSLATE_NOOP("TFormTarjeta", "Servo %1")},
+        {"SSE", QT_TRANSLATE_NOOP("TFormTarjeta", "Servo %1")},
+        {"SDC", QT_TRANSLATE_NOOP("TFormTarjeta", "DC motor %1")},
+        {"SMO", QT_TRANSLATE_NOOP("TFormTarjeta", "Motor %1 (accel, value)")},
+        {"SST", QT_TRANSLATE_NOOP("TFormTarjeta", "Stepper %1 position")},
+        {"CST", QT_TRANSLATE_NOOP("TFormTarjeta", "Stepper %1 setup (half, speed, max, cal)")},
+        {"SCF", QT_TRANSLATE_NOOP("TFormTarjeta", "Config %1")},
+        {"DDN", QT_TRANSLATE_NOOP("TFormTarjeta", "Brightness, digit %1")},
+    };
     const QString n = QString::number(N);
-    if (Prefijo == QLatin1String("SR")) return QStringLiteral("Relay ") + n;
-    if (Prefijo == QLatin1String("SSR") || Prefijo == QLatin1String("SSE")) return QStringLiteral("Servo ") + n;
-    if (Prefijo == QLatin1String("SDC")) return QStringLiteral("DC motor ") + n;
-    if (Prefijo == QLatin1String("SMO")) return QStringLiteral("Motor ") + n + QStringLiteral(" (accel, value)");
-    if (Prefijo == QLatin1String("SST")) return QStringLiteral("Stepper ") + n + QStringLiteral(" position");
-    if (Prefijo == QLatin1String("CST"))
-        return QStringLiteral("Stepper ") + n + QStringLiteral(" setup (half, speed, max, cal)");
-    if (Prefijo == QLatin1String("SCF")) return QStringLiteral("Config ") + n;
-    if (Prefijo == QLatin1String("DDN")) return QStringLiteral("Brightness, digit ") + n;
+    for (const auto& e : kNombres)
+        if (Prefijo == QLatin1String(e.Prefijo)) return QCoreApplication::translate("TFormTarjeta", e.Texto).arg(n);
     return Prefijo + QLatin1Char(' ') + n;
 }
 
@@ -114,7 +122,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
     // Inputs, in banks; chained cards of an expansion each get a group with its numbers.
     const qint32 nBancos = T.NBancos();
     if (nBancos > 0) {
-        titulo(QStringLiteral("INPUTS"));
+        titulo(tr("INPUTS"));
         const qint32 porBanco = T.PorBanco(), paso = T.Paso();
         const qint32 anchoBanco = porBanco * 30 + 10;
         const qint32 bancosFila = std::max(1, (W - 20) / anchoBanco);
@@ -123,7 +131,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
         const QFont fNum = Fuente(kFuenteUI, 10, false);
         for (qint32 c = 0; c * bancosGrupo < nBancos; ++c) {
             if (bancosGrupo < nBancos)
-                subtitulo(QStringLiteral("Card %1:  inputs %2..%3").arg(c + 1).arg(72 * c).arg(72 * c + 71));
+                subtitulo(tr("Card %1:  inputs %2..%3").arg(c + 1).arg(72 * c).arg(72 * c + 71));
             for (qint32 pos = 0; pos < bancosGrupo && c * bancosGrupo + pos < nBancos; ++pos) {
                 const qint32 b = c * bancosGrupo + pos;
                 if (pos > 0 && pos % bancosFila == 0) y += 28;
@@ -149,7 +157,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
 
     // Analog inputs as bars.
     if (T.NAna > 0) {
-        titulo(QStringLiteral("ANALOG INPUTS"));
+        titulo(tr("ANALOG INPUTS"));
         for (qint32 i = 1; i <= std::min(T.NAna, MaxAnalog); ++i) {
             g.setPen(usada(ceAnalog, i) ? Qt::white : clApagado);
             Texto(g, 10, y + 2, QStringLiteral("#") + QString::number(i));
@@ -166,7 +174,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
 
     // Keys of a keyboard card.
     if (T.NKeys > 0) {
-        titulo(QStringLiteral("KEYS"));
+        titulo(tr("KEYS"));
         const qint32 porFila = std::clamp((W - 20) / 40, 1, 11);
         g.setFont(Fuente(kFuenteUI, 10, false));
         for (qint32 i = 1; i <= T.NKeys; ++i) {
@@ -185,7 +193,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
 
     // Outputs as lamps; each further card of an expansion starts a row of its own.
     if (T.NDigOut > 0) {
-        titulo(QStringLiteral("OUTPUTS"));
+        titulo(tr("OUTPUTS"));
         const qint32 porFila = std::max(1, (W - 20) / 30);
         const bool bloques = T.Tipo == 4 || T.Tipo == 20;
         qint32 cuenta = 0;
@@ -226,7 +234,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
 
     // Display digits in groups of 8.
     if (T.NDigits > 0) {
-        titulo(QStringLiteral("DISPLAYS"));
+        titulo(tr("DISPLAYS"));
         const qint32 porFila = std::clamp(((W - 60) / 18) / 8 * 8, 8, 16);
         const QFont fCifra = Fuente(kFuenteConsolas, 18, true);
         const QFont fNum = Fuente(kFuenteUI, 10, false);
@@ -258,7 +266,7 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
 
     // Other values (servos, motors, steppers, relays, configuration), in key order.
     if (!T.Otras.isEmpty()) {
-        titulo(QStringLiteral("OTHER OUTPUTS"));
+        titulo(tr("OTHER OUTPUTS"));
         g.setFont(fUI);
         g.setPen(clQivoTexto);
         for (auto it = T.Otras.cbegin(); it != T.Otras.cend(); ++it) {
@@ -272,8 +280,8 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
     }
 
     if (nBancos <= 0 && T.NAna <= 0 && T.NKeys <= 0 && T.NDigOut <= 0 && T.NDigits <= 0 && T.Otras.isEmpty()) {
-        titulo(QStringLiteral("OUTPUTS"));
-        subtitulo(QStringLiteral("Nothing yet: what QIVO sends to this card is shown here."));
+        titulo(tr("OUTPUTS"));
+        subtitulo(tr("Nothing yet: what QIVO sends to this card is shown here."));
     }
     ++Pintados;
     return y + 10;
@@ -290,15 +298,15 @@ QString TFormTarjeta::DescribeZona(const TZona& Z) const
 {
     QString s;
     switch (Z.Clase) {
-    case ceEntrada: s = QStringLiteral("Input %1").arg(Z.N); break;
+    case ceEntrada: s = tr("Input %1").arg(Z.N); break;
     case ceAnalog:
-        s = QStringLiteral("Analog input #%1 = %2")
+        s = tr("Analog input #%1 = %2")
                 .arg(Z.N)
                 .arg(Z.N >= 1 && Z.N <= MaxAnalog ? Tarjeta->Analog[size_t(Z.N)] : 0);
         break;
-    case ceTecla: s = QStringLiteral("Key %1").arg(Z.N); break;
-    case ceSalida: s = QStringLiteral("Output %1").arg(Z.N); break;
-    case ceDigito: s = QStringLiteral("Digit %1").arg(Z.N); break;
+    case ceTecla: s = tr("Key %1").arg(Z.N); break;
+    case ceSalida: s = tr("Output %1").arg(Z.N); break;
+    case ceDigito: s = tr("Digit %1").arg(Z.N); break;
     case ceOtra: s = Z.Codigo + QLatin1Char(' ') + QString::number(Z.N); break;
     default: break;
     }
@@ -306,5 +314,5 @@ QString TFormTarjeta::DescribeZona(const TZona& Z) const
     if (!mapa) return s;
     const QString etiqueta = Tarjeta->Etiqueta(mapa, MapaIdVentanas(), Z.Clase, Z.N, Z.Codigo);
     if (!etiqueta.isEmpty()) return s + QStringLiteral(":  ") + etiqueta;
-    return s + QStringLiteral("  (not in the script)");
+    return s + tr("  (not in the script)");
 }

@@ -38,7 +38,6 @@ namespace {
 TAbreUrl gAbreUrl;
 TAvisoInfo gAviso;
 QString gCarpetaPrograma;
-std::optional<QLocale::Language> gIdioma;
 QString gTema;
 
 const char* const kNombreBoton = "QivoBotonAyuda";
@@ -87,9 +86,7 @@ QString CarpetaAyudaInstalada(const QString& carpetaPrograma, bool tambienPrefij
 
 // ---- Help ----------------------------------------------------------------------------------
 
-QString IdiomaAyuda(QLocale::Language idioma) {
-    return idioma == QLocale::Spanish ? QStringLiteral("es") : QStringLiteral("en");
-}
+QString IdiomaAyuda(QLocale::Language idioma) { return EligeIdioma({}, {}, idioma); }
 
 QString BuscaCarpetaAyuda(const QString& carpetaPrograma) {
     if (carpetaPrograma.isEmpty()) return {};
@@ -182,7 +179,8 @@ QString TemaPrograma() {
 void MuestraAyuda(const QString& tema) {
     QString t = tema.toLower();
     if (t.isEmpty()) t = TemaPrograma();
-    const QString idioma = IdiomaAyuda(gIdioma ? *gIdioma : QLocale::system().language());
+    // The pages speak the language the windows speak: --lang, QIVO_LANG, else the system's.
+    const QString idioma = IdiomaPrograma();
     QString carpeta = BuscaCarpetaAyuda(CarpetaPrograma());
     if (carpeta.isEmpty()) carpeta = CarpetaAyudaInstalada(CarpetaPrograma(), gCarpetaPrograma.isEmpty());
     const QString pagina = PaginaAyuda(carpeta, idioma, t);
@@ -225,7 +223,6 @@ void AbreEnNavegador(const QString& pagina) {
 void PonAbreUrl(TAbreUrl f) { gAbreUrl = std::move(f); }
 void PonAvisoInfo(TAvisoInfo f) { gAviso = std::move(f); }
 void PonCarpetaPrograma(const QString& carpeta) { gCarpetaPrograma = carpeta; }
-void PonIdiomaSistema(std::optional<QLocale::Language> idioma) { gIdioma = idioma; }
 
 // ---- Window placement ------------------------------------------------------------------------
 
@@ -487,6 +484,7 @@ bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
 
 void InstalaAspecto(QApplication& app, const QString& tema) {
     gTema = tema.toLower();
+    InstalaTraducciones(app);
     RegistraFuentes();
     SustituyeFuentes();
     app.setStyle(new TQivoEstilo);

@@ -5,7 +5,7 @@
 // ---------------------
 //   int main(int argc, char** argv) {
 //       QApplication app(argc, argv);
-//       InstalaAspecto(app);          // fonts, dark palette and style, F1, "?" button hook
+//       InstalaAspecto(app);          // language, fonts, dark palette and style, F1, "?" button
 //       TFormX w; CentraVentana(&w); w.show();
 //       return app.exec();
 //   }
@@ -40,6 +40,8 @@
 // Main windows call CentraVentana(this) once sized, before show(); resizable ones call
 // FijaTamanoMinimo(this) when first shown.
 // Tests replace the browser and the information box with PonAbreUrl / PonAvisoInfo.
+
+#include "uQivoIdioma.h"
 
 #include <QColor>
 #include <QFont>
@@ -300,6 +302,10 @@ std::optional<QPoint> PosicionVentana(const QString& valor, const QSize& tamano,
 void CentraVentana(QWidget* form);
 // The current size becomes the minimum size unless a minimum width is already set.
 void FijaTamanoMinimo(QWidget* form);
+// The visible labels, buttons and panels of a window whose one-line text is wider than the
+// control ("name \"text\" (needed > width)"); controls named in `omitir` (labels that end in
+// "..." by design) are left out. Windows of fixed size are checked with it in every language.
+QStringList TextosRecortados(const QWidget* form, const QStringList& omitir = {});
 
 // ---- Help --------------------------------------------------------------------------------
 
@@ -332,10 +338,9 @@ using TAbreUrl = std::function<bool(const QUrl&)>;
 using TAvisoInfo = std::function<void(const QString& titulo, const QString& texto)>;
 void PonAbreUrl(TAbreUrl f);
 void PonAvisoInfo(TAvisoInfo f);
-// For tests: the folder the help search starts in and the interface language (empty = the
-// program's folder and the system's language).
+// For tests: the folder the help search starts in (empty = the program's folder). The
+// interface language the pages follow is the programs' own (IdiomaPrograma, PonIdiomaSistema).
 void PonCarpetaPrograma(const QString& carpeta);
-void PonIdiomaSistema(std::optional<QLocale::Language> idioma);
 
 // ---- Help button and F1 ------------------------------------------------------------------
 
@@ -360,7 +365,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 };
 
-// What a program's main() calls once, before its first window: fonts, font substitutes,
-// style, palette, window font, F1 filter and help button hook. `tema` names the help page
+// What a program's main() calls once, before its first window: the translations of the
+// program's language (see uQivoIdioma.h), fonts, font substitutes, style, palette, window
+// font, F1 filter and help button hook. `tema` names the help page
 // (empty = the program file's name in lower case).
 void InstalaAspecto(QApplication& app, const QString& tema = QString());

@@ -1,5 +1,6 @@
 #include "uQivoNet.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkDatagram>
@@ -76,7 +77,7 @@ bool EnviaBytes(QUdpSocket* socket, const QByteArray& datos, const QString& ip, 
     if (!socket || datos.isEmpty()) return true;
     const QHostAddress destino(ip);
     if (destino.isNull()) {
-        if (error) *error = QStringLiteral("invalid address \"%1\"").arg(ip);
+        if (error) *error = QCoreApplication::translate("QivoNet", "invalid address \"%1\"").arg(ip);
         return false;
     }
     if (socket->writeDatagram(datos, destino, puerto) < 0) {

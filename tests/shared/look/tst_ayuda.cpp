@@ -51,6 +51,8 @@ private slots:
             return true;
         });
         PonAvisoInfo([this](const QString& t, const QString& x) { FAvisos << qMakePair(t, x); });
+        // The pages follow the system language here, unless a test chooses one.
+        qunsetenv("QIVO_LANG");
     }
     void init() {
         FAbiertas.clear();
@@ -162,6 +164,18 @@ private slots:
         QCOMPARE(FAvisos[0].first, QStringLiteral("QIVO"));
         QCOMPARE(FAvisos[0].second, QStringLiteral("Help not found / Ayuda no encontrada:\r\n") + raiz +
                                         QStringLiteral("/Bin/Ayuda"));
+
+        // The programs' language choice (QIVO_LANG here, or --lang) wins over the system's.
+        qputenv("QIVO_LANG", "es");
+        PonIdiomaSistema(QLocale::German);
+        MuestraAyuda(QStringLiteral("canhalvex"));
+        qputenv("QIVO_LANG", "en");
+        PonIdiomaSistema(QLocale::Spanish);
+        MuestraAyuda(QStringLiteral("canhalvex"));
+        qunsetenv("QIVO_LANG");
+        QCOMPARE(FAbiertas.size(), 6);
+        QCOMPARE(FAbiertas[4].toLocalFile(), raiz + QStringLiteral("/Ayuda/es/canhalvex.html"));
+        QCOMPARE(FAbiertas[5].toLocalFile(), raiz + QStringLiteral("/Ayuda/en/canhalvex.html"));
     }
 
     void muestraAyudaSinCarpeta() {
