@@ -4,6 +4,8 @@
 #   tools/qivo.sh test   install what is missing, build with sanitizers, run every test
 #   tools/qivo.sh bench  build the benchmarks in Release and run them
 #   tools/qivo.sh fuzz   build the libFuzzer targets with clang
+#   tools/qivo.sh package  build in Release, write build-pkg/qivo-suite_<version>_<arch>.deb and
+#                          check the installed suite (layout, emulator, desktop entries, lintian)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -13,6 +15,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
 case "${1:-}" in
   bench) pkgs+=(libbenchmark-dev) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
+  package) pkgs+=(dpkg-dev desktop-file-utils lintian) ;;
 esac
 
 install_missing() {
@@ -61,6 +64,23 @@ case "${1:-}" in
     cmake --build build-fuzz -j "$jobs"
     echo "Fuzz targets are in build-fuzz/fuzz/"
     ;;
+  package)
+    install_missing
+    # Debian's hardening flags, as its own packages are built.
+    cppflags=$(dpkg-buildflags --get CPPFLAGS)
+    cxxflags=$(dpkg-buildflags --get CXXFLAGS)
+    ldflags=$(dpkg-buildflags --get LDFLAGS)
+    cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVO_TESTS=OFF -DQIVO_INSTALL_CHECK=ON \
+          -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+          -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
+    cmake --build build-pkg -j "$jobs"
+    rm -f build-pkg/qivo-suite_*.deb
+    (cd build-pkg && cpack -G DEB)
+    # Install into a temporary folder, run the installed emulator, validate the desktop entries
+    # and run lintian on the package; its warnings are printed.
+    (cd build-pkg && ctest --output-on-failure -V -R '^inst_tst_instalacion$')
+    ls build-pkg/qivo-suite_*.deb
+    ;;
   *)
-    echo "usage: tools/qivo.sh run|test|bench|fuzz" >&2; exit 2 ;;
+    echo "usage: tools/qivo.sh run|test|bench|fuzz|package" >&2; exit 2 ;;
 esac

@@ -1,5 +1,6 @@
 #include "uCanNodos.h"
 
+#include "uQivoCarpetas.h"
 #include "uQivoNetCan.h"
 
 #include <QCoreApplication>
@@ -159,14 +160,17 @@ void TCanBus::Limpia()
 
 TCanConfig CargaConfigCan()
 {
-    return CargaConfigCan(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1));
+    return CargaConfigCan(CarpetaEjecutable(), QCoreApplication::arguments().mid(1));
 }
 
 TCanConfig CargaConfigCan(const QString &carpeta, const QStringList &argumentos)
 {
     TCanConfig c;
-    QFile f(QDir(carpeta).filePath(QStringLiteral("qivo.ini")));
-    if (f.open(QIODevice::ReadOnly)) {
+    // Installed, the program's folder is no place for the user's own file: the one in the
+    // user's configuration folder is read when the program's folder has none.
+    const QString ruta = BuscaFicheroConfig(QStringLiteral("qivo.ini"), carpeta);
+    QFile f(ruta);
+    if (!ruta.isEmpty() && f.open(QIODevice::ReadOnly)) {
         QByteArray todo = f.readAll();
         // Files saved by Windows editors may start with a UTF-8 mark and end
         // their lines with CR LF (or a lone CR).

@@ -1,6 +1,7 @@
 // Help pages, the F1 key, the "?" button in header bars, window placement and the dark
 // title bar.
 #include "uQivoUI.h"
+#include "uQivoCarpetas.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -28,10 +29,6 @@
 #endif
 #include <windows.h>
 #include <dwmapi.h>
-#endif
-
-#ifndef QIVO_CARPETA_DATOS
-#define QIVO_CARPETA_DATOS ""
 #endif
 
 namespace {
@@ -66,23 +63,6 @@ void Aviso(const QString& titulo, const QString& texto) {
     QMessageBox::information(QApplication::activeWindow(), titulo, t);
 }
 
-// Where an installed copy keeps its pages: <prefix>/share/qivo/Ayuda, beside the program's
-// bin folder, else at the prefix the program was built for.
-QString CarpetaAyudaInstalada(const QString& carpetaPrograma, bool tambienPrefijo) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    QStringList candidatas{QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("../share/qivo/Ayuda"))};
-    const QString prefijo = QString::fromUtf8(QIVO_CARPETA_DATOS);
-    if (tambienPrefijo && !prefijo.isEmpty()) candidatas << prefijo + QStringLiteral("/Ayuda");
-    for (const QString& c : candidatas) {
-        const QFileInfo fi(c);
-        if (fi.isDir()) return QDir::cleanPath(fi.absoluteFilePath()) + QLatin1Char('/');
-    }
-#else
-    Q_UNUSED(carpetaPrograma);
-    Q_UNUSED(tambienPrefijo);
-#endif
-    return {};
-}
 } // namespace
 
 // ---- Help ----------------------------------------------------------------------------------
@@ -184,7 +164,8 @@ void MuestraAyuda(const QString& tema) {
     if (t.isEmpty()) t = TemaPrograma();
     const QString idioma = IdiomaAyuda(gIdioma ? *gIdioma : QLocale::system().language());
     QString carpeta = BuscaCarpetaAyuda(CarpetaPrograma());
-    if (carpeta.isEmpty()) carpeta = CarpetaAyudaInstalada(CarpetaPrograma(), gCarpetaPrograma.isEmpty());
+    // Installed, the pages are in <prefix>/share/qivo/Ayuda beside the program's bin folder.
+    if (carpeta.isEmpty()) carpeta = BuscaCarpetaEntregada(QStringLiteral("Ayuda"), CarpetaPrograma());
     const QString pagina = PaginaAyuda(carpeta, idioma, t);
     if (!pagina.isEmpty()) {
         AbreEnNavegador(pagina);
