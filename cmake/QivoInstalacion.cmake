@@ -83,9 +83,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QIVO_WEB})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The help opens in the web browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# CPack puts the summary on the first line (the synopsis) and this text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Five desktop programs for builders of home flight-simulator cockpits who
+  "Five desktop programs for builders of home flight-simulator cockpits who
 drive their hardware with the QIVO cockpit I/O server: qivoemulator emulates
 the server's I/O cards with raw views, drawn front panels and a panel editor;
 CANHalvex and CANTrelmont set up the CAN bus dimmer and servo modules through

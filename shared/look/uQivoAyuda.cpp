@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -468,6 +469,16 @@ bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
 
 void InstalaAspecto(QApplication& app, const QString& tema) {
     gTema = tema.toLower();
+    // The desktop ties windows to the program's menu entry and icon by this name; the icon is
+    // compiled in, so a program run from its build folder shows it as well.
+    const QString id = TemaPrograma();
+    if (QGuiApplication::desktopFileName().isEmpty()) QGuiApplication::setDesktopFileName(id);
+    QIcon icono;
+    for (const char* tamano : {"64", "256"}) {
+        const QString f = QStringLiteral(":/iconos/%1/%2.png").arg(QLatin1String(tamano), id);
+        if (QFileInfo::exists(f)) icono.addFile(f);
+    }
+    if (!icono.isNull()) app.setWindowIcon(icono);
     RegistraFuentes();
     SustituyeFuentes();
     app.setStyle(new TQivoEstilo);

@@ -150,7 +150,7 @@ private slots:
         const QStringList debs = Nombres(kBuild, QStringLiteral("qivo-suite_" QIVO_VERSION "_*.deb"));
         if (debs.isEmpty()) QSKIP("no package in this build folder (bash tools/qivo.sh package builds one in build-pkg)");
         QString salida;
-        Ejecuta(lintian, {QStringLiteral("--no-tag-display-limit"), kBuild + u'/' + debs.first()}, salida);
+        Ejecuta(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), kBuild + u'/' + debs.first()}, salida);
         const QStringList lineas = salida.split(u'\n', Qt::SkipEmptyParts);
         for (const QString& l : lineas) qInfo("%s", qPrintable(l));
         const QStringList errores = lineas.filter(QRegularExpression(QStringLiteral("^E: ")));
