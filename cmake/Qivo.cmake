@@ -18,8 +18,8 @@ function(qivo_library name)
 endfunction()
 
 # qivo_test(name SOURCES ... LIBS ... [ARGS ...]): one test program registered with CTest.
-# Tests run on the offscreen platform with a private data folder, in English whatever the
-# machine's language (a test that wants Spanish installs it itself).
+# Tests run on the offscreen platform with private data and configuration folders, in English
+# whatever the machine's language (a test that wants Spanish installs it itself).
 function(qivo_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -33,7 +33,7 @@ function(qivo_test name)
   set(datadir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${datadir})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QIVO_LANG=en;LOCALAPPDATA=${datadir};XDG_RUNTIME_DIR=${datadir};QT_QPA_FONTDIR=/usr/share/fonts;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QIVO_LANG=en;LOCALAPPDATA=${datadir};XDG_RUNTIME_DIR=${datadir};XDG_CONFIG_HOME=${datadir}/config;QT_QPA_FONTDIR=/usr/share/fonts;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # qivo_folder_library(name LIBS ...): a library made of every .cpp file of this folder.

@@ -7,6 +7,8 @@
 #   tools/qivo.sh fuzz   build the libFuzzer targets with clang
 #   tools/qivo.sh lupdate    extract every text of the sources into resources/translations/*.ts
 #   tools/qivo.sh trcheck    fail when a text has no finished translation or is no longer used
+#   tools/qivo.sh package  build in Release, write build-pkg/qivo-suite_<version>_<arch>.deb and
+#                          check the installed suite (layout, emulator, desktop entries, lintian)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -17,6 +19,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
 case "${1:-}" in
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
+  package) pkgs+=(dpkg-dev desktop-file-utils lintian) ;;
 esac
 
 install_missing() {
@@ -105,6 +108,23 @@ case "${1:-}" in
     cmake -DMODO=$modo -DRAIZ="$here" -DLUPDATE="$bins/lupdate" "-DTS=$ts" "${extra[@]}" \
           -P cmake/QivoTraducciones.cmake
     ;;
+  package)
+    install_missing
+    # Debian's hardening flags, as its own packages are built.
+    cppflags=$(dpkg-buildflags --get CPPFLAGS)
+    cxxflags=$(dpkg-buildflags --get CXXFLAGS)
+    ldflags=$(dpkg-buildflags --get LDFLAGS)
+    cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVO_TESTS=OFF -DQIVO_INSTALL_CHECK=ON \
+          -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+          -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
+    cmake --build build-pkg -j "$jobs"
+    rm -f build-pkg/qivo-suite_*.deb
+    (cd build-pkg && cpack -G DEB)
+    # Install into a temporary folder, run the installed emulator, validate the desktop entries
+    # and run lintian on the package; its warnings are printed.
+    (cd build-pkg && ctest --output-on-failure -V -R '^inst_tst_instalacion$')
+    ls build-pkg/qivo-suite_*.deb
+    ;;
   *)
-    echo "usage: tools/qivo.sh run|test|bench|fuzz|lupdate|trcheck" >&2; exit 2 ;;
+    echo "usage: tools/qivo.sh run|test|bench|fuzz|package|lupdate|trcheck" >&2; exit 2 ;;
 esac

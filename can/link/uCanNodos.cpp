@@ -1,6 +1,7 @@
 #include "uCanNodos.h"
 
 #include "uQivoIdioma.h"
+#include "uQivoCarpetas.h"
 #include "uQivoNetCan.h"
 
 #include <QCoreApplication>
@@ -160,14 +161,17 @@ void TCanBus::Limpia()
 
 TCanConfig CargaConfigCan()
 {
-    return CargaConfigCan(QCoreApplication::applicationDirPath(), ArgumentosPrograma().mid(1));
+    return CargaConfigCan(CarpetaEjecutable(), ArgumentosPrograma().mid(1));
 }
 
 TCanConfig CargaConfigCan(const QString &carpeta, const QStringList &argumentos)
 {
     TCanConfig c;
-    QFile f(QDir(carpeta).filePath(QStringLiteral("qivo.ini")));
-    if (f.open(QIODevice::ReadOnly)) {
+    // Installed, the program's folder is no place for the user's own file: the one in the
+    // user's configuration folder is read when the program's folder has none.
+    const QString ruta = BuscaFicheroConfig(QStringLiteral("qivo.ini"), carpeta);
+    QFile f(ruta);
+    if (!ruta.isEmpty() && f.open(QIODevice::ReadOnly)) {
         QByteArray todo = f.readAll();
         // Files saved by Windows editors may start with a UTF-8 mark and end
         // their lines with CR LF (or a lone CR).

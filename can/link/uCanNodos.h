@@ -97,7 +97,8 @@ struct TCanConfig {
     qint32 Timeout = 5;
 };
 
-// "qivo.ini" of the program's folder, then exactly four arguments (host,
-// controller port, own port, module code) override it.
+// "qivo.ini" of the program's folder (else of the user's configuration folder,
+// ~/.config/qivo/), then exactly four arguments (host, controller port, own
+// port, module code) override it.
 TCanConfig CargaConfigCan();
 TCanConfig CargaConfigCan(const QString &carpeta, const QStringList &argumentos);

@@ -1,6 +1,7 @@
 #include "uPanelDef.h"
 
 #include "uDatosEmu.h"
+#include "uQivoCarpetas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -629,10 +630,12 @@ bool TextoEsVerdad(const QString& texto)
 
 QString CarpetaPanelesPrograma()
 {
-  QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-  if (base.isEmpty())
-    base = QDir::currentPath();
-  return QDir(base).filePath(QStringLiteral("QIVO_Panels")) + u'/';
+  // Beside the program in a build folder, under share/qivo when installed; where neither is,
+  // the place beside the program (an editor dialog may still start there).
+  const QString entregada = BuscaCarpetaEntregada(QStringLiteral("QIVO_Panels"));
+  if (!entregada.isEmpty())
+    return entregada;
+  return QDir(CarpetaEjecutable()).filePath(QStringLiteral("QIVO_Panels")) + u'/';
 }
 
 QString CarpetaPanelesUsuario()

@@ -1,6 +1,7 @@
 // Help pages, the F1 key, the "?" button in header bars, window placement and the dark
 // title bar.
 #include "uQivoUI.h"
+#include "uQivoCarpetas.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -28,10 +30,6 @@
 #endif
 #include <windows.h>
 #include <dwmapi.h>
-#endif
-
-#ifndef QIVO_CARPETA_DATOS
-#define QIVO_CARPETA_DATOS ""
 #endif
 
 namespace {
@@ -65,23 +63,6 @@ void Aviso(const QString& titulo, const QString& texto) {
     QMessageBox::information(QApplication::activeWindow(), titulo, t);
 }
 
-// Where an installed copy keeps its pages: <prefix>/share/qivo/Ayuda, beside the program's
-// bin folder, else at the prefix the program was built for.
-QString CarpetaAyudaInstalada(const QString& carpetaPrograma, bool tambienPrefijo) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    QStringList candidatas{QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("../share/qivo/Ayuda"))};
-    const QString prefijo = QString::fromUtf8(QIVO_CARPETA_DATOS);
-    if (tambienPrefijo && !prefijo.isEmpty()) candidatas << prefijo + QStringLiteral("/Ayuda");
-    for (const QString& c : candidatas) {
-        const QFileInfo fi(c);
-        if (fi.isDir()) return QDir::cleanPath(fi.absoluteFilePath()) + QLatin1Char('/');
-    }
-#else
-    Q_UNUSED(carpetaPrograma);
-    Q_UNUSED(tambienPrefijo);
-#endif
-    return {};
-}
 } // namespace
 
 // ---- Help ----------------------------------------------------------------------------------
@@ -182,7 +163,8 @@ void MuestraAyuda(const QString& tema) {
     // The pages speak the language the windows speak: --lang, QIVO_LANG, else the system's.
     const QString idioma = IdiomaPrograma();
     QString carpeta = BuscaCarpetaAyuda(CarpetaPrograma());
-    if (carpeta.isEmpty()) carpeta = CarpetaAyudaInstalada(CarpetaPrograma(), gCarpetaPrograma.isEmpty());
+    // Installed, the pages are in <prefix>/share/qivo/Ayuda beside the program's bin folder.
+    if (carpeta.isEmpty()) carpeta = BuscaCarpetaEntregada(QStringLiteral("Ayuda"), CarpetaPrograma());
     const QString pagina = PaginaAyuda(carpeta, idioma, t);
     if (!pagina.isEmpty()) {
         AbreEnNavegador(pagina);
@@ -485,6 +467,16 @@ bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
 void InstalaAspecto(QApplication& app, const QString& tema) {
     gTema = tema.toLower();
     InstalaTraducciones(app);
+    // The desktop ties windows to the program's menu entry and icon by this name; the icon is
+    // compiled in, so a program run from its build folder shows it as well.
+    const QString id = TemaPrograma();
+    if (QGuiApplication::desktopFileName().isEmpty()) QGuiApplication::setDesktopFileName(id);
+    QIcon icono;
+    for (const char* tamano : {"64", "256"}) {
+        const QString f = QStringLiteral(":/iconos/%1/%2.png").arg(QLatin1String(tamano), id);
+        if (QFileInfo::exists(f)) icono.addFile(f);
+    }
+    if (!icono.isNull()) app.setWindowIcon(icono);
     RegistraFuentes();
     SustituyeFuentes();
     app.setStyle(new TQivoEstilo);

@@ -1,5 +1,6 @@
 #include "uCanNodos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,30 @@ private slots:
         QCOMPARE(c.Host, QString());
         QCOMPARE(c.Red, QStringLiteral("0"));
         QCOMPARE(c.Timeout, 5);
+    }
+
+    // Installed, the program's folder holds no qivo.ini: the user's own is read instead, and
+    // one beside the program still comes first.
+    void ficheroDelUsuario()
+    {
+        QTemporaryDir prog, config;
+        QVERIFY(prog.isValid() && config.isValid());
+        const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QVERIFY(QDir(config.path()).mkdir(QStringLiteral("qivo")));
+        QFile usuario(config.filePath(QStringLiteral("qivo/qivo.ini")));
+        QVERIFY(usuario.open(QIODevice::WriteOnly));
+        usuario.write("CANBUS_HOST=user.host\r\n");
+        usuario.close();
+        const QString deUsuario = CargaConfigCan(prog.path(), {}).Host;
+        QFile junto(QDir(prog.path()).filePath(QStringLiteral("qivo.ini")));
+        QVERIFY(junto.open(QIODevice::WriteOnly));
+        junto.write("CANBUS_HOST=beside.host\r\n");
+        junto.close();
+        const QString deJunto = CargaConfigCan(prog.path(), {}).Host;
+        qputenv("XDG_CONFIG_HOME", antes);
+        QCOMPARE(deUsuario, QStringLiteral("USER.HOST"));
+        QCOMPARE(deJunto, QStringLiteral("BESIDE.HOST"));
     }
 };
 
