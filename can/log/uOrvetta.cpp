@@ -1,6 +1,7 @@
 #include "uOrvetta.h"
 
 #include "uCanMarco.h"
+#include "uQivoIdioma.h"
 #include "uQivoNetCan.h"
 
 #include <QButtonGroup>
@@ -81,7 +82,7 @@ void ColorCampo(QLineEdit *e, const QColor &c)
 }
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : TForm1(QCoreApplication::arguments().mid(1), parent) {}
+TForm1::TForm1(QWidget *parent) : TForm1(ArgumentosPrograma().mid(1), parent) {}
 
 TForm1::TForm1(const QStringList &argumentos, QWidget *parent)
     : QWidget(parent, Qt::Window), CarpetaPrograma(QCoreApplication::applicationDirPath())

@@ -2,6 +2,7 @@
 
 #include "uQivoMapaTexto.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -343,6 +344,6 @@ QString TQivoMapa::OrigenVar(qint32 N) const {
   const qint32 i = IndiceFinal(N);
   if (i < 0) return QString();
   const TMapaVar &v = Vars[i];
-  if (v.Fich == 0) return QStringLiteral("Var 0000 (all scripts)");
+  if (v.Fich == 0) return QCoreApplication::translate("TQivomap", "Var 0000 (all scripts)");
   return MapaTexto::Recorta(Donde(v.Fich, v.Linea) + QLatin1Char(' ') + v.Nombre);
 }

@@ -4,7 +4,7 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelDef.cpp" line="+361"/>
+        <location filename="../../emulator/panels/uPanelDef.cpp" line="+362"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
@@ -224,7 +224,7 @@
 <context>
     <name>TCanMarco</name>
     <message>
-        <location filename="../../can/common/uCanMarco.cpp" line="+106"/>
+        <location filename="../../can/common/uCanMarco.cpp" line="+36"/>
         <source>Controller</source>
         <translation>Controlador</translation>
     </message>
@@ -235,23 +235,23 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+13"/>
+        <location line="+6"/>
         <source>Port</source>
         <translation>Pto.</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-3"/>
         <source>Server</source>
         <translation>Servidor</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <location line="+39"/>
+        <location line="+5"/>
+        <location line="+29"/>
         <source>Connect</source>
         <translation>Conectar</translation>
     </message>
     <message>
-        <location line="-36"/>
+        <location line="-26"/>
         <source>Module</source>
         <translation>Módulo</translation>
     </message>
@@ -266,12 +266,7 @@
         <translation>Buscar</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <source>Exit</source>
-        <translation>Salir</translation>
-    </message>
-    <message>
-        <location line="+14"/>
+        <location line="+23"/>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
     </message>
@@ -335,6 +330,24 @@
     </message>
 </context>
 <context>
+    <name>TDialogoXml</name>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorXml.cpp" line="+27"/>
+        <source>Panel XML</source>
+        <translation>XML del panel</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <location filename="../../can/dimmer/uCanHalvex.cpp" line="+28"/>
@@ -368,11 +381,12 @@
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+50"/>
         <source>Save limits</source>
         <translation>Guardar límites</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location filename="../../shared/dimmer/uDimVentana.cpp" line="+19"/>
         <source>Channel %1</source>
         <translation>Canal %1</translation>
     </message>
@@ -387,31 +401,731 @@
         <translation>Límite</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location filename="../../can/dimmer/uCanHalvex.cpp" line="+4"/>
         <source>In module</source>
         <translation>En módulo</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+58"/>
         <source>Values read from module %1</source>
         <translation>Valores leídos del módulo %1</translation>
     </message>
     <message>
         <location line="+19"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+173"/>
         <source>Reading...</source>
         <translation>Leyendo...</translation>
     </message>
     <message>
         <location line="+9"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="+296"/>
         <source>Limits saved in module %1</source>
         <translation>Límites guardados en el módulo %1</translation>
+    </message>
+    <message>
+        <location filename="../../can/log/uOrvetta.cpp" line="+123"/>
+        <source>ORVETTA</source>
+        <translation>ORVETTA</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>CANBus traffic monitor  -  ver 1.4 B3  -  Veltrano</source>
+        <translation>Monitor de tráfico CANBus  -  ver 1.4 B3  -  Veltrano</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Controller</source>
+        <translation>Controlador</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+6"/>
+        <source>Port</source>
+        <translation>Pto.</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+12"/>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+11"/>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>Interface</source>
+        <translation>Interfaz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PEAK</source>
+        <translation>PEAK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CANET</source>
+        <translation>CANET</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Log file</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>log.txt in the</source>
+        <translation>log.txt junto al</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>program folder</source>
+        <translation>programa</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ALL</source>
+        <translation>TODAS</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+5"/>
+        <location line="+315"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location line="-319"/>
+        <location line="+6"/>
+        <location line="+313"/>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <location line="-318"/>
+        <source>Min. ms</source>
+        <translation>Mín. ms</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Send packet (D&lt;-S)</source>
+        <translation>Enviar paquete (D&lt;-S)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+311"/>
+        <source>D%1</source>
+        <translation>D%1</translation>
+    </message>
+    <message>
+        <location line="-301"/>
+        <source>BIN &gt; DEC</source>
+        <translation>BIN &gt; DEC</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Time ms  Dir  Device Type  D0               D1               D2               D3               D4               D5               D6               D7               </source>
+        <translation>Tpo. ms  Dir  Device Tipo  D0               D1               D2               D3               D4               D5               D6               D7               </translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Clear list</source>
+        <translation>Vaciar lista</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>%1: &quot;%2&quot; is not valid (%3..%4)</source>
+        <translation>%1: &quot;%2&quot; no es válido (%3..%4)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Server port</source>
+        <translation>Puerto del servidor</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>UDP port %1 is in use (QIVO with CANBus active? Pellacor open?)</source>
+        <translation>El puerto UDP %1 está en uso (¿QIVO con CANBus activo? ¿Pellacor abierto?)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Listening on UDP port %1</source>
+        <translation>Escuchando en el puerto UDP %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Server stopped</source>
+        <translation>Servidor detenido</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>%1 packets  -  logging to %2</source>
+        <translation>%1 paquetes  -  registrando en %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 packets</source>
+        <translation>%1 paquetes</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>  -  %1 dropped while the window was busy</source>
+        <translation>  -  %1 descartados con la ventana ocupada</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>List cleared</source>
+        <translation>Lista vaciada</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Cannot create %1 (%2)</source>
+        <translation>No se puede crear %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Logging to %1</source>
+        <translation>Registrando en %1</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Cannot write %1 (%2)</source>
+        <translation>No se puede escribir %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Log closed: %1</source>
+        <translation>Registro cerrado: %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Packet sent to device %1, type %2</source>
+        <translation>Paquete enviado al device %1, tipo %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Server is OFF: press ON first</source>
+        <translation>El servidor está en OFF: pulsa antes ON</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Controller port</source>
+        <translation>Puerto del controlador</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>host not found</source>
+        <translation>equipo no encontrado</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cannot send to %1:%2 (%3)</source>
+        <translation>No se puede enviar a %1:%2 (%3)</translation>
+    </message>
+    <message>
+        <location filename="../../can/servos/main.cpp" line="+10"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="-246"/>
+        <source>CANBus Trelmont</source>
+        <translation>CANBus Trelmont</translation>
+    </message>
+    <message>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="+12"/>
+        <source>CANBUS TRELMONT</source>
+        <translation>CANBUS TRELMONT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Limits and reverse of the CANBus Trelmont  -  ver 1.3 B3  -  Veltrano</source>
+        <translation>Límites e inversión de los CANBus Trelmont  -  ver 1.3 B3  -  Veltrano</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Trelmont modules</source>
+        <translation>Módulos Trelmont</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Limits</source>
+        <translation>Límites</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Read limits</source>
+        <translation>Leer límites</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save limits in module</source>
+        <translation>Guardar límites en el módulo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Copy limits of servo 1 to all</source>
+        <translation>Copiar los límites del servo 1 a todos</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Servos %1 - %2</source>
+        <translation>Servos %1 - %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Min</source>
+        <translation>Mín</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Max</source>
+        <translation>Máx</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rev</source>
+        <translation>Inv</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>SERVO %1</source>
+        <translation>SERVO %1</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <location line="+1"/>
+        <source>Set</source>
+        <translation>Fijar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>REV</source>
+        <translation>INV</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Limits read from module %1</source>
+        <translation>Límites leídos del módulo %1</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Limits of servo 1 copied to all (press &quot;Save limits in module&quot; to keep them)</source>
+        <translation>Límites del servo 1 copiados a todos (pulsa &quot;Guardar límites en el módulo&quot; para conservarlos)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Read the limits stored in the module?</source>
+        <translation>¿Leer los límites guardados en el módulo?</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reading limits...</source>
+        <translation>Leyendo límites...</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Limits saved in the module</source>
+        <translation>Límites guardados en el módulo</translation>
+    </message>
+    <message>
+        <location filename="../../shared/look/uQivoPiezas.cpp" line="+108"/>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <location filename="../../usb/dimmer/main.cpp" line="+10"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-197"/>
+        <source>USB Halvex</source>
+        <translation>USB Halvex</translation>
+    </message>
+    <message>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+4"/>
+        <source>USB HALVEX</source>
+        <translation>USB HALVEX</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Power and limits of the 3 channels  -  ver 1.2 B3  -  Veltrano</source>
+        <translation>Potencia y límites de los 3 canales  -  ver 1.2 B3  -  Veltrano</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>USB Halvex cards</source>
+        <translation>Tarjetas USB Halvex</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Card</source>
+        <translation>Tarjeta</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Read from card</source>
+        <translation>Leer de la tarjeta</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>How to</source>
+        <translation>Cómo se usa</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Power can not be higher than Limit.</source>
+        <translation>La Potencia no puede superar el Límite.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save limits keeps them in the card.</source>
+        <translation>Guardar límites los deja en la tarjeta.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>It works with QIVO open.</source>
+        <translation>Funciona con QIVO abierto.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>In card</source>
+        <translation>En tarjeta</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Looking for USB Halvex cards...</source>
+        <translation>Buscando tarjetas USB Halvex...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No USB Halvex card connected (plug it in: it appears by itself)</source>
+        <translation>No hay ninguna tarjeta USB Halvex conectada (conéctala: aparece sola)</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>%1 USB Halvex card(s) found</source>
+        <translation>%1 tarjeta(s) USB Halvex encontrada(s)</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Card %1 unplugged</source>
+        <translation>Tarjeta %1 desconectada</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Values read from card %1</source>
+        <translation>Valores leídos de la tarjeta %1</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Read the values from the card first</source>
+        <translation>Lee antes los valores de la tarjeta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Limits saved in card %1</source>
+        <translation>Límites guardados en la tarjeta %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Card %1 is plugged in but this user may not open it: install the udev rule %2 and plug it in again</source>
+        <translation>La tarjeta %1 está conectada pero este usuario no puede abrirla: instala la regla udev %2 y vuelve a conectarla</translation>
+    </message>
+</context>
+<context>
+    <name>TFormEditor</name>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+98"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+339"/>
+        <source>The panel %1 %2</source>
+        <translation>El panel %1 %2</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open...</source>
+        <translation>Abrir...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as...</source>
+        <translation>Guardar en</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>To front</source>
+        <translation>Al frente</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>To back</source>
+        <translation>Al fondo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Undo</source>
+        <translation>Anular</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>XML...</source>
+        <translation>XML...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-155"/>
+        <source>Try it</source>
+        <translation>Probar</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Grid</source>
+        <translation>Paso</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>off</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Click on the panel where the part goes (Esc: cancel).</source>
+        <translation>Haz clic en el panel donde va la pieza (Esc: cancelar).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+226"/>
+        <source>The XML is not valid: </source>
+        <translation>El XML no es válido: </translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>LIBRARY</source>
+        <translation>BIBLIOTECA</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-280"/>
+        <source>PANEL</source>
+        <translation>PANEL</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Property</source>
+        <translation>Propiedad</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Type a name in the last row to add a property; Delete removes the selected row.</source>
+        <translation>Escribe un nombre en la última fila para añadir una propiedad; Supr quita la fila elegida.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>CARD  (double click: give it to the part)</source>
+        <translation>TARJETA  (doble clic: dárselo a la pieza)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Double click: give it to the part selected (Shift: 2nd input of a switch, inner knob of a dual encoder). Nothing selected: adds a part for it.</source>
+        <translation>Doble clic: se lo da a la pieza elegida (Mayús: 2.ª entrada de un interruptor, mando interior de un encoder doble). Sin nada elegido: añade una pieza para él.</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Click a part of the library, then click on the panel where it goes.</source>
+        <translation>Haz clic en una pieza de la biblioteca y luego en el panel donde va.</translation>
+    </message>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-106"/>
+        <source>QIVO Emulator panels (*.panel)</source>
+        <translation>Paneles de QIVO Emulator (*.panel)</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Panel editor - </source>
+        <translation>Editor de paneles - </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>  (not saved)</source>
+        <translation>  (sin guardar)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <location line="+101"/>
+        <source>: click on the panel where it goes (Esc: cancel).</source>
+        <translation>: haz clic en el panel donde va (Esc: cancelar).</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Trying the panel: it works as in the card window. &quot;Edit&quot; goes back.</source>
+        <translation>Probando el panel: funciona como en la ventana de la tarjeta. &quot;Editar&quot; vuelve.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Editing.</source>
+        <translation>Editando.</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>The panel &quot;%1&quot; has changes. Save them?</source>
+        <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Confirm</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>All files (*)</source>
+        <translation>Todos los ficheros (*)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Open panel</source>
+        <translation>Abrir panel</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Save panel as</source>
+        <translation>Guardar panel como</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>It cannot be saved in %1: %2</source>
+        <translation>No se puede guardar en %1: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Saved: </source>
+        <translation>Guardado: </translation>
+    </message>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorLista.cpp" line="+32"/>
+        <source>--- THE SCRIPT ---</source>
+        <translation>--- EL SCRIPT ---</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Display %1  (digits %2..%3)</source>
+        <translation>Display %1  (dígitos %2..%3)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Switch %1  (input %2)</source>
+        <translation>Interruptor %1  (entrada %2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Push button %1  (input %2)</source>
+        <translation>Pulsador %1  (entrada %2)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Encoder %1  (input %2, type %3)</source>
+        <translation>Encoder %1  (entrada %2, tipo %3)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Light %1  (output %2)</source>
+        <translation>Luz %1  (salida %2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Analog %1  (#%2)</source>
+        <translation>Analógica %1  (#%2)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Input %1</source>
+        <translation>Entrada %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Output %1</source>
+        <translation>Salida %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>--- THE CARD: %1 ---</source>
+        <translation>--- LA TARJETA: %1 ---</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Digits %1..%2</source>
+        <translation>Dígitos %1..%2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Analog #%1</source>
+        <translation>Analógica #%1</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>(no card: open the editor from a card window)</source>
+        <translation>(sin tarjeta: abre el editor desde una ventana de tarjeta)</translation>
     </message>
 </context>
 <context>
     <name>TFormEmu</name>
     <message>
         <location filename="../../emulator/app/main.cpp" line="+60"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+64"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+66"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
@@ -466,7 +1180,12 @@
         <translation>RELOAD de QIVO: necesario cuando llega una tarjeta después de cargar el script</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+30"/>
+        <source>Map warnings</source>
+        <translation>Avisos del mapa</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Connect and open the cards at start</source>
         <translation>Conectar y abrir tarjetas al inicio</translation>
     </message>
@@ -479,7 +1198,7 @@
 <context>
     <name>TFormTarjeta</name>
     <message>
-        <location filename="../../emulator/windows/uEmuTarjeta.cpp" line="+43"/>
+        <location filename="../../emulator/windows/uEmuTarjeta.cpp" line="+44"/>
         <source>Left click: on / off.  Right button: on while held.</source>
         <translation>Clic izquierdo: activa / desactiva.  Botón derecho: activa mientras se pulsa.</translation>
     </message>
@@ -659,6 +1378,89 @@
         <location line="+8"/>
         <source>  (not in the script)</source>
         <translation>  (no está en el script)</translation>
+    </message>
+</context>
+<context>
+    <name>TMapaSim</name>
+    <message>
+        <location filename="../../tools/sim/uSimMapa.cpp" line="+98"/>
+        <source>it is not a script map (its first line is not QIVOMAP;)</source>
+        <translation>no es un mapa de script (su primera línea no es QIVOMAP;)</translation>
+    </message>
+</context>
+<context>
+    <name>TModuloSim</name>
+    <message>
+        <location filename="../../tools/sim/uSimModulos.cpp" line="+40"/>
+        <source>read: answers %1</source>
+        <translation>lectura: responde %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+103"/>
+        <source>limits saved: %1</source>
+        <translation>límites guardados: %1</translation>
+    </message>
+    <message>
+        <location line="-101"/>
+        <source>set: %1</source>
+        <translation>fijado: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+104"/>
+        <source>unknown command %1 ignored</source>
+        <translation>orden desconocida %1 ignorada</translation>
+    </message>
+    <message>
+        <location line="-98"/>
+        <source>limits %1, power %2 (saved limits %3)</source>
+        <translation>límites %1, potencia %2 (límites guardados %3)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <source>positions</source>
+        <translation>posiciones</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>lower limits</source>
+        <translation>límites inferiores</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>upper limits</source>
+        <translation>límites superiores</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 of servos %2-%3: %4</source>
+        <translation>%1 de los servos %2-%3: %4</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>read limits: answers %1</source>
+        <translation>lectura de límites: responde %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>selected by a tool</source>
+        <translation>elegido por una herramienta</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>reverse: %1</source>
+        <translation>inversión: %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>lower %1 | upper %2 | reversed %3</source>
+        <translation>inferior %1 | superior %2 | invertidos %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>none</source>
+        <translation>ninguno</translation>
     </message>
 </context>
 <context>
@@ -1001,9 +1803,242 @@
     </message>
 </context>
 <context>
+    <name>TQivomap</name>
+    <message>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="+136"/>
+        <source>Usage: qivomap COMMAND [--json] ARGUMENTS
+
+Checks the script map (.map) that the QIVO compiler writes beside a compiled
+script (.ssi).
+
+Commands:
+  check MAP         warns about card and FSUIPC resources that variables of more
+                    than one source file claim at once, one warning per group of
+                    variables, then a summary line
+  diff OLD NEW      every variable whose number changed from OLD to NEW, then the
+                    variables added (+) and removed (-); source paths of OLD that
+                    are relative are read as if OLD lay beside NEW
+  verify SCRIPT     whether the map beside SCRIPT belongs to it, with both
+                    CRC-32 checksums
+  show MAP [--var N | --file NAME]
+                    the variables as a table, or only variable N (12 or V0012),
+                    or only those of the source file NAME
+
+Options:
+  --json            the result as JSON on standard output
+  -h, --help        this help
+
+Exit status: 0 clean; 1 warnings found (check: shared resources, diff: changed
+numbers, verify: the map belongs to another script); 2 usage or file error.
+</source>
+        <translation>Uso: qivomap ORDEN [--json] ARGUMENTOS
+
+Comprueba el mapa del script (.map) que el compilador de QIVO escribe junto a un
+script compilado (.ssi).
+
+Órdenes:
+  check MAP         avisa de los recursos de tarjeta y de FSUIPC que reclaman a la
+                    vez variables de más de un fichero fuente, un aviso por grupo
+                    de variables, y luego una línea de resumen
+  diff OLD NEW      cada variable cuyo número cambió de OLD a NEW, y luego las
+                    variables añadidas (+) y quitadas (-); las rutas de fuentes
+                    relativas de OLD se leen como si OLD estuviera junto a NEW
+  verify SCRIPT     si el mapa junto a SCRIPT es suyo, con las dos sumas de
+                    control CRC-32
+  show MAP [--var N | --file NAME]
+                    las variables en una tabla, o solo la variable N (12 o V0012),
+                    o solo las del fichero fuente NAME
+
+Opciones:
+  --json            el resultado en JSON por la salida estándar
+  -h, --help        esta ayuda
+
+Estado de salida: 0 limpio; 1 hay avisos (check: recursos compartidos, diff:
+números cambiados, verify: el mapa es de otro script); 2 error de uso o de fichero.
+</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Try &apos;qivomap --help&apos;.</source>
+        <translation>Prueba &apos;qivomap --help&apos;.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1 needs a value</source>
+        <translation>%1 necesita un valor</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>unknown option %1</source>
+        <translation>opción desconocida %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no command given</source>
+        <translation>no se ha dado ninguna orden</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>unknown command %1</source>
+        <translation>orden desconocida %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 takes one file, %2 given</source>
+        <translation>%1 admite un fichero, se han dado %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 takes two files, %2 given</source>
+        <translation>%1 admite dos ficheros, se han dado %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--var and --file belong to the show command</source>
+        <translation>--var y --file son de la orden show</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--var and --file cannot be used together</source>
+        <translation>--var y --file no se pueden usar juntas</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--var needs a variable number, not &apos;%1&apos;</source>
+        <translation>--var necesita un número de variable, no &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--file needs a file name</source>
+        <translation>--file necesita un nombre de fichero</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+110"/>
+        <source>%1: no such file</source>
+        <translation>%1: no existe ese fichero</translation>
+    </message>
+    <message>
+        <location line="-109"/>
+        <source>%1: is a folder, not a map file</source>
+        <translation>%1: es una carpeta, no un fichero de mapa</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+113"/>
+        <source>%1: cannot be read</source>
+        <translation>%1: no se puede leer</translation>
+    </message>
+    <message>
+        <location line="-105"/>
+        <source>%1: not a script map (its first line does not begin with &quot;QIVOMAP;&quot;)</source>
+        <translation>%1: no es un mapa de script (su primera línea no empieza por &quot;QIVOMAP;&quot;)</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>%1: variables %2, files %3, usage warnings %4</source>
+        <translation>%1: variables %2, ficheros %3, avisos de uso %4</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>%1 -&gt; %2: numbers changed %3, added %4, removed %5</source>
+        <translation>%1 -&gt; %2: números cambiados %3, añadidas %4, quitadas %5</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1: is a folder, not a compiled script</source>
+        <translation>%1: es una carpeta, no un script compilado</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>%1 belongs to %2</source>
+        <translation>%1 es de %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 does not match %2 (compiled again without map?)</source>
+        <translation>%1 no corresponde a %2 (¿compilado de nuevo sin mapa?)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>no map beside %1 (looked for %2)</source>
+        <translation>no hay mapa junto a %1 (se buscó %2)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 cannot be read: it is not a script map</source>
+        <translation>%1 no se puede leer: no es un mapa de script</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>script CRC-32 %1 (%2 bytes), map records %3</source>
+        <translation>CRC-32 del script %1 (%2 bytes), el mapa registra %3</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>CRC-32 %1 (%2 bytes)</source>
+        <translation>CRC-32 %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>nothing</source>
+        <translation>nada</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1: no variable %2</source>
+        <translation>%1: no hay variable %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>%1: no source file %2; the map names no files</source>
+        <translation>%1: no hay fichero fuente %2; el mapa no nombra ficheros</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: no source file %2; its files are %3</source>
+        <translation>%1: no hay fichero fuente %2; sus ficheros son %3</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Link</source>
+        <translation>Enlace</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>I/O</source>
+        <translation>E/S</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Origin</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Var 0000 (all scripts)</source>
+        <translation>Var 0000 (todos los scripts)</translation>
+    </message>
+</context>
+<context>
     <name>TSesionEmu</name>
     <message>
-        <location filename="../../emulator/core/uSesionEmu.cpp" line="+44"/>
+        <location filename="../../emulator/core/uSesionEmu.cpp" line="+46"/>
         <source>not linked</source>
         <translation>sin enlazar</translation>
     </message>
@@ -1138,7 +2173,7 @@
         <translation>RELOAD enviado a QIVO</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Searching QIVO 9.1 (port %1): the ones that answer go to the list of QIVO</source>
         <translation>Buscando QIVO 9.1 (puerto %1): los que respondan irán a la lista de QIVO</translation>
     </message>
@@ -1194,9 +2229,714 @@
         <translation>Recargar QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/core/uSesionEmuMapa.cpp" line="+69"/>
+        <location filename="../../emulator/core/uSesionEmuMapa.cpp" line="+91"/>
         <source>Script map: %1 variables</source>
         <translation>Mapa del script: %1 variables</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Script map: %1 variables, %2 usage warnings</source>
+        <translation>Mapa del script: %1 variables, %2 avisos de uso</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Map warnings: there is no script map</source>
+        <translation>Avisos del mapa: no hay mapa del script</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Map warnings: none, no card resource is claimed by more than one script file</source>
+        <translation>Avisos del mapa: ninguno, ningún recurso de tarjeta lo usa más de un fichero del script</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Map warnings (%1):</source>
+        <translation>Avisos del mapa (%1):</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>... and %1 more: qivomap check &quot;%2&quot; lists them all</source>
+        <translation>... y %1 más: qivomap check &quot;%2&quot; los lista todos</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>*** Script map refused: %1 chunks of up to %2 bytes pass the limit of 64 MiB</source>
+        <translation>*** Mapa del script rechazado: %1 trozos de hasta %2 bytes superan el límite de 64 MiB</translation>
+    </message>
+</context>
+<context>
+    <name>TSimCan</name>
+    <message numerus="yes">
+        <location filename="../../tools/sim/uSimCan.cpp" line="+103"/>
+        <source>Ignored a datagram of %n byte(s) from %1: not a CAN frame</source>
+        <translation>
+            <numerusform>Ignorado un datagrama de %n byte de %1: no es una trama CAN</numerusform>
+            <numerusform>Ignorado un datagrama de %n bytes de %1: no es una trama CAN</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Tool at %1 joins the bus</source>
+        <translation>La herramienta en %1 se une al bus</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>Search from %1: %n module(s) announce themselves</source>
+        <translation>
+            <numerusform>Búsqueda desde %1: se anuncia %n módulo</numerusform>
+            <numerusform>Búsqueda desde %1: se anuncian %n módulos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ignored a frame from %1 with direction code %2</source>
+        <translation>Ignorada una trama de %1 con código de dirección %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No module %1 of type %2 on the bus: frame from %3 ignored</source>
+        <translation>No hay módulo %1 de tipo %2 en el bus: trama de %3 ignorada</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+54"/>
+        <source>Traffic done: %n frame(s) sent in %1 s</source>
+        <translation>
+            <numerusform>Tráfico terminado: %n trama enviada en %1 s</numerusform>
+            <numerusform>Tráfico terminado: %n tramas enviadas en %1 s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Commands:</source>
+        <translation>Órdenes:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  list                        the modules on the bus and what they hold</source>
+        <translation>  list                        los módulos del bus y lo que guardan</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  add dimmer|servos [DEVICE]  a new module (DEVICE as the tools show it, e.g. 5003)</source>
+        <translation>  add dimmer|servos [DEVICE]  un módulo nuevo (DEVICE como lo muestran las herramientas, p. ej. 5003)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  remove DEVICE               take every module of that number off the bus (the tools lose it)</source>
+        <translation>  remove DEVICE               quita del bus todos los módulos de ese número (las herramientas lo pierden)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  announce                    every module announces itself now</source>
+        <translation>  announce                    todos los módulos se anuncian ahora</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  quit                        end the stand-in</source>
+        <translation>  quit                        termina el simulador</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>No module on the bus</source>
+        <translation>No hay ningún módulo en el bus</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+17"/>
+        <source>Usage: %1</source>
+        <translation>Uso: %1</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <location line="+17"/>
+        <source> (DEVICE 5000..70535)</source>
+        <translation> (DEVICE 5000..70535)</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>There is already such a module with number %1</source>
+        <translation>Ya hay un módulo así con el número %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 added</source>
+        <translation>%1 añadido</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>No module %1 on the bus</source>
+        <translation>No hay módulo %1 en el bus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Module %1 taken off the bus</source>
+        <translation>Módulo %1 quitado del bus</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unknown command &quot;%1&quot;: type help for the list of commands</source>
+        <translation>Orden desconocida &quot;%1&quot;: escribe help para ver la lista de órdenes</translation>
+    </message>
+</context>
+<context>
+    <name>TSimQivo</name>
+    <message numerus="yes">
+        <location filename="../../tools/sim/uSimQivo.cpp" line="+41"/>
+        <source>Ignored %n datagram(s) longer than 8192 bytes</source>
+        <translation>
+            <numerusform>Ignorado %n datagrama de más de 8192 bytes</numerusform>
+            <numerusform>Ignorados %n datagramas de más de 8192 bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>*** The map names no script CRC (ssi_crc): the emulator cannot use it, so it is not offered</source>
+        <translation>*** El mapa no indica el CRC del script (ssi_crc): el emulador no puede usarlo, así que no se ofrece</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>*** UDP: %1</source>
+        <translation>*** UDP: %1</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Emulator at %1 talks to us</source>
+        <translation>El emulador en %1 nos habla</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>%1 asks which cards are missing: %2</source>
+        <translation>%1 pregunta qué tarjetas faltan: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 asks to reload the script: done (nothing to reload here)</source>
+        <translation>%1 pide recargar el script: hecho (aquí no hay nada que recargar)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+20"/>
+        <location line="+24"/>
+        <location line="+199"/>
+        <location line="+30"/>
+        <source>Ignored from %1: %2</source>
+        <translation>Ignorado de %1: %2</translation>
+    </message>
+    <message>
+        <location line="-261"/>
+        <source>%1 is %2: asking for its devices</source>
+        <translation>%1 es %2: se piden sus devices</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Linked %1 (QIVO device %2) of %3</source>
+        <translation>Enlazada %1 (device QIVO %2) de %3</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <source>Ignored from %1 (no linked card of that device): %2</source>
+        <translation>Ignorado de %1 (ninguna tarjeta enlazada con ese device): %2</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>%1: input %2 %3%4</source>
+        <translation>%1: entrada %2 %3%4</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="+50"/>
+        <location line="+110"/>
+        <source>on</source>
+        <translation>activa</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="-110"/>
+        <location line="+110"/>
+        <source>off</source>
+        <translation>inactiva</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>%1: encoder on input %2 %3, count %4%5</source>
+        <translation>%1: encoder en la entrada %2 %3, cuenta %4%5</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>up</source>
+        <translation>arriba</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>down</source>
+        <translation>abajo</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1: state of %2 inputs, %3 on</source>
+        <translation>%1: estado de %2 entradas, %3 activas</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>%1: analog input %2 = %3%4</source>
+        <translation>%1: entrada analógica %2 = %3%4</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>%1: key %2%3</source>
+        <translation>%1: tecla %2%3</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Ignored from %1 (no such map chunk here): %2</source>
+        <translation>Ignorado de %1 (aquí no hay ese trozo del mapa): %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>Sending the script map to %1 in %n chunk(s)</source>
+        <translation>
+            <numerusform>Enviando el mapa del script a %1 en %n trozo</numerusform>
+            <numerusform>Enviando el mapa del script a %1 en %n trozos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Device %1</source>
+        <translation>Device %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 removed by the emulator</source>
+        <translation>%1 quitada por el emulador</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1: the emulator ended the link</source>
+        <translation>%1: el emulador terminó el enlace</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Emulator at %1 is silent: forgotten</source>
+        <translation>El emulador en %1 está callado: olvidado</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>*** The map file %1 changed but cannot be used (%2): the previous map is still offered</source>
+        <translation>*** El fichero de mapa %1 ha cambiado pero no se puede usar (%2): se sigue ofreciendo el mapa anterior</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The map file changed: CRC %1, fingerprint %2</source>
+        <translation>El fichero de mapa ha cambiado: CRC %1, huella %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>MAP:NEW; sent to %n emulator(s)</source>
+        <translation>
+            <numerusform>MAP:NEW; enviado a %n emulador</numerusform>
+            <numerusform>MAP:NEW; enviado a %n emuladores</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="-136"/>
+        <source>Commands:</source>
+        <translation>Órdenes:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  out DEVICE OUTPUT VALUE    set an output of a card (VALUE 1 lights it, 0 puts it out)</source>
+        <translation>  out DEVICE OUTPUT VALUE    fija una salida de una tarjeta (VALUE 1 la enciende, 0 la apaga)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  digits DEVICE FIRST TEXT   show TEXT on the digits from FIRST up, its last character on FIRST (0-9, - and _, b for a blank)</source>
+        <translation>  digits DEVICE FIRST TEXT   muestra TEXT en los dígitos desde FIRST, su último carácter en FIRST (0-9, - y _, b para un blanco)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>  send MESSAGE               send a message as it stands to every emulator</source>
+        <translation>  send MESSAGE               envía un mensaje tal cual a todos los emuladores</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  missing ITEMS              answer MISSING with these items (type,IDX,cards,device;...) and send them now; missing map: answer from the map again</source>
+        <translation>  missing ITEMS              responde a MISSING con estos elementos (type,IDX,cards,device;...) y los envía ya; missing map: responde de nuevo desde el mapa</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>  mapnew                     tell the emulators that the script map changed (MAP:NEW;)</source>
+        <translation>  mapnew                     avisa a los emuladores de que el mapa del script ha cambiado (MAP:NEW;)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  unlink DEVICE              end the link of a card (STOPDEVICE)</source>
+        <translation>  unlink DEVICE              termina el enlace de una tarjeta (STOPDEVICE)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  link DEVICE                link a card again (LINKDEVICE)</source>
+        <translation>  link DEVICE                enlaza de nuevo una tarjeta (LINKDEVICE)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  loopback on|off            answer inputs with outputs and digits, or not</source>
+        <translation>  loopback on|off            responde o no a las entradas con salidas y dígitos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  list                       the emulators and their linked cards</source>
+        <translation>  list                       los emuladores y sus tarjetas enlazadas</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  quit                       end the stand-in</source>
+        <translation>  quit                       termina el simulador</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+77"/>
+        <location line="+34"/>
+        <source>No emulator is connected</source>
+        <translation>No hay ningún emulador conectado</translation>
+    </message>
+    <message numerus="yes">
+        <location line="-109"/>
+        <source>Emulator at %1 (%2), %n linked card(s)</source>
+        <translation>
+            <numerusform>Emulador en %1 (%2), %n tarjeta enlazada</numerusform>
+            <numerusform>Emulador en %1 (%2), %n tarjetas enlazadas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>no identity yet</source>
+        <translation>aún sin identidad</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Map %1: CRC %2, fingerprint %3, %4 variables</source>
+        <translation>Mapa %1: CRC %2, huella %3, %4 variables</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No script map is offered</source>
+        <translation>No se ofrece ningún mapa de script</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+110"/>
+        <source>Loop-back is %1</source>
+        <translation>Loop-back: %1</translation>
+    </message>
+    <message>
+        <location line="-103"/>
+        <location line="+25"/>
+        <location line="+10"/>
+        <location line="+22"/>
+        <location line="+13"/>
+        <location line="+21"/>
+        <location line="+8"/>
+        <source>Usage: %1</source>
+        <translation>Uso: %1</translation>
+    </message>
+    <message>
+        <location line="-95"/>
+        <source>No linked card has device %1 (list shows them)</source>
+        <translation>Ninguna tarjeta enlazada tiene el device %1 (list las muestra)</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source> (OUTPUT 0..511)</source>
+        <translation> (OUTPUT 0..511)</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source> (FIRST 0..255)</source>
+        <translation> (FIRST 0..255)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>&quot;%1&quot; cannot be shown on digits: use 0-9, - and _, b for a blank</source>
+        <translation>&quot;%1&quot; no se puede mostrar en dígitos: usa 0-9, - y _, b para un blanco</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>MISSING is answered from the map again</source>
+        <translation>MISSING se responde de nuevo desde el mapa</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source> (whole numbers; -1 for a device the emulator chooses)</source>
+        <translation> (números enteros; -1 para un device que elige el emulador)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 sent; the emulator takes it within 3 s of asking (its &quot;Emulate missing&quot; button gets it from now on)</source>
+        <translation>%1 enviado; el emulador lo acepta hasta 3 s después de preguntar (su botón &quot;Emular faltantes&quot; lo recibe desde ahora)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1: link ended</source>
+        <translation>%1: enlace terminado</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Unknown command &quot;%1&quot;: type help for the list of commands</source>
+        <translation>Orden desconocida &quot;%1&quot;: escribe help para ver la lista de órdenes</translation>
+    </message>
+</context>
+<context>
+    <name>cansim</name>
+    <message>
+        <location filename="../../tools/sim/cansim.cpp" line="+28"/>
+        <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
+and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
+what they were told. --traffic feeds the bus monitor a stream of frames.</source>
+        <translation>Un simulador de la pasarela CAN-Ethernet con módulos simulados: los dimmers de 3 canales (tipo 22)
+y los módulos de 16 servos (tipo 30) se anuncian, responden a las órdenes de las herramientas y
+recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tramas.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>UDP port of the gateway, where the tools send (default 8200; 0: any free port).</source>
+        <translation>Puerto UDP de la pasarela, al que envían las herramientas (por defecto 8200; 0: cualquier puerto libre).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Address of the tool the bus goes to (default 127.0.0.1).</source>
+        <translation>Dirección de la herramienta a la que va el bus (por defecto 127.0.0.1).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>UDP port of that tool (default 50000). Other tools on that host that send frames are answered too.</source>
+        <translation>Puerto UDP de esa herramienta (por defecto 50000). También se responde a otras herramientas de ese equipo que envíen tramas.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number of dimmer modules (default 1).</source>
+        <translation>Número de módulos dimmer (por defecto 1).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number of servo modules (default 1).</source>
+        <translation>Número de módulos de servos (por defecto 1).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Number of the first module as the tools show it (default 5001); the others follow.</source>
+        <translation>Número del primer módulo tal como lo muestran las herramientas (por defecto 5001); los demás siguen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Module code the modules announce, 1..255 (default 1).</source>
+        <translation>Código de módulo que anuncian los módulos, 1..255 (por defecto 1).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Modules announce themselves every N ms (default 1000; 0: only when searched).</source>
+        <translation>Los módulos se anuncian cada N ms (por defecto 1000; 0: solo cuando se buscan).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Send RATE frames a second of mixed traffic (directions, devices, types) to the tool.</source>
+        <translation>Envía a la herramienta RATE tramas por segundo de tráfico variado (direcciones, devices, tipos).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Layout of the traffic frames: peak (36 bytes, default) or canet (13 bytes).</source>
+        <translation>Formato de las tramas de tráfico: peak (36 bytes, por defecto) o canet (13 bytes).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>End after sending N traffic frames.</source>
+        <translation>Termina tras enviar N tramas de tráfico.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End after S seconds of traffic.</source>
+        <translation>Termina tras S segundos de tráfico.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Seed of the traffic&apos;s random choices (default 1).</source>
+        <translation>Semilla de las elecciones al azar del tráfico (por defecto 1).</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>--port needs a number 0..65535</source>
+        <translation>--port necesita un número 0..65535</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--tool-port needs a number 1..65535</source>
+        <translation>--tool-port necesita un número 1..65535</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--dimmers needs a number 0..100</source>
+        <translation>--dimmers necesita un número 0..100</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--servos needs a number 0..100</source>
+        <translation>--servos necesita un número 0..100</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--device needs a number from 5000 that leaves room for every module below 70536</source>
+        <translation>--device necesita un número desde 5000 que deje sitio a todos los módulos por debajo de 70536</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--code needs a number 1..255</source>
+        <translation>--code necesita un número 1..255</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--announce needs a number of ms</source>
+        <translation>--announce necesita un número de ms</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--seed needs a number 0..4294967295</source>
+        <translation>--seed necesita un número 0..4294967295</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--count needs a number of frames, 1 or more</source>
+        <translation>--count necesita un número de tramas, 1 o más</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>--traffic needs a rate of frames a second, above 0 and at most 100000</source>
+        <translation>--traffic necesita una tasa de tramas por segundo, mayor que 0 y como mucho 100000</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--seconds needs a time above 0</source>
+        <translation>--seconds necesita un tiempo mayor que 0</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--layout is peak or canet</source>
+        <translation>--layout es peak o canet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--count, --seconds and --layout go with --traffic</source>
+        <translation>--count, --seconds y --layout van con --traffic</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the tool host &quot;%1&quot; is not found</source>
+        <translation>no se encuentra el equipo de la herramienta &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>cansim: UDP port %1 cannot be opened (%2); is another gateway stand-in running? Try --port.</source>
+        <translation>cansim: no se puede abrir el puerto UDP %1 (%2); ¿hay otro simulador de pasarela en marcha? Prueba --port.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>cansim listening on UDP port %1, bus to %2:%3</source>
+        <translation>cansim escuchando en el puerto UDP %1, bus hacia %2:%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 on the bus (module code %2)</source>
+        <translation>%1 en el bus (código de módulo %2)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Traffic: %1 frames a second in the %2 layout</source>
+        <translation>Tráfico: %1 tramas por segundo en formato %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Type help for the commands</source>
+        <translation>Escribe help para ver las órdenes</translation>
+    </message>
+</context>
+<context>
+    <name>qivosim</name>
+    <message>
+        <location filename="../../tools/sim/qivosim.cpp" line="+26"/>
+        <source>A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,
+answers MISSING and lights outputs for inputs (loop-back). Commands on standard input
+(type help) set outputs and digits and try the emulator&apos;s other paths.</source>
+        <translation>Un simulador del servidor QIVO: enlaza todas las tarjetas de qivoemulator, reparte un mapa de
+script, responde a MISSING y enciende salidas por las entradas (loop-back). Las órdenes por la
+entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás caminos del emulador.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>UDP port to listen on (default 8092; 0: any free port).</source>
+        <translation>Puerto UDP en el que escuchar (por defecto 8092; 0: cualquier puerto libre).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Script map (.map) to offer, with its CRC and fingerprint; a change of the file is announced. Without it, MISSING is answered with a VORDA and a Brovanta.</source>
+        <translation>Mapa de script (.map) que ofrecer, con su CRC y su huella; se avisa de los cambios del fichero. Sin él, MISSING se responde con una VORDA y una Brovanta.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Server name shown by the emulator.</source>
+        <translation>Nombre del servidor que muestra el emulador.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Map bytes per chunk, 1..8000 (default 4000).</source>
+        <translation>Bytes del mapa por trozo, 1..8000 (por defecto 4000).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Do not answer inputs with outputs and digits.</source>
+        <translation>No responder a las entradas con salidas y dígitos.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No lamp test (every lamp and digit on for 2 s) when a card links.</source>
+        <translation>Sin prueba de luces (todas las luces y dígitos encendidos 2 s) al enlazar una tarjeta.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>qivosim: --port needs a number 0..65535</source>
+        <translation>qivosim: --port necesita un número 0..65535</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>qivosim: --chunk needs a number 1..8000</source>
+        <translation>qivosim: --chunk necesita un número 1..8000</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>qivosim: cannot read the map %1: %2</source>
+        <translation>qivosim: no se puede leer el mapa %1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another qivosim running? Try --port.</source>
+        <translation>qivosim: no se puede abrir el puerto UDP %1 (%2); ¿hay un servidor QIVO u otro qivosim en marcha? Prueba --port.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>qivosim listening on UDP port %1</source>
+        <translation>qivosim escuchando en el puerto UDP %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Script map %1: CRC %2, fingerprint %3, %4 variables</source>
+        <translation>Mapa de script %1: CRC %2, huella %3, %4 variables</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)</source>
+        <translation>Sin mapa de script: MISSING se responde con una VORDA (IDX 1) y una Brovanta (IDX 0)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Type help for the commands</source>
+        <translation>Escribe help para ver las órdenes</translation>
     </message>
 </context>
 </TS>

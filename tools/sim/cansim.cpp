@@ -1,5 +1,6 @@
 // cansim: a stand-in CAN-to-Ethernet gateway with simulated modules, for trying CANHalvex,
 // CANTrelmont and Orvetta without a CAN bus.
+#include "uQivoIdioma.h"
 #include "uQivoNet.h"
 #include "uSimCan.h"
 #include "uSimConsola.h"
@@ -9,87 +10,94 @@
 
 #include <cstdio>
 
+namespace {
+// The context of this program's texts in the translation.
+struct cansim {
+    Q_DECLARE_TR_FUNCTIONS(cansim)
+};
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cansim"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-    const auto tr = [](const char* t) { return QCoreApplication::translate("cansim", t); };
+    InstalaTraducciones(app);
 
     QCommandLineParser p;
     p.setApplicationDescription(
-        tr("A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)\n"
+        cansim::tr("A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)\n"
            "and 16-servo modules (type 30) announce themselves, answer the tools' commands and remember\n"
            "what they were told. --traffic feeds the bus monitor a stream of frames."));
     p.addHelpOption();
     p.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
-                                  tr("UDP port of the gateway, where the tools send (default 8200; 0: any free port)."),
+                                  cansim::tr("UDP port of the gateway, where the tools send (default 8200; 0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8200"));
-    const QCommandLineOption toolHost(QStringLiteral("tool-host"), tr("Address of the tool the bus goes to (default 127.0.0.1)."),
+    const QCommandLineOption toolHost(QStringLiteral("tool-host"), cansim::tr("Address of the tool the bus goes to (default 127.0.0.1)."),
                                       QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption toolPort(QStringLiteral("tool-port"),
-                                      tr("UDP port of that tool (default 50000). Other tools on that host that send frames are answered too."),
+                                      cansim::tr("UDP port of that tool (default 50000). Other tools on that host that send frames are answered too."),
                                       QStringLiteral("N"), QStringLiteral("50000"));
-    const QCommandLineOption dimmers(QStringLiteral("dimmers"), tr("Number of dimmer modules (default 1)."),
+    const QCommandLineOption dimmers(QStringLiteral("dimmers"), cansim::tr("Number of dimmer modules (default 1)."),
                                      QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption servos(QStringLiteral("servos"), tr("Number of servo modules (default 1)."),
+    const QCommandLineOption servos(QStringLiteral("servos"), cansim::tr("Number of servo modules (default 1)."),
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption device(QStringLiteral("device"),
-                                    tr("Number of the first module as the tools show it (default 5001); the others follow."),
+                                    cansim::tr("Number of the first module as the tools show it (default 5001); the others follow."),
                                     QStringLiteral("N"), QStringLiteral("5001"));
-    const QCommandLineOption code(QStringLiteral("code"), tr("Module code the modules announce, 1..255 (default 1)."),
+    const QCommandLineOption code(QStringLiteral("code"), cansim::tr("Module code the modules announce, 1..255 (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption announce(QStringLiteral("announce"),
-                                      tr("Modules announce themselves every N ms (default 1000; 0: only when searched)."),
+                                      cansim::tr("Modules announce themselves every N ms (default 1000; 0: only when searched)."),
                                       QStringLiteral("MS"), QStringLiteral("1000"));
     const QCommandLineOption traffic(QStringLiteral("traffic"),
-                                     tr("Send RATE frames a second of mixed traffic (directions, devices, types) to the tool."),
+                                     cansim::tr("Send RATE frames a second of mixed traffic (directions, devices, types) to the tool."),
                                      QStringLiteral("RATE"));
-    const QCommandLineOption layout(QStringLiteral("layout"), tr("Layout of the traffic frames: peak (36 bytes, default) or canet (13 bytes)."),
+    const QCommandLineOption layout(QStringLiteral("layout"), cansim::tr("Layout of the traffic frames: peak (36 bytes, default) or canet (13 bytes)."),
                                     QStringLiteral("peak|canet"), QStringLiteral("peak"));
-    const QCommandLineOption count(QStringLiteral("count"), tr("End after sending N traffic frames."), QStringLiteral("N"));
-    const QCommandLineOption seconds(QStringLiteral("seconds"), tr("End after S seconds of traffic."), QStringLiteral("S"));
-    const QCommandLineOption seed(QStringLiteral("seed"), tr("Seed of the traffic's random choices (default 1)."),
+    const QCommandLineOption count(QStringLiteral("count"), cansim::tr("End after sending N traffic frames."), QStringLiteral("N"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"), cansim::tr("End after S seconds of traffic."), QStringLiteral("S"));
+    const QCommandLineOption seed(QStringLiteral("seed"), cansim::tr("Seed of the traffic's random choices (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
     p.addOptions({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed});
-    p.process(app);
+    p.process(ArgumentosPrograma());
 
     const auto falla = [](const QString& texto) {
         std::fprintf(stderr, "cansim: %s\n", qPrintable(texto));
         return 2;
     };
     qint64 vPort, vToolPort, vDim, vSer, vDev, vCode, vAnn, vCount = 0, vSeed;
-    if (!LeeNatural(p.value(port), 65535, vPort)) return falla(tr("--port needs a number 0..65535"));
-    if (!LeeNatural(p.value(toolPort), 65535, vToolPort) || vToolPort < 1) return falla(tr("--tool-port needs a number 1..65535"));
-    if (!LeeNatural(p.value(dimmers), 100, vDim)) return falla(tr("--dimmers needs a number 0..100"));
-    if (!LeeNatural(p.value(servos), 100, vSer)) return falla(tr("--servos needs a number 0..100"));
+    if (!LeeNatural(p.value(port), 65535, vPort)) return falla(cansim::tr("--port needs a number 0..65535"));
+    if (!LeeNatural(p.value(toolPort), 65535, vToolPort) || vToolPort < 1) return falla(cansim::tr("--tool-port needs a number 1..65535"));
+    if (!LeeNatural(p.value(dimmers), 100, vDim)) return falla(cansim::tr("--dimmers needs a number 0..100"));
+    if (!LeeNatural(p.value(servos), 100, vSer)) return falla(cansim::tr("--servos needs a number 0..100"));
     if (!LeeNatural(p.value(device), CanBaseDevice + 65535, vDev) || vDev < CanBaseDevice ||
         vDev + vDim + vSer > CanBaseDevice + 65536)
-        return falla(tr("--device needs a number from 5000 that leaves room for every module below 70536"));
-    if (!LeeNatural(p.value(code), 255, vCode) || vCode < 1) return falla(tr("--code needs a number 1..255"));
-    if (!LeeNatural(p.value(announce), 3600000, vAnn)) return falla(tr("--announce needs a number of ms"));
-    if (!LeeNatural(p.value(seed), 0xFFFFFFFFLL, vSeed)) return falla(tr("--seed needs a number 0..4294967295"));
+        return falla(cansim::tr("--device needs a number from 5000 that leaves room for every module below 70536"));
+    if (!LeeNatural(p.value(code), 255, vCode) || vCode < 1) return falla(cansim::tr("--code needs a number 1..255"));
+    if (!LeeNatural(p.value(announce), 3600000, vAnn)) return falla(cansim::tr("--announce needs a number of ms"));
+    if (!LeeNatural(p.value(seed), 0xFFFFFFFFLL, vSeed)) return falla(cansim::tr("--seed needs a number 0..4294967295"));
     if (p.isSet(count) && (!LeeNatural(p.value(count), 1000000000000LL, vCount) || vCount < 1))
-        return falla(tr("--count needs a number of frames, 1 or more"));
+        return falla(cansim::tr("--count needs a number of frames, 1 or more"));
     bool ok = true;
     const double tasa = p.isSet(traffic) ? p.value(traffic).toDouble(&ok) : 0;
     if (!ok || (p.isSet(traffic) && !(tasa > 0 && tasa <= 100000)))
-        return falla(tr("--traffic needs a rate of frames a second, above 0 and at most 100000"));
+        return falla(cansim::tr("--traffic needs a rate of frames a second, above 0 and at most 100000"));
     const double segundos = p.isSet(seconds) ? p.value(seconds).toDouble(&ok) : 0;
-    if (!ok || (p.isSet(seconds) && !(segundos > 0 && segundos <= 1e7))) return falla(tr("--seconds needs a time above 0"));
+    if (!ok || (p.isSet(seconds) && !(segundos > 0 && segundos <= 1e7))) return falla(cansim::tr("--seconds needs a time above 0"));
     const QString diseno = p.value(layout).toLower();
     if (diseno != QLatin1String("peak") && diseno != QLatin1String("canet"))
-        return falla(tr("--layout is peak or canet"));
+        return falla(cansim::tr("--layout is peak or canet"));
     if ((p.isSet(count) || p.isSet(seconds) || p.isSet(layout)) && !p.isSet(traffic))
-        return falla(tr("--count, --seconds and --layout go with --traffic"));
+        return falla(cansim::tr("--count, --seconds and --layout go with --traffic"));
     const QString host = QivoNet::ResuelveIPv4(p.value(toolHost).trimmed());
-    if (host.isEmpty()) return falla(tr("the tool host \"%1\" is not found").arg(p.value(toolHost)));
+    if (host.isEmpty()) return falla(cansim::tr("the tool host \"%1\" is not found").arg(p.value(toolHost)));
 
     TSimCan sim(EscribeLinea);
     QString error;
     if (!sim.Abre(quint16(vPort), error)) {
         std::fprintf(stderr, "%s\n",
-                     qPrintable(tr("cansim: UDP port %1 cannot be opened (%2); is another gateway stand-in running? "
+                     qPrintable(cansim::tr("cansim: UDP port %1 cannot be opened (%2); is another gateway stand-in running? "
                                    "Try --port.")
                                     .arg(vPort)
                                     .arg(error)));
@@ -100,18 +108,18 @@ int main(int argc, char** argv) {
     for (qint64 i = 0; i < vDim; ++i) sim.AnadeModulo(TipoDimmerSim, quint16(n++), quint8(vCode));
     for (qint64 i = 0; i < vSer; ++i) sim.AnadeModulo(TipoServosSim, quint16(n++), quint8(vCode));
 
-    EscribeLinea(tr("cansim listening on UDP port %1, bus to %2:%3").arg(sim.Puerto()).arg(host).arg(vToolPort));
-    for (const auto& m : sim.Modulos()) EscribeLinea(tr("%1 on the bus (module code %2)").arg(m->Titulo()).arg(m->Red));
+    EscribeLinea(cansim::tr("cansim listening on UDP port %1, bus to %2:%3").arg(sim.Puerto()).arg(host).arg(vToolPort));
+    for (const auto& m : sim.Modulos()) EscribeLinea(cansim::tr("%1 on the bus (module code %2)").arg(m->Titulo()).arg(m->Red));
     sim.PonAnuncios(int(vAnn));
     QObject::connect(&sim, &TSimCan::Salir, &app, &QCoreApplication::quit);
     QObject::connect(&sim, &TSimCan::Terminado, &app, &QCoreApplication::quit);
     TLectorOrdenes lector;
     QObject::connect(&lector, &TLectorOrdenes::Linea, &sim, &TSimCan::Orden);
     if (p.isSet(traffic)) {
-        EscribeLinea(tr("Traffic: %1 frames a second in the %2 layout").arg(tasa).arg(diseno.toUpper()));
+        EscribeLinea(cansim::tr("Traffic: %1 frames a second in the %2 layout").arg(tasa).arg(diseno.toUpper()));
         sim.Trafico(tasa, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak, vCount, segundos,
                     quint32(vSeed));
     }
-    if (lector.Activo()) EscribeLinea(tr("Type help for the commands"));
+    if (lector.Activo()) EscribeLinea(cansim::tr("Type help for the commands"));
     return app.exec();
 }

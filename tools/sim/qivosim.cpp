@@ -1,4 +1,5 @@
 // qivosim: a stand-in QIVO server on UDP, for trying qivoemulator without a cockpit.
+#include "uQivoIdioma.h"
 #include "uSimConsola.h"
 #include "uSimQivo.h"
 
@@ -7,42 +8,49 @@
 
 #include <cstdio>
 
+namespace {
+// The context of this program's texts in the translation.
+struct qivosim {
+    Q_DECLARE_TR_FUNCTIONS(qivosim)
+};
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivosim"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-    const auto tr = [](const char* t) { return QCoreApplication::translate("qivosim", t); };
+    InstalaTraducciones(app);
 
     QCommandLineParser p;
     p.setApplicationDescription(
-        tr("A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,\n"
+        qivosim::tr("A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,\n"
            "answers MISSING and lights outputs for inputs (loop-back). Commands on standard input\n"
            "(type help) set outputs and digits and try the emulator's other paths."));
     p.addHelpOption();
     p.addVersionOption();
-    const QCommandLineOption port(QStringLiteral("port"), tr("UDP port to listen on (default 8092; 0: any free port)."),
+    const QCommandLineOption port(QStringLiteral("port"), qivosim::tr("UDP port to listen on (default 8092; 0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8092"));
     const QCommandLineOption map(QStringLiteral("map"),
-                                 tr("Script map (.map) to offer, with its CRC and fingerprint; a change of the file "
+                                 qivosim::tr("Script map (.map) to offer, with its CRC and fingerprint; a change of the file "
                                     "is announced. Without it, MISSING is answered with a VORDA and a Brovanta."),
                                  QStringLiteral("FILE"));
-    const QCommandLineOption name(QStringLiteral("name"), tr("Server name shown by the emulator."),
+    const QCommandLineOption name(QStringLiteral("name"), qivosim::tr("Server name shown by the emulator."),
                                   QStringLiteral("TEXT"), QStringLiteral("QIVO simulator"));
-    const QCommandLineOption chunk(QStringLiteral("chunk"), tr("Map bytes per chunk, 1..8000 (default 4000)."),
+    const QCommandLineOption chunk(QStringLiteral("chunk"), qivosim::tr("Map bytes per chunk, 1..8000 (default 4000)."),
                                    QStringLiteral("N"), QStringLiteral("4000"));
-    const QCommandLineOption noLoop(QStringLiteral("no-loopback"), tr("Do not answer inputs with outputs and digits."));
+    const QCommandLineOption noLoop(QStringLiteral("no-loopback"), qivosim::tr("Do not answer inputs with outputs and digits."));
     const QCommandLineOption noTest(QStringLiteral("no-lamp-test"),
-                                    tr("No lamp test (every lamp and digit on for 2 s) when a card links."));
+                                    qivosim::tr("No lamp test (every lamp and digit on for 2 s) when a card links."));
     p.addOptions({port, map, name, chunk, noLoop, noTest});
-    p.process(app);
+    p.process(ArgumentosPrograma());
 
     qint64 puerto = 0, trozo = 0;
     if (!LeeNatural(p.value(port), 65535, puerto)) {
-        std::fprintf(stderr, "%s\n", qPrintable(tr("qivosim: --port needs a number 0..65535")));
+        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: --port needs a number 0..65535")));
         return 2;
     }
     if (!LeeNatural(p.value(chunk), 8000, trozo) || trozo < 1) {
-        std::fprintf(stderr, "%s\n", qPrintable(tr("qivosim: --chunk needs a number 1..8000")));
+        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: --chunk needs a number 1..8000")));
         return 2;
     }
 
@@ -53,28 +61,28 @@ int main(int argc, char** argv) {
     sim.PruebaLamparas = !p.isSet(noTest);
     QString error;
     if (p.isSet(map) && !sim.CargaMapa(p.value(map), error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(tr("qivosim: cannot read the map %1: %2").arg(p.value(map), error)));
+        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: cannot read the map %1: %2").arg(p.value(map), error)));
         return 1;
     }
     if (!sim.Abre(quint16(puerto), error)) {
         std::fprintf(stderr, "%s\n",
-                     qPrintable(tr("qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another "
+                     qPrintable(qivosim::tr("qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another "
                                    "qivosim running? Try --port.")
                                     .arg(puerto)
                                     .arg(error)));
         return 1;
     }
-    EscribeLinea(tr("qivosim listening on UDP port %1").arg(sim.Puerto()));
+    EscribeLinea(qivosim::tr("qivosim listening on UDP port %1").arg(sim.Puerto()));
     if (sim.Mapa().Servible())
-        EscribeLinea(tr("Script map %1: CRC %2, fingerprint %3, %4 variables")
+        EscribeLinea(qivosim::tr("Script map %1: CRC %2, fingerprint %3, %4 variables")
                          .arg(sim.Mapa().Ruta(), sim.Mapa().Crc(), sim.Mapa().Huella())
                          .arg(sim.Mapa().Mapa()->Vars.size()));
     else if (!sim.Mapa().Hay())
-        EscribeLinea(tr("No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)"));
+        EscribeLinea(qivosim::tr("No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)"));
 
     TLectorOrdenes lector;
     QObject::connect(&lector, &TLectorOrdenes::Linea, &sim, &TSimQivo::Orden);
     QObject::connect(&sim, &TSimQivo::Salir, &app, &QCoreApplication::quit);
-    if (lector.Activo()) EscribeLinea(tr("Type help for the commands"));
+    if (lector.Activo()) EscribeLinea(qivosim::tr("Type help for the commands"));
     return app.exec();
 }

@@ -37,7 +37,7 @@ TCanDatos TDimmerSim::Valores() const {
 QList<TCanDatos> TDimmerSim::Orden(const TCanDatos& D, QString& Texto) {
     switch (D[0]) {
     case 0x61:
-        Texto = Tr("read: answers %1").arg(Resumen());
+        Texto = QCoreApplication::translate("TModuloSim", "read: answers %1").arg(Resumen());
         return {Valores()};
     case 0x60:
     case 0x63:
@@ -47,19 +47,19 @@ QList<TCanDatos> TDimmerSim::Orden(const TCanDatos& D, QString& Texto) {
         }
         if (D[0] == 0x63) {
             LimGuardado = Lim;
-            Texto = Tr("limits saved: %1").arg(Resumen());
+            Texto = QCoreApplication::translate("TModuloSim", "limits saved: %1").arg(Resumen());
         } else {
-            Texto = Tr("set: %1").arg(Resumen());
+            Texto = QCoreApplication::translate("TModuloSim", "set: %1").arg(Resumen());
         }
         return {};
     default:
-        Texto = Tr("unknown command %1 ignored").arg(D[0]);
+        Texto = QCoreApplication::translate("TModuloSim", "unknown command %1 ignored").arg(D[0]);
         return {};
     }
 }
 
 QString TDimmerSim::Resumen() const {
-    return Tr("limits %1, power %2 (saved limits %3)").arg(Tres(Lim), Tres(Pot), Tres(LimGuardado));
+    return QCoreApplication::translate("TModuloSim", "limits %1, power %2 (saved limits %3)").arg(Tres(Lim), Tres(Pot), Tres(LimGuardado));
 }
 
 // ---- Servos ----------------------------------------------------------------------------------
@@ -131,7 +131,7 @@ QList<TCanDatos> TServosSim::Orden(const TCanDatos& D, QString& Texto) {
         const char* que = destino == &Pos  ? QT_TRANSLATE_NOOP("TModuloSim", "positions")
                           : destino == &Ld ? QT_TRANSLATE_NOOP("TModuloSim", "lower limits")
                                            : QT_TRANSLATE_NOOP("TModuloSim", "upper limits");
-        Texto = Tr("%1 of servos %2-%3: %4")
+        Texto = QCoreApplication::translate("TModuloSim", "%1 of servos %2-%3: %4")
                     .arg(Tr(que))
                     .arg(p + 1)
                     .arg(p + n)
@@ -140,24 +140,24 @@ QList<TCanDatos> TServosSim::Orden(const TCanDatos& D, QString& Texto) {
     }
     switch (D[0]) {
     case 3:
-        Texto = Tr("read limits: answers %1").arg(Resumen());
+        Texto = QCoreApplication::translate("TModuloSim", "read limits: answers %1").arg(Resumen());
         return Limites();
     case 4:
-        Texto = Tr("selected by a tool");
+        Texto = QCoreApplication::translate("TModuloSim", "selected by a tool");
         return {};
     case 5:
         LdGuardado = Ld;
         LuGuardado = Lu;
         ReGuardado = Re;
         Guardado = true;
-        Texto = Tr("limits saved: %1").arg(Resumen());
+        Texto = QCoreApplication::translate("TModuloSim", "limits saved: %1").arg(Resumen());
         return {};
     case 6:
         for (int s = 0; s < 16; ++s) Re[size_t(s)] = ((D[1] | (D[2] << 8)) >> s) & 1;
-        Texto = Tr("reverse: %1").arg(Resumen());
+        Texto = QCoreApplication::translate("TModuloSim", "reverse: %1").arg(Resumen());
         return {};
     default:
-        Texto = Tr("unknown command %1 ignored").arg(D[0]);
+        Texto = QCoreApplication::translate("TModuloSim", "unknown command %1 ignored").arg(D[0]);
         return {};
     }
 }
@@ -166,6 +166,6 @@ QString TServosSim::Resumen() const {
     QStringList rev;
     for (int s = 0; s < 16; ++s)
         if (Re[size_t(s)]) rev << QString::number(s + 1);
-    return Tr("lower %1 | upper %2 | reversed %3")
-        .arg(Lista(Ld.data(), 16), Lista(Lu.data(), 16), rev.isEmpty() ? Tr("none") : rev.join(QLatin1Char(',')));
+    return QCoreApplication::translate("TModuloSim", "lower %1 | upper %2 | reversed %3")
+        .arg(Lista(Ld.data(), 16), Lista(Lu.data(), 16), rev.isEmpty() ? QCoreApplication::translate("TModuloSim", "none") : rev.join(QLatin1Char(',')));
 }

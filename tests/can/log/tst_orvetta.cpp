@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -376,6 +377,26 @@ private slots:
         QFile log(QDir(b.Carpeta.path()).filePath(QStringLiteral("log.txt")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.readAll(), QByteArray("5,d->s,3,22:0,0,0,0,0,0,0,0\n"));
+    }
+
+    // Last, as it changes the language: the window in Spanish, listening, with nothing cut and
+    // the column titles still over their columns.
+    void enEspanol()
+    {
+        QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
+        const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        QCOMPARE(b.Estado(), QStringLiteral("Escuchando en el puerto UDP %1").arg(b.Servidor));
+        QCOMPARE(f.Button1->Caption(), QStringLiteral("Vaciar lista"));
+        QCOMPARE(f.RadioFiltro[0]->text(), QStringLiteral("TODAS"));
+        const QString titulos = f.LabelColumnas->text();
+        QCOMPARE(titulos.indexOf(QStringLiteral("Tipo")), 21);
+        for (int n = 0; n < 8; ++n)
+            QCOMPARE(titulos.indexOf(QStringLiteral("D%1").arg(n)), 26 + 17 * n + 1);
+        QCOMPARE(TextosRecortados(&f, {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
+        b.Captura(QStringLiteral("orvetta-es.png"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -404,6 +405,21 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Searching Trelmont modules..."));
         QTRY_COMPARE_WITH_TIMEOUT(b.Estado(), QStringLiteral("Limits read from module 5007"), 2000);
         QCOMPARE(b.Lista(), QStringList{"5007"});
+    }
+
+    // Last, as it changes the language: the window in Spanish, connected, with nothing cut.
+    void enEspanol()
+    {
+        QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
+        const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
+        Banco b;
+        QVERIFY(b.Leido());
+        QCOMPARE(b.Estado(), QStringLiteral("Límites leídos del módulo 5007"));
+        QCOMPARE(b.Form->BtnGrabar->Caption(), QStringLiteral("Guardar límites en el módulo"));
+        QCOMPARE(b.Boton("BtnMin", 16)->Caption(), QStringLiteral("Fijar"));
+        QCOMPARE(b.Form->BRev[0]->Caption(), QStringLiteral("INV"));
+        QCOMPARE(TextosRecortados(b.Form.get(), {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
+        b.Captura(QStringLiteral("cantrelmont-es.png"));
     }
 };
 

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -77,6 +80,7 @@ private slots:
     void modoPrueba();
     void libreria();
     void clicSinCambio();
+    void enEspanol();
 };
 
 void TstPanelEditor::abrirRutaIlegible()
@@ -532,6 +536,39 @@ void TstPanelEditor::clicSinCambio()
     QCOMPARE(f->Deshacer.size(), 1);
     QVERIFY(f->Modificado);
     QCOMPARE(f->Props->item(0, 1)->text(), QString::number(f->Panel.Elems[1]->X()));
+}
+
+// Last, as it changes the language: the editor and its XML dialog in Spanish, editing and
+// trying, with nothing cut in the fixed tool strip.
+void TstPanelEditor::enEspanol()
+{
+    QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
+    const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
+    const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS");
+    const auto captura = [&](QWidget* w, const char* nombre) {
+        if (!carpeta.isEmpty()) w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre)));
+    };
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    QCOMPARE(f->Estado->text(),
+             QStringLiteral("Haz clic en una pieza de la biblioteca y luego en el panel donde va."));
+    QCOMPARE(f->BtnProbar->Caption(), QStringLiteral("Probar"));
+    QCOMPARE(f->Props->horizontalHeaderItem(0)->text(), QStringLiteral("Propiedad"));
+    QCOMPARE(TextosRecortados(f.get()).join(QStringLiteral(", ")), QString());
+    captura(f.get(), "editor-es.png");
+    f->CambiaModo();
+    QCOMPARE(f->BtnProbar->Caption(), QStringLiteral("Editar"));
+    QCOMPARE(TextosRecortados(f.get()).join(QStringLiteral(", ")), QString());
+    captura(f.get(), "editor-es-prueba.png");
+
+    TDialogoXml d(f.get());
+    d.Texto->setPlainText(f->Panel.TextoXml());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.windowTitle(), QStringLiteral("XML del panel"));
+    QCOMPARE(d.BtnOk->text(), QStringLiteral("Aceptar"));
+    QCOMPARE(TextosRecortados(&d).join(QStringLiteral(", ")), QString());
+    captura(&d, "editor-xml-es.png");
 }
 
 QTEST_MAIN(TstPanelEditor)

@@ -37,3 +37,12 @@ struct TProcesoSim {
         P.waitForFinished(5000);
     }
 };
+
+// What a stand-in prints on its error stream when it ends at once on these arguments.
+inline QString ErroresSim(const QString& Programa, const QStringList& Args, int& Codigo) {
+    QProcess p;
+    p.start(Programa, Args);
+    if (!p.waitForFinished(10000)) return QStringLiteral("(still running)");
+    Codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardError()).trimmed();
+}

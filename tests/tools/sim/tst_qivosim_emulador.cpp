@@ -25,6 +25,7 @@ class TstQivosimEmulador : public QObject {
     Q_OBJECT
 private slots:
     void emuladorContraQivosim();
+    void espanolSinTomarLaOpcion();
 };
 
 void TstQivosimEmulador::emuladorContraQivosim() {
@@ -88,6 +89,16 @@ void TstQivosimEmulador::emuladorContraQivosim() {
     AlCambiarTarjeta = nullptr;
     PonMapaVentanas(nullptr);
     s.CierraSocket();
+}
+
+// "--lang es" chooses the language and is none of the program's own options.
+void TstQivosimEmulador::espanolSinTomarLaOpcion() {
+    int codigo = 0;
+    QCOMPARE(ErroresSim(QStringLiteral(QIVOSIM), {QStringLiteral("--lang"), QStringLiteral("es"), QStringLiteral("--port"),
+                                                  QStringLiteral("x")},
+                        codigo),
+             QStringLiteral("qivosim: --port necesita un número 0..65535"));
+    QCOMPARE(codigo, 2);
 }
 
 QTEST_MAIN(TstQivosimEmulador)

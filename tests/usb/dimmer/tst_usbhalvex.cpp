@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -276,6 +277,25 @@ private slots:
         QVERIFY(b.Estado().startsWith(QLatin1String("Card 4 ")));
         QVERIFY(b.EstadoError());
         QCOMPARE(b.Form->LampUsb->Caption(), QStringLiteral("FAIL"));
+    }
+
+    // Last, as it changes the language: the window in Spanish, without and with a card.
+    void enEspanol()
+    {
+        QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
+        const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
+        Banco b;
+        b.Abre();
+        QCOMPARE(b.Estado(), QStringLiteral("No hay ninguna tarjeta USB Halvex conectada (conéctala: aparece sola)"));
+        QCOMPARE(TextosRecortados(b.Form.get(), {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
+        b.Captura(QStringLiteral("usbhalvex-es-sin-tarjeta.png"));
+        THidFalsoDispositivo *dev = b.Enchufa(3);
+        b.Valores(dev, {100, 150, 90}, {80, 120, 10});
+        QCOMPARE(b.Estado(), QStringLiteral("Valores leídos de la tarjeta 3"));
+        QCOMPARE(b.Form->BtnLeer->Caption(), QStringLiteral("Leer de la tarjeta"));
+        QCOMPARE(b.Form->BtnGrabar->Caption(), QStringLiteral("Guardar límites"));
+        QCOMPARE(TextosRecortados(b.Form.get(), {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
+        b.Captura(QStringLiteral("usbhalvex-es.png"));
     }
 };
 
