@@ -3,6 +3,7 @@
 // line it prints when it listens, its output kept for checks, ended when the test ends.
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUdpSocket>
 #include <QtTest>
 
 struct TProcesoSim {
@@ -45,4 +46,11 @@ inline QString ErroresSim(const QString& Programa, const QStringList& Args, int&
     if (!p.waitForFinished(10000)) return QStringLiteral("(still running)");
     Codigo = p.exitCode();
     return QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
+// A UDP port nobody listens on right now, for a tool whose own port must be known in advance.
+inline quint16 PuertoLibre() {
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
 }

@@ -8,19 +8,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
-
-namespace {
-
-quint16 PuertoLibre() {
-    QUdpSocket s;
-    s.bind(QHostAddress::LocalHost, 0);
-    return s.localPort();
-}
-
-
-} // namespace
 
 class TstCansimHalvex : public QObject {
     Q_OBJECT

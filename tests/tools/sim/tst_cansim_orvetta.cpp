@@ -6,18 +6,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
-
-namespace {
-
-quint16 PuertoLibre() {
-    QUdpSocket s;
-    s.bind(QHostAddress::LocalHost, 0);
-    return s.localPort();
-}
-
-} // namespace
 
 class TstCansimOrvetta : public QObject {
     Q_OBJECT
