@@ -3,28 +3,14 @@
 // cards the model table knows.
 #include "uAjustesEmu.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "uFuzzFichero.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QTemporaryDir& Carpeta() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString ruta = Carpeta().filePath(QStringLiteral("qivoemulator.ini"));
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString ruta = EscribeEntrada(QStringLiteral("qivoemulator.ini"), data, size);
+    if (ruta.isEmpty()) return 0;
 
     TAjustesEmu a;
     CargaAjustes(ruta, a);

@@ -2,28 +2,14 @@
 // crash, and only the values the tools can use may come out of it.
 #include "uCanNodos.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "uFuzzFichero.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QTemporaryDir& Carpeta() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        QFile f(Carpeta().filePath(QStringLiteral("qivo.ini")));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    const TCanConfig c = CargaConfigCan(Carpeta().path(), {});
+    if (EscribeEntrada(QStringLiteral("qivo.ini"), data, size).isEmpty()) return 0;
+    const TCanConfig c = CargaConfigCan(CarpetaFuzz().path(), {});
     bool ok = false;
     const int red = c.Red.toInt(&ok);
     if (!ok || red < 0 || red > 255 || c.Timeout <= 0) __builtin_trap();

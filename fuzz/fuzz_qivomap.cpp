@@ -2,29 +2,15 @@
 // answer (or a clear error) for every command, never a crash.
 #include "uQivomap.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
+#include "uFuzzFichero.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QTemporaryDir& Carpeta() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString ruta = Carpeta().filePath(QStringLiteral("fuzz.map"));
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString ruta = EscribeEntrada(QStringLiteral("fuzz.map"), data, size);
+    if (ruta.isEmpty()) return 0;
     QString salida, errores;
     QTextStream out(&salida), err(&errores);
     for (const QStringList& args : {QStringList{QStringLiteral("check"), ruta},
