@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds, once, what the Windows build of the suite needs and Debian does not ship for Windows:
+# Qt's qtbase and hidapi, both from Debian's own source packages, into a cache outside the tree
+# (QIVO_WIN_CACHE, ~/.cache/qivo unless set). A later run finds them there and does nothing.
+#
+# Source packages are fetched through a private apt configuration holding one deb-src line; the
+# machine's own apt sources are read (to find its Debian mirror) but never changed.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cache="${QIVO_WIN_CACHE:-$HOME/.cache/qivo}"
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p "$cache"
+
+# The host Qt decides the version: moc, rcc and lrelease of the host build against it.
+qtver=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+qtupstream=${qtver%%+*}; qtupstream=${qtupstream%%-*}
+qtprefix="$cache/qt-$qtupstream-mingw64"
+hidver=$(dpkg-query -W -f='${source:Version}' libhidapi-dev)
+hidprefix="$cache/hidapi-win"
+
+# The machine's Debian mirror (the first one serving the release's main component).
+mirror() {
+  local codename uri=""
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
+    uri=$(awk -v c="$codename" '
+      BEGIN { RS=""; FS="\n" }
+      {
+        u=""; s=0; m=0
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^URIs:/)       { split($i, a, /[ \t]+/); u=a[2] }
+          if ($i ~ /^Suites:/)     { n=split($i, a, /[ \t]+/); for (j = 2; j <= n; j++) if (a[j] == c) s=1 }
+          if ($i ~ /^Components:/) { if ($i ~ /[ \t]main([ \t]|$)/) m=1 }
+        }
+        if (u != "" && s && m) { print u; exit }
+      }' /etc/apt/sources.list.d/*.sources)
+  fi
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk -v c="$codename" '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i ~ /:\/\//) { if ($(i+1) == c) { print $i; exit } } }' /etc/apt/sources.list)
+  fi
+  [ -n "$uri" ] || { echo "No Debian mirror for $codename main found in the apt sources" >&2; return 1; }
+  echo "$uri $codename"
+}
+
+# apt-get source PACKAGE=VERSION into $cache/src, through the private configuration.
+fetch_source() {
+  local pkg=$1 ver=$2 apt="$cache/apt" uri codename
+  read -r uri codename < <(mirror)
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$cache/src"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $codename main" > "$apt/sources.list"
+  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/none"
+              -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
+  if [ ! -f "$apt/updated" ]; then
+    apt-get "${opts[@]}" update -q
+    touch "$apt/updated"
+  fi
+  (cd "$cache/src" && apt-get "${opts[@]}" source -q "$pkg=$ver")
+}
+
+if [ ! -f "$qtprefix/.complete" ]; then
+  src=$(find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qtupstream*" 2>/dev/null | head -n 1 || true)
+  if [ -z "$src" ]; then
+    fetch_source qt6-base "$qtver"
+    src=$(find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qtupstream*" | head -n 1)
+  fi
+  cp "$here/mingw64.cmake" "$cache/mingw64.cmake"
+  # A used build folder keeps its feature cache and ignores changed -no-feature flags: start empty.
+  rm -rf "$cache/qt-build" "$qtprefix"
+  mkdir -p "$cache/qt-build"
+  echo "Configuring Qt $qtupstream for Windows (the build takes about 40 minutes on two cores)"
+  (cd "$cache/qt-build" && "$src/configure" -prefix "$qtprefix" \
+      -xplatform win32-g++ -qt-host-path /usr -release -nomake examples -nomake tests \
+      -no-opengl -no-dbus -no-icu -no-openssl -schannel -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg \
+      -qt-freetype -qt-harfbuzz -qt-doubleconversion -no-zstd \
+      -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
+      -no-feature-tabletevent -no-feature-androiddeployqt -no-feature-qmake \
+      -no-feature-direct2d -no-feature-tuiotouch \
+      -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/mingw64.cmake" \
+         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  nice -n 19 cmake --build "$cache/qt-build" -j "$jobs"
+  cmake --install "$cache/qt-build"
+  # Qt's own dialog texts in Spanish, as the Linux build takes them from Debian.
+  mkdir -p "$qtprefix/translations"
+  cp /usr/share/qt6/translations/qtbase_es.qm "$qtprefix/translations/" 2>/dev/null || true
+  echo "qt6-base $qtver" > "$qtprefix/SOURCE-VERSION"
+  touch "$qtprefix/.complete"
+  rm -rf "$cache/qt-build"
+fi
+
+if [ ! -f "$hidprefix/.complete" ]; then
+  hsrc=$(find "$cache/src" -maxdepth 1 -type d -name "hidapi-*" 2>/dev/null | head -n 1 || true)
+  if [ -z "$hsrc" ]; then
+    fetch_source hidapi "$hidver"
+    hsrc=$(find "$cache/src" -maxdepth 1 -type d -name "hidapi-*" | head -n 1)
+  fi
+  rm -rf "$cache/hidapi-build" "$hidprefix"
+  cmake -S "$hsrc" -B "$cache/hidapi-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$hidprefix"
+  nice -n 19 cmake --build "$cache/hidapi-build" -j "$jobs"
+  cmake --install "$cache/hidapi-build"
+  echo "hidapi $hidver" > "$hidprefix/SOURCE-VERSION"
+  touch "$hidprefix/.complete"
+  rm -rf "$cache/hidapi-build"
+fi
+echo "Qt for Windows: $qtprefix"
+echo "hidapi for Windows: $hidprefix"
