@@ -1,5 +1,29 @@
 # Helpers shared by every folder of the suite.
 
+# Where an installation puts things. On Windows the suite is one folder: the programs, what they
+# ship and the runtime they need side by side (the programs look beside themselves first).
+include(GNUInstallDirs)
+if(WIN32)
+  set(QIVO_DIR_PROGRAMAS .)
+  set(QIVO_DIR_DATOS .)
+  set(QIVO_DIR_DOC licences)
+else()
+  set(QIVO_DIR_PROGRAMAS ${CMAKE_INSTALL_BINDIR})
+  set(QIVO_DIR_DATOS ${CMAKE_INSTALL_DATADIR}/qivo)
+  set(QIVO_DIR_DOC ${CMAKE_INSTALL_DATADIR}/doc/qivo-suite)
+endif()
+
+# qivo_programa(target icon-id): one of the suite's window programs. On Windows it is a windowed
+# program (no console) and carries its icon, the one of its desktop entry on Linux.
+function(qivo_programa target id)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  if(WIN32)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_icono.rc)
+    file(WRITE ${rc} "1 ICON \"${PROJECT_SOURCE_DIR}/resources/icons/win/${id}.ico\"\n")
+    target_sources(${target} PRIVATE ${rc})
+  endif()
+endfunction()
+
 # Warnings for our own code.
 function(qivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
@@ -17,6 +41,9 @@ function(qivo_library name)
   qivo_warnings(${name})
 endfunction()
 
+# Tests that cannot run under Wine, as "name|reason".
+include(${CMAKE_CURRENT_LIST_DIR}/QivoWine.cmake)
+
 # qivo_test(name SOURCES ... LIBS ... [ARGS ...]): one test program registered with CTest.
 # Tests run on the offscreen platform with private data and configuration folders, in English
 # whatever the machine's language (a test that wants Spanish installs it itself).
@@ -26,6 +53,20 @@ function(qivo_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qivo_warnings(${name})
+  # Built for Windows and run under Wine, a test that cannot run there says why and is skipped.
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    foreach(omitido IN LISTS QIVO_WINE_OMITIDOS)
+      string(FIND "${omitido}" "|" corte)
+      string(SUBSTRING "${omitido}" 0 ${corte} quien)
+      if(quien STREQUAL name)
+        math(EXPR corte "${corte} + 1")
+        string(SUBSTRING "${omitido}" ${corte} -1 porque)
+        add_test(NAME ${name} COMMAND sh -c "echo 'Skipped under Wine: ${porque}'; exit 77")
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+        return()
+      endif()
+    endforeach()
+  endif()
   add_test(NAME ${name} COMMAND ${name} ${A_ARGS})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)

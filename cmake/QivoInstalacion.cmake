@@ -8,6 +8,8 @@
 #   <prefix>/lib/udev/rules.d             access to the USB cards for the user at the seat
 #   <prefix>/share/doc/qivo-suite         licences (ours and the B612 fonts'), changelog
 #
+# On Windows the suite installs into one folder instead (cmake/QivoWindows.cmake).
+#
 # Included after every folder, so that only programs this build defines are installed.
 include(GNUInstallDirs)
 
@@ -17,7 +19,7 @@ set(QIVO_WEB "https://qivo-suite.example.org/" CACHE STRING "Home page named in 
 
 set(qivo_res ${PROJECT_SOURCE_DIR}/resources)
 set(qivo_tamanos_icono 16 24 32 48 64 128 256)
-set(qivo_doc ${CMAKE_INSTALL_DATADIR}/doc/qivo-suite)
+set(qivo_doc ${QIVO_DIR_DOC})
 
 # Program name and the name of its desktop entry and icon.
 set(QIVO_PROGRAMAS qivoemulator CANHalvex CANTrelmont Orvetta USBHalvex)
@@ -26,13 +28,20 @@ foreach(programa IN LISTS QIVO_PROGRAMAS)
     continue()
   endif()
   string(TOLOWER ${programa} id)
-  install(TARGETS ${programa} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${programa} RUNTIME DESTINATION ${QIVO_DIR_PROGRAMAS})
+  if(WIN32)
+    continue()
+  endif()
   install(FILES ${qivo_res}/desktop/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${qivo_res}/icons/${id}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   foreach(t IN LISTS qivo_tamanos_icono)
     install(FILES ${qivo_res}/icons/${t}/${id}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${t}x${t}/apps)
   endforeach()
 endforeach()
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/QivoWindows.cmake)
+  return()
+endif()
 if(TARGET qivoemulator)
   install(FILES ${qivo_res}/desktop/qivoemulator.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

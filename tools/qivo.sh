@@ -9,6 +9,9 @@
 #   tools/qivo.sh trcheck    fail when a text has no finished translation or is no longer used
 #   tools/qivo.sh package  build in Release, write build-pkg/qivo-suite_<version>_<arch>.deb and
 #                          check the installed suite (layout, emulator, desktop entries, lintian)
+#   tools/qivo.sh windows  cross-build the Windows release: build-win/qivo-suite-<version>-win64.zip
+#                          and ...-win64-setup.exe (the first run builds Qt for Windows, about an hour)
+#   tools/qivo.sh windows-test  build the tests for Windows and run them under Wine
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -20,6 +23,11 @@ case "${1:-}" in
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   package) pkgs+=(dpkg-dev desktop-file-utils lintian) ;;
+  windows|windows-test)
+    # MinGW-w64 with posix threads, the tools to fetch and build Debian's Qt and hidapi sources,
+    # NSIS for the setup program, Wine and Xvfb to run the tests.
+    pkgs+=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev nsis)
+    if [ "$1" = windows-test ]; then pkgs+=(wine64 xvfb xauth); fi ;;
 esac
 
 install_missing() {
@@ -125,6 +133,15 @@ case "${1:-}" in
     (cd build-pkg && ctest --output-on-failure -V -R '^inst_tst_instalacion$')
     ls build-pkg/qivo-suite_*.deb
     ;;
+  windows)
+    install_missing
+    bash tools/win/build.sh release
+    ;;
+  windows-test)
+    install_missing
+    shift
+    bash tools/win/build.sh test "$@"
+    ;;
   *)
-    echo "usage: tools/qivo.sh run|test|bench|fuzz|package|lupdate|trcheck" >&2; exit 2 ;;
+    echo "usage: tools/qivo.sh run|test|bench|fuzz|package|lupdate|trcheck|windows|windows-test" >&2; exit 2 ;;
 esac

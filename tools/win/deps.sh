@@ -83,6 +83,10 @@ if [ ! -f "$qtprefix/.complete" ]; then
   mkdir -p "$qtprefix/translations"
   cp /usr/share/qt6/translations/qtbase_es.qm "$qtprefix/translations/" 2>/dev/null || true
   echo "qt6-base $qtver" > "$qtprefix/SOURCE-VERSION"
+  # The release carries Qt's licence and Debian's record of every licence in the source.
+  mkdir -p "$qtprefix/licences"
+  cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$qtprefix/licences/"
+  cp "$src/debian/copyright" "$qtprefix/licences/qt6-base-copyright.txt"
   touch "$qtprefix/.complete"
   rm -rf "$cache/qt-build"
 fi
