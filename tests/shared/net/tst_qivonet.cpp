@@ -6,15 +6,10 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include <sys/socket.h>
-
 namespace {
 
-int BufferSocket(QUdpSocket& s, int opcion) {
-    int valor = 0;
-    socklen_t largo = sizeof valor;
-    getsockopt(static_cast<int>(s.socketDescriptor()), SOL_SOCKET, opcion, &valor, &largo);
-    return valor;
+int BufferSocket(QUdpSocket& s, QAbstractSocket::SocketOption opcion) {
+    return s.socketOption(opcion).toInt();
 }
 
 int LimiteKernel(const char* ruta) {
@@ -46,12 +41,19 @@ void TstQivoNet::ajustaBuffersDespuesDeBind() {
     QUdpSocket s;
     QVERIFY(s.bind(QHostAddress::LocalHost, 0));
     QivoNet::AjustaSocket(&s);
-    // Linux doubles what it is asked for, after capping it at the sysctl limit.
+    const auto rcv = QAbstractSocket::ReceiveBufferSizeSocketOption;
+    const auto snd = QAbstractSocket::SendBufferSizeSocketOption;
+    // Linux doubles what it is asked for, after capping it at the sysctl limit; systems without
+    // those limits (Windows) give what was asked.
     const int rmax = LimiteKernel("/proc/sys/net/core/rmem_max");
     const int wmax = LimiteKernel("/proc/sys/net/core/wmem_max");
-    if (rmax < 0 || wmax < 0) QSKIP("kernel limits not readable");
-    QCOMPARE(BufferSocket(s, SO_RCVBUF), 2 * std::min(QivoNet::TamBufferSocket, rmax));
-    QCOMPARE(BufferSocket(s, SO_SNDBUF), 2 * std::min(QivoNet::TamBufferSocket, wmax));
+    if (rmax < 0 || wmax < 0) {
+        QVERIFY(BufferSocket(s, rcv) >= QivoNet::TamBufferSocket);
+        QVERIFY(BufferSocket(s, snd) >= QivoNet::TamBufferSocket);
+        return;
+    }
+    QCOMPARE(BufferSocket(s, rcv), 2 * std::min(QivoNet::TamBufferSocket, rmax));
+    QCOMPARE(BufferSocket(s, snd), 2 * std::min(QivoNet::TamBufferSocket, wmax));
 }
 
 void TstQivoNet::ajustaIgnoraSocketsNoAbiertos() {
