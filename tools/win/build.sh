@@ -37,7 +37,11 @@ rt_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dl
 wp_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 [ -f "$wp_dir/libwinpthread-1.dll" ] || wp_dir=/usr/x86_64-w64-mingw32/lib
 
-PKG_CONFIG_LIBDIR="$hid/lib/pkgconfig" cmake -S "$raiz" -B "$dir" -G Ninja \
+# ccache, where installed, makes a rebuild after a small change quick.
+lanzador=()
+command -v ccache >/dev/null && lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+PKG_CONFIG_LIBDIR="$hid/lib/pkgconfig" cmake -S "$raiz" -B "$dir" -G Ninja "${lanzador[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
   -DPKG_CONFIG_EXECUTABLE=/usr/bin/x86_64-w64-mingw32-pkg-config \
   -DQIVO_TESTS=$tests -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh"
