@@ -567,7 +567,9 @@ bool LeeGuionTexto(const QString& Fichero, const QString& Texto, TGuionPrueba& G
     Guion.Fichero = Fichero;
     Error = TErrorGuion();
     TLector lector(Fichero, Guion, Error);
-    const QStringList lineas = Texto.split(u'\n');
+    QStringView todo(Texto);
+    if (todo.startsWith(QChar(0xFEFF))) todo = todo.mid(1);
+    const QStringList lineas = todo.toString().split(u'\n');
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         QString l = lineas[i];
         if (l.endsWith(u'\r')) l.chop(1);
