@@ -353,11 +353,7 @@ void TEjecutorPrueba::EmpiezaComprobacion(const TPasoPrueba& P) {
     const bool cumple = Cumple(FPunto, FUltimoVisto, P.Esperado);
     switch (P.Modo) {
     case TModoEspera::Dentro:
-        if (cumple) {
-            FEsperando = false;
-            ++FPaso;
-            return;
-        }
+        if (cumple) return Pasa();
         break;
     case TModoEspera::Mantiene:
         if (!cumple) {
@@ -378,27 +374,16 @@ void TEjecutorPrueba::Evalua(bool Plazo) {
     const QString punto = Describe(FPunto);
     switch (p.Modo) {
     case TModoEspera::Dentro:
-        if (cumple) {
-            FPlazo->stop();
-            FEsperando = false;
-            ++FPaso;
-            return;
-        }
+        if (cumple) return Pasa();
         if (!Plazo) return;
         break;
     case TModoEspera::Tras:
         if (!Plazo) return;
-        if (cumple) {
-            FEsperando = false;
-            ++FPaso;
-            return;
-        }
+        if (cumple) return Pasa();
         break;
     case TModoEspera::Mantiene:
         if (cumple) {
-            if (!Plazo) return;
-            FEsperando = false;
-            ++FPaso;
+            if (Plazo) Pasa();
             return;
         }
         // Changed while it had to stay: a failure at once, whoever is to blame.
@@ -427,16 +412,19 @@ void TEjecutorPrueba::Evalua(bool Plazo) {
     Falla(p, punto, esperado, FUltimoVisto.Mostrado, EtiquetaDe(FPunto), false);
 }
 
+void TEjecutorPrueba::Pasa() {
+    FPlazo->stop();
+    FEsperando = false;
+    FSoloTiempo = false;
+    ++FPaso;
+}
+
 void TEjecutorPrueba::VenceEspera() {
     if (FFase != TFase::Corriendo || !FEsperando) return;
-    if (FSoloTiempo) {
-        FEsperando = false;
-        FSoloTiempo = false;
-        ++FPaso;
-        Avanza();
-        return;
-    }
-    Evalua(true);
+    if (FSoloTiempo)
+        Pasa();
+    else
+        Evalua(true);
     Avanza();
 }
 

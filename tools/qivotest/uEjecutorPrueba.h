@@ -113,6 +113,7 @@ private:
     void EmpiezaComprobacion(const TPasoPrueba& P);
     void Evalua(bool Plazo);
     void VenceEspera();
+    void Pasa(); // the waiting step passed: on to the next
     void Falla(const TPasoPrueba& P, const QString& Punto, const QString& Esperado, const QString& Visto,
                const QString& Etiqueta, bool Error, const QString& Mensaje = QString());
     void FallaError(const TPasoPrueba& P, const QString& Mensaje);

@@ -343,17 +343,28 @@ private:
         return true;
     }
 
-    bool Pon(TPasoPrueba& P) {
-        P.Verbo = TPasoPrueba::Pon;
+    // The head every input step shares: the verb, an optional card, the kind word and the point.
+    bool CabezaAccion(TPasoPrueba& P, TPasoPrueba::TVerbo Verbo, const char* Palabra, TObjetoPrueba Objeto,
+                      const char* Clase, const QString& Que) {
+        P.Verbo = Verbo;
         ++I;
         const TTarjetaPrueba* t = nullptr;
         if (!LeeTarjetaOpcional(P.Punto, t)) return false;
         const int col = ColumnaActual();
-        if (!Toma("input")) return false;
-        P.Punto.Objeto = TObjetoPrueba::Entrada;
-        P.Punto.Clase = QStringLiteral("input");
-        if (!LeeReferencia(P.Punto, t, qivotest::tr("an input number or script variable name"))) return false;
-        if (!Valida(P.Punto, t, col)) return false;
+        if (!Toma(Palabra)) return false;
+        P.Punto.Objeto = Objeto;
+        P.Punto.Clase = QLatin1String(Clase);
+        if (!LeeReferencia(P.Punto, t, Que)) return false;
+        // A keyboard variable names the card; the key still needs its number.
+        if (Objeto == TObjetoPrueba::Tecla && !P.Punto.Nombre.isEmpty())
+            return LeeEntero(P.Punto.N, qivotest::tr("a key number"), 0);
+        return Valida(P.Punto, t, col);
+    }
+
+    bool Pon(TPasoPrueba& P) {
+        if (!CabezaAccion(P, TPasoPrueba::Pon, "input", TObjetoPrueba::Entrada, "input",
+                          qivotest::tr("an input number or script variable name")))
+            return false;
         if (EsPalabra("on")) P.Valor = 1;
         else if (EsPalabra("off")) P.Valor = 0;
         else return Espero(qivotest::tr("on or off"));
@@ -362,51 +373,25 @@ private:
     }
 
     bool Analog(TPasoPrueba& P) {
-        P.Verbo = TPasoPrueba::Analog;
-        ++I;
-        const TTarjetaPrueba* t = nullptr;
-        if (!LeeTarjetaOpcional(P.Punto, t)) return false;
-        const int col = ColumnaActual();
-        if (!Toma("input")) return false;
-        P.Punto.Objeto = TObjetoPrueba::Analog;
-        P.Punto.Clase = QStringLiteral("analog input");
-        if (!LeeReferencia(P.Punto, t, qivotest::tr("an analog input number or script variable name"))) return false;
-        if (!Valida(P.Punto, t, col)) return false;
+        if (!CabezaAccion(P, TPasoPrueba::Analog, "input", TObjetoPrueba::Analog, "analog input",
+                          qivotest::tr("an analog input number or script variable name")))
+            return false;
         if (!Toma("to")) return false;
         return LeeEntero(P.Valor, qivotest::tr("a whole number"));
     }
 
     bool Pulsa(TPasoPrueba& P) {
-        P.Verbo = TPasoPrueba::Pulsa;
-        ++I;
-        const TTarjetaPrueba* t = nullptr;
-        if (!LeeTarjetaOpcional(P.Punto, t)) return false;
-        const int col = ColumnaActual();
-        if (!Toma("key")) return false;
-        P.Punto.Objeto = TObjetoPrueba::Tecla;
-        P.Punto.Clase = QStringLiteral("key");
-        if (!LeeReferencia(P.Punto, t, qivotest::tr("a key number or the keyboard's script variable name"))) return false;
-        // A keyboard variable names the card; the key still needs its number.
-        if (!P.Punto.Nombre.isEmpty()) {
-            if (!LeeEntero(P.Punto.N, qivotest::tr("a key number"), 0)) return false;
-        } else if (!Valida(P.Punto, t, col)) {
+        if (!CabezaAccion(P, TPasoPrueba::Pulsa, "key", TObjetoPrueba::Tecla, "key",
+                          qivotest::tr("a key number or the keyboard's script variable name")))
             return false;
-        }
         P.Valor = P.Punto.N;
         return true;
     }
 
     bool Gira(TPasoPrueba& P) {
-        P.Verbo = TPasoPrueba::Gira;
-        ++I;
-        const TTarjetaPrueba* t = nullptr;
-        if (!LeeTarjetaOpcional(P.Punto, t)) return false;
-        const int col = ColumnaActual();
-        if (!Toma("encoder")) return false;
-        P.Punto.Objeto = TObjetoPrueba::Encoder;
-        P.Punto.Clase = QStringLiteral("encoder");
-        if (!LeeReferencia(P.Punto, t, qivotest::tr("an encoder's first input or script variable name"))) return false;
-        if (!Valida(P.Punto, t, col)) return false;
+        if (!CabezaAccion(P, TPasoPrueba::Gira, "encoder", TObjetoPrueba::Encoder, "encoder",
+                          qivotest::tr("an encoder's first input or script variable name")))
+            return false;
         if (!Toma("by")) return false;
         const int colValor = ColumnaActual();
         if (!LeeEntero(P.Valor, qivotest::tr("steps such as +5 or -3"), -MaxPasosEncoder, MaxPasosEncoder)) return false;
