@@ -3045,7 +3045,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 es un encoder o un teclado: no tiene valor que comprobar</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+44"/>
         <source>to stay %1 for %2</source>
         <translation>que siguiera %1 durante %2</translation>
     </message>
@@ -3061,7 +3061,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 en %2</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>scenario %1: %2</source>
         <translation>escenario %1: %2</translation>
     </message>
@@ -3169,12 +3169,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+17"/>
-        <location line="+254"/>
+        <location line="+239"/>
         <source>a point named by number needs its card (MODEL DEVICE) before it</source>
         <translation>un punto nombrado por número necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-204"/>
         <source>%1 %2 has no %3</source>
         <translation>%1 %2 no tiene %3</translation>
     </message>
@@ -3214,18 +3214,18 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>el nombre del escenario entre comillas dobles</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <location line="+94"/>
+        <location line="+30"/>
+        <location line="+68"/>
         <source>an input number or script variable name</source>
         <translation>un número de entrada o un nombre de variable del script</translation>
     </message>
     <message>
-        <location line="-90"/>
+        <location line="-64"/>
         <source>on or off</source>
         <translation>on u off</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+7"/>
         <source>an analog input number or script variable name</source>
         <translation>un número de entrada analógica o un nombre de variable del script</translation>
     </message>
@@ -3235,17 +3235,17 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>un número entero</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+5"/>
         <source>a key number or the keyboard&apos;s script variable name</source>
         <translation>un número de tecla o el nombre de variable del teclado en el script</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-25"/>
         <source>a key number</source>
         <translation>un número de tecla</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+33"/>
         <source>an encoder&apos;s first input or script variable name</source>
         <translation>la primera entrada de un encoder o un nombre de variable del script</translation>
     </message>
