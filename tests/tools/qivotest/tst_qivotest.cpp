@@ -73,6 +73,7 @@ private slots:
     void EjemploQuePasa();
     void EjemploQueFalla();
     void JUnitJsonYFiltro();
+    void ValorQueNoLlega();
     void ServidorQueCalla();
     void Interrupcion_data();
     void Interrupcion();
@@ -180,6 +181,29 @@ for s in root.findall('testsuite'):
     const TRun nada = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"), QStringLiteral("zzz"), fallo});
     QCOMPARE(nada.Codigo, 2);
     QCOMPARE(nada.Errores.trimmed(), QStringLiteral("qivotest: no scenario name contains \"zzz\""));
+}
+
+// A server that lives (it pings) but sends no value: at the deadline it may have been quiet for
+// a while, and the failure is reported once it answers the question whether it is still there.
+void TstQivotest::ValorQueNoLlega() {
+    TProcesoSim sim;
+    QVERIFY2(sim.Arranca(QStringLiteral(QIVOSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--no-loopback")}),
+             qPrintable(sim.Salida));
+    QTemporaryDir dir;
+    const QString f = Fichero(dir, QStringLiteral("quiet.qt"),
+                              QStringLiteral("cards: VORDA 12\n"
+                                             "scenario \"no loop-back\"\n"
+                                             "  set VORDA 12 input 20 on\n"
+                                             "  expect VORDA 12 output 20 on within 1500 ms\n"
+                                             "scenario \"next\"\n"
+                                             "  wait 1 ms\n"));
+    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), f});
+    QCOMPARE(r.Codigo, 1);
+    const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lineas.size(), 2);
+    QCOMPARE(lineas[0], f + QStringLiteral(":4: scenario \"no loop-back\": VORDA 12 output 20: expected on within 1.5 s, "
+                                           "last seen nothing (QIVO sent no value)"));
+    QVERIFY2(lineas[1].startsWith(QStringLiteral("1 passed, 1 failed in ")), qPrintable(Info(r)));
 }
 
 void TstQivotest::ServidorQueCalla() {
