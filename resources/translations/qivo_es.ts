@@ -2030,7 +2030,8 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>Origen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../../emulator/map/uQivoMapa.cpp" line="+347"/>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="+1"/>
         <source>Var 0000 (all scripts)</source>
         <translation>Var 0000 (todos los scripts)</translation>
     </message>
@@ -2937,6 +2938,424 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <location line="+5"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
+    </message>
+</context>
+<context>
+    <name>qivotest</name>
+    <message>
+        <location filename="../../tools/qivotest/main.cpp" line="+38"/>
+        <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
+for the run, inputs are set and the outputs, digits and values the script sends back are checked.
+Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>
+        <translation>Ejecuta los escenarios de ficheros de escenarios contra un servidor QIVO: las tarjetas que nombra un fichero se emulan
+durante la ejecución, se ponen entradas y se comprueban las salidas, dígitos y valores que devuelve el script.
+Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un error de fichero o de conexión.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>QIVO server to link to (default 127.0.0.1:8092).</source>
+        <translation>Servidor QIVO con el que enlazar (por defecto 127.0.0.1:8092).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Also write a JUnit XML report to FILE.</source>
+        <translation>Escribir además un informe JUnit XML en FILE.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print the report as JSON instead of text.</source>
+        <translation>Mostrar el informe en JSON en lugar de texto.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Run only the scenarios whose name contains TEXT (any case).</source>
+        <translation>Ejecutar solo los escenarios cuyo nombre contiene TEXT (sin distinguir mayúsculas).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print the link&apos;s log on standard error.</source>
+        <translation>Mostrar el registro del enlace en la salida de errores.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Scenario files, run in the order given.</source>
+        <translation>Ficheros de escenarios, ejecutados en el orden dado.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>no scenario file given (qivotest --help shows how)</source>
+        <translation>no se ha indicado ningún fichero de escenarios (qivotest --help explica cómo)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>no scenario name contains &quot;%1&quot;</source>
+        <translation>ningún nombre de escenario contiene &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>cannot write the JUnit report %1: %2</source>
+        <translation>no se puede escribir el informe JUnit %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+129"/>
+        <source>cannot open a UDP socket: %1</source>
+        <translation>no se puede abrir un socket UDP: %1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>QIVO server &quot;%1&quot; not found</source>
+        <translation>no se encuentra el servidor QIVO &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>QIVO at %1 does not answer (is it running, with Monitor_disable=No?)</source>
+        <translation>QIVO en %1 no responde (¿está en marcha, con Monitor_disable=No?)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>QIVO at %1 did not link %2 (%3)</source>
+        <translation>QIVO en %1 no ha enlazado %2 (%3)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>QIVO at %1 did not finish sending the script map</source>
+        <translation>QIVO en %1 no ha terminado de enviar el mapa del script</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>QIVO at %1 stopped answering (nothing heard for %2 s) at %3</source>
+        <translation>QIVO en %1 ha dejado de responder (nada recibido en %2 s) en %3</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>QIVO at %1 refused %2: %3</source>
+        <translation>QIVO en %1 ha rechazado %2: %3</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+11"/>
+        <source>%n card(s) linked, running the scenarios</source>
+        <translation>
+            <numerusform>%n tarjeta enlazada, ejecutando los escenarios</numerusform>
+            <numerusform>%n tarjetas enlazadas, ejecutando los escenarios</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+110"/>
+        <source>%1 is an encoder or a keyboard: it has no value to check</source>
+        <translation>%1 es un encoder o un teclado: no tiene valor que comprobar</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>to stay %1 for %2</source>
+        <translation>que siguiera %1 durante %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+7"/>
+        <source>%1 after %2</source>
+        <translation>%1 tras %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 within %2</source>
+        <translation>%1 en %2</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>scenario %1: %2</source>
+        <translation>escenario %1: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>scenario %1: %2: expected %3, last seen %4</source>
+        <translation>escenario %1: %2: se esperaba %3, último valor visto %4</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>interrupted</source>
+        <translation>interrumpido</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>device %1 is not emulated</source>
+        <translation>el dispositivo %1 no está emulado</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>%1: QIVO sent no script map, so points cannot be named by variable</source>
+        <translation>%1: QIVO no ha enviado mapa del script, así que no se pueden nombrar puntos por variable</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1 names no point in the script map (&quot;%2&quot;)</source>
+        <translation>%1 no nombra ningún punto en el mapa del script (&quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is not a variable of the script map</source>
+        <translation>%1 no es una variable del mapa del script</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is no %2 in the script map</source>
+        <translation>%1 no es %2 en el mapa del script</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is on IDX %2 in the script map, not on device %3</source>
+        <translation>%1 está en el IDX %2 en el mapa del script, no en el dispositivo %3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is on IDX %2 in the script map, which no emulated card has</source>
+        <translation>%1 está en el IDX %2 en el mapa del script, que no tiene ninguna tarjeta emulada</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>nothing (QIVO sent no value)</source>
+        <translation>nada (QIVO no ha enviado valor)</translation>
+    </message>
+    <message>
+        <location filename="../../tools/qivotest/uGuionPrueba.cpp" line="+127"/>
+        <source>the quoted text is not closed</source>
+        <translation>falta cerrar las comillas del texto</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+2"/>
+        <source>cards:, scenario or a step (set, analog, press, turn, wait, expect)</source>
+        <translation>cards:, scenario o un paso (set, analog, press, turn, wait, expect)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a step needs a scenario &quot;NAME&quot; line above it</source>
+        <translation>un paso necesita una línea scenario &quot;NOMBRE&quot; antes</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+17"/>
+        <source>the end of the line</source>
+        <translation>el final de la línea</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>expected %1, found %2</source>
+        <translation>se esperaba %1, pero hay %2</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>a time such as 500 ms or 2 s</source>
+        <translation>un tiempo como 500 ms o 2 s</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>ms or s after the number</source>
+        <translation>ms o s tras el número</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>a time of at most one hour</source>
+        <translation>un tiempo de una hora como máximo</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>the device number of the %1</source>
+        <translation>el número de dispositivo de la %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 is not one of the cards of this file (cards: line)</source>
+        <translation>%1 %2 no es una de las tarjetas de este fichero (línea cards:)</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <location line="+239"/>
+        <source>a point named by number needs its card (MODEL DEVICE) before it</source>
+        <translation>un punto nombrado por número necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
+    </message>
+    <message>
+        <location line="-204"/>
+        <source>%1 %2 has no %3</source>
+        <translation>%1 %2 no tiene %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>a card model (VORDA, Brovanta, ...)</source>
+        <translation>un modelo de tarjeta (VORDA, Brovanta, ...)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a device number</source>
+        <translation>un número de dispositivo</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>only a Brovanta chains cards, x1 to x4</source>
+        <translation>solo una Brovanta encadena tarjetas, de x1 a x4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>an IDX 0..127</source>
+        <translation>un IDX 0..127</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>device %1 is already a card of this file</source>
+        <translation>el dispositivo %1 ya es una tarjeta de este fichero</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;,&quot; or the end of the line</source>
+        <translation>&quot;,&quot; o el final de la línea</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the scenario&apos;s name in double quotes</source>
+        <translation>el nombre del escenario entre comillas dobles</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location line="+68"/>
+        <source>an input number or script variable name</source>
+        <translation>un número de entrada o un nombre de variable del script</translation>
+    </message>
+    <message>
+        <location line="-64"/>
+        <source>on or off</source>
+        <translation>on u off</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>an analog input number or script variable name</source>
+        <translation>un número de entrada analógica o un nombre de variable del script</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a whole number</source>
+        <translation>un número entero</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>a key number or the keyboard&apos;s script variable name</source>
+        <translation>un número de tecla o el nombre de variable del teclado en el script</translation>
+    </message>
+    <message>
+        <location line="-25"/>
+        <source>a key number</source>
+        <translation>un número de tecla</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>an encoder&apos;s first input or script variable name</source>
+        <translation>la primera entrada de un encoder o un nombre de variable del script</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>steps such as +5 or -3</source>
+        <translation>pasos como +5 o -3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>steps such as +5 or -3, not 0</source>
+        <translation>pasos como +5 o -3, no 0</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>a script variable name</source>
+        <translation>un nombre de variable del script</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>an output number or script variable name</source>
+        <translation>un número de salida o un nombre de variable del script</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>a number or script variable name</source>
+        <translation>un número o un nombre de variable del script</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>value CODE N needs its card (MODEL DEVICE) before it</source>
+        <translation>value CÓDIGO N necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a value code (%1)</source>
+        <translation>un código de valor (%1)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a number</source>
+        <translation>un número</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>what to check: output, digits, input, analog, servo, motor, stepper, relay, config, value or variable</source>
+        <translation>qué comprobar: output, digits, input, analog, servo, motor, stepper, relay, config, value o variable</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>within, after or the end of the line</source>
+        <translation>within, after o el final de la línea</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a digit, a digit range such as 0-2, or a display&apos;s script variable name</source>
+        <translation>un dígito, un rango de dígitos como 0-2 o el nombre de variable de un display</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>on, off, a number or a quoted text</source>
+        <translation>on, off, un número o un texto entre comillas</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+9"/>
+        <source>%n character(s) for the digits</source>
+        <translation>
+            <numerusform>%n carácter para los dígitos</numerusform>
+            <numerusform>%n caracteres para los dígitos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>no scenario in the file (scenario &quot;NAME&quot; and its steps)</source>
+        <translation>el fichero no tiene escenarios (scenario &quot;NOMBRE&quot; y sus pasos)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no cards: line in the file</source>
+        <translation>el fichero no tiene línea cards:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the scenario &quot;%1&quot; has no steps</source>
+        <translation>el escenario &quot;%1&quot; no tiene pasos</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>cannot be read (%1)</source>
+        <translation>no se puede leer (%1)</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>device %1 is another card in %2</source>
+        <translation>el dispositivo %1 es otra tarjeta en %2</translation>
+    </message>
+    <message>
+        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+47"/>
+        <source>%1 passed, %2 failed</source>
+        <translation>%1 correctos, %2 fallidos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>, %1 not run</source>
+        <translation>, %1 sin ejecutar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> in %1 s (scenarios: %2, steps: %3)</source>
+        <translation> en %1 s (escenarios: %2, pasos: %3)</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,128 @@
+// qivotest: runs scenario files of a cockpit script against a QIVO server through emulated cards.
+#include "uEjecutorPrueba.h"
+#include "uGuionPrueba.h"
+#include "uInformePrueba.h"
+#include "uQivoIdioma.h"
+#include "uTextosPrueba.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t gSenal = 0;
+
+extern "C" void AlRecibirSenal(int) { gSenal = 1; }
+
+void Escribe(std::FILE* Donde, const QString& Texto) {
+    std::fputs(Texto.toLocal8Bit().constData(), Donde);
+    std::fputc('\n', Donde);
+    std::fflush(Donde);
+}
+
+void Error(const QString& Texto) { Escribe(stderr, QStringLiteral("qivotest: ") + Texto); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qivotest"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    InstalaTraducciones(app);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(qivotest::tr(
+        "Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated\n"
+        "for the run, inputs are set and the outputs, digits and values the script sends back are checked.\n"
+        "Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error."));
+    p.addHelpOption();
+    p.addVersionOption();
+    const QCommandLineOption servidor(QStringLiteral("server"),
+                                      qivotest::tr("QIVO server to link to (default 127.0.0.1:8092)."),
+                                      QStringLiteral("HOST[:PORT]"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption junit(QStringLiteral("junit"), qivotest::tr("Also write a JUnit XML report to FILE."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption json(QStringLiteral("json"), qivotest::tr("Print the report as JSON instead of text."));
+    const QCommandLineOption filtro(QStringLiteral("filter"),
+                                    qivotest::tr("Run only the scenarios whose name contains TEXT (any case)."),
+                                    QStringLiteral("TEXT"));
+    const QCommandLineOption detalle(QStringLiteral("verbose"), qivotest::tr("Print the link's log on standard error."));
+    p.addOptions({servidor, junit, json, filtro, detalle});
+    p.addPositionalArgument(QStringLiteral("FILE"), qivotest::tr("Scenario files, run in the order given."),
+                            QStringLiteral("FILE..."));
+    p.process(ArgumentosPrograma());
+
+    const QStringList ficheros = p.positionalArguments();
+    if (ficheros.isEmpty()) {
+        Error(qivotest::tr("no scenario file given (qivotest --help shows how)"));
+        return TEjecutorPrueba::CodigoError;
+    }
+    // Every file is read before anything is linked: a typing error costs no link.
+    QList<TGuionPrueba> guiones;
+    for (const QString& f : ficheros) {
+        TGuionPrueba g;
+        TErrorGuion e;
+        if (!LeeGuion(f, g, e)) {
+            Error(e.Mensaje());
+            return TEjecutorPrueba::CodigoError;
+        }
+        guiones << g;
+    }
+    QList<TTarjetaPrueba> tarjetas;
+    TErrorGuion e;
+    if (!UneTarjetas(guiones, tarjetas, e)) {
+        Error(e.Mensaje());
+        return TEjecutorPrueba::CodigoError;
+    }
+
+    const bool enJson = p.isSet(json);
+    TEjecutorPrueba ejecutor(guiones, tarjetas, p.value(filtro));
+    if (ejecutor.Resultados().isEmpty()) {
+        Error(qivotest::tr("no scenario name contains \"%1\"").arg(p.value(filtro)));
+        return TEjecutorPrueba::CodigoError;
+    }
+    ejecutor.PonServidor(p.value(servidor));
+    if (!enJson)
+        ejecutor.AlFallar = [](const TFalloPrueba& f) {
+            Escribe(stdout, QStringLiteral("%1:%2: %3").arg(f.Fichero).arg(f.Linea).arg(f.Mensaje));
+        };
+    if (p.isSet(detalle)) ejecutor.AlLog = [](const QString& t) { Escribe(stderr, t); };
+
+    int codigo = TEjecutorPrueba::CodigoError;
+    QObject::connect(&ejecutor, &TEjecutorPrueba::Terminado, &app, [&](int c) {
+        codigo = c;
+        if (!ejecutor.MensajeError().isEmpty()) Error(ejecutor.MensajeError());
+        if (enJson)
+            std::fputs(InformeJson(ejecutor).constData(), stdout);
+        else
+            Escribe(stdout, TextoResumen(ejecutor));
+        std::fflush(stdout);
+        if (p.isSet(junit)) {
+            QString error;
+            if (!EscribeJUnit(ejecutor, p.value(junit), error)) {
+                Error(qivotest::tr("cannot write the JUnit report %1: %2").arg(p.value(junit), error));
+                codigo = TEjecutorPrueba::CodigoError;
+            }
+        }
+        QCoreApplication::exit(codigo);
+    });
+
+    // Ctrl+C or a stop by the system: the cards are stopped at the server before the end. The
+    // handler only raises a flag; the event loop looks at it.
+    std::signal(SIGINT, AlRecibirSenal);
+    std::signal(SIGTERM, AlRecibirSenal);
+    QTimer vigia;
+    vigia.setInterval(50);
+    QObject::connect(&vigia, &QTimer::timeout, &ejecutor, [&ejecutor] {
+        if (gSenal) ejecutor.Interrumpe();
+    });
+    vigia.start();
+
+    QTimer::singleShot(0, &ejecutor, &TEjecutorPrueba::Empieza);
+    app.exec();
+    return codigo;
+}
