@@ -64,6 +64,8 @@ if [ ! -f "$qtprefix/.complete" ]; then
     src=$(find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qtupstream*" | head -n 1)
   fi
   cp "$here/mingw64.cmake" "$cache/mingw64.cmake"
+  # Qt builds its DirectWrite font database only together with Direct2D, which is left out, but
+  # the Windows platform plugin would still use it: both go. The plugin then uses GDI's fonts.
   # A used build folder keeps its feature cache and ignores changed -no-feature flags: start empty.
   rm -rf "$cache/qt-build" "$qtprefix"
   mkdir -p "$cache/qt-build"
@@ -74,7 +76,7 @@ if [ ! -f "$qtprefix/.complete" ]; then
       -qt-freetype -qt-harfbuzz -qt-doubleconversion -no-zstd \
       -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
       -no-feature-tabletevent -no-feature-androiddeployqt -no-feature-qmake \
-      -no-feature-direct2d -no-feature-tuiotouch \
+      -no-feature-direct2d -no-feature-directwrite3 -no-feature-tuiotouch \
       -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/mingw64.cmake" \
          -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
   nice -n 19 cmake --build "$cache/qt-build" -j "$jobs"
