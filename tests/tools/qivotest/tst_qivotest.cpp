@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/types.h>
+#endif
 
 namespace {
 
@@ -207,6 +209,9 @@ void TstQivotest::ValorQueNoLlega() {
 }
 
 void TstQivotest::ServidorQueCalla() {
+#ifndef Q_OS_UNIX
+    QSKIP("pausing the server from outside needs SIGSTOP, which this system does not have");
+#else
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
     QTemporaryDir dir;
@@ -242,6 +247,7 @@ void TstQivotest::ServidorQueCalla() {
     const QString texto = QString::fromUtf8(junit.readAll());
     QVERIFY2(texto.contains(QStringLiteral("<error message=\"QIVO at")), qPrintable(texto));
     QVERIFY2(texto.contains(QStringLiteral("<skipped/>")), qPrintable(texto));
+#endif
 }
 
 void TstQivotest::Interrupcion_data() {
@@ -256,6 +262,10 @@ void TstQivotest::Interrupcion_data() {
 void TstQivotest::Interrupcion() {
     QFETCH(int, senal);
     QFETCH(QString, momento);
+#ifndef Q_OS_UNIX
+    Q_UNUSED(senal);
+    QSKIP("a test cannot send Ctrl+C to a child of its own without sharing its console here");
+#else
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
     QTemporaryDir dir;
@@ -272,6 +282,7 @@ void TstQivotest::Interrupcion() {
     QCOMPARE(p.exitCode(), 130);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("qivotest: interrupted")));
     QVERIFY2(sim.Dice(QStringLiteral("VORDA 12 (IDX 1): the emulator ended the link")), qPrintable(sim.Salida));
+#endif
 }
 
 void TstQivotest::ErroresAntesDeEnlazar() {
