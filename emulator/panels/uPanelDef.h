@@ -147,6 +147,10 @@ public:
 // The six attributes of a new panel, in order.
 TListaAttr AtributosPanelNuevo();
 
+// An attribute name the writer can store and the reader reads back as it was: letters (lower
+// case: the reader lowers names), digits, "_", "-" and ".".
+bool NombreAtributoValido(const QString& nombre);
+
 QString EscapaXml(const QString& valor);
 QString DesescapaXml(const QString& valor);
 // Appends one record per tag found in texto; throws EPanel for a tag without its ">".
