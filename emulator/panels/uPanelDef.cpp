@@ -160,7 +160,8 @@ const TColorNombre KColores[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-EPanel::EPanel(const QString& mensaje) : std::runtime_error(mensaje.toStdString()), FMensaje(mensaje)
+EPanel::EPanel(const QString& mensaje, qsizetype posicion)
+    : std::runtime_error(mensaje.toStdString()), FMensaje(mensaje), FPosicion(posicion)
 {
 }
 
@@ -565,7 +566,7 @@ void LeeEtiquetas(const QString& texto, std::vector<TEtiqueta>& lista)
       }
     }
     if (q >= n)
-      throw EPanel(QCoreApplication::translate("EPanel", "a tag is not closed (\">\" missing)"));
+      throw EPanel(QCoreApplication::translate("EPanel", "a tag is not closed (\">\" missing)"), p);
     const QStringView in = QStringView(texto).mid(p + 1, q - p - 1).trimmed();
     p = q + 1;
     if (!in.isEmpty())

@@ -17,11 +17,14 @@
 // Mensaje() after "The panel" and the file name.
 class EPanel : public std::runtime_error {
 public:
-  explicit EPanel(const QString& mensaje);
+  explicit EPanel(const QString& mensaje, qsizetype posicion = -1);
   const QString& Mensaje() const { return FMensaje; }
+  // Where in the text the fault lies (a character index), or -1 when the reader cannot tell.
+  qsizetype Posicion() const { return FPosicion; }
 
 private:
   QString FMensaje;
+  qsizetype FPosicion;
 };
 
 // Ordered "name=value" entries. The name is the text before the first "=", the value all after
