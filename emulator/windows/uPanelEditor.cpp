@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -28,6 +30,9 @@ constexpr int kAltoTira = 34;
 constexpr int kAltoPie = 24;
 constexpr int kAnchoIzquierda = 230;
 constexpr int kAnchoDerecha = 290;
+
+// The editor in its modal run; it goes null by itself when the editor is freed.
+QPointer<TFormEditor> gAbierto;
 
 const QColor clCeldaFija{0x0E, 0x14, 0x1D};
 
@@ -91,6 +96,7 @@ TFormEditor::TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* A
     : QWidget(nullptr), Tarjeta(T), Mapa(AMapa), MapaId(AMapaId)
 {
     setObjectName(QStringLiteral("TFormEditor"));
+    if (Tarjeta) FClaveTarjeta = Tarjeta->Nombre() + QLatin1Char(' ') + QString::number(Tarjeta->Device);
     if (!Ruta.isEmpty()) {
         try {
             Panel.Carga(Ruta);
@@ -162,11 +168,16 @@ void TFormEditor::CreaControles()
     for (const TBotonDef& d : defs) {
         const auto accion = d.Accion;
         TPanel* b = CreaBoton(FTira, d.Texto, false, [this, accion, nombre = QLatin1String(d.Nombre)] {
+            // The buttons take no focus: a value being typed into the grid is handed over first.
+            AceptaCelda();
+            FTandaFlechas = false;
             if (accion) (this->*accion)();
             else if (nombre == QLatin1String("BtnGuardar")) Guarda();
             else GuardaComo();
         });
         b->setObjectName(QLatin1String(d.Nombre));
+        // The shared button's own minimum would make it 26 high.
+        b->setMinimumHeight(22);
         b->setGeometry(d.X, 6, d.W, 22);
         b->setColor(clQivoEntrada);
         b->setFont(FuenteVentana());
@@ -175,12 +186,11 @@ void TFormEditor::CreaControles()
         Botones.append(b);
     }
     BtnProbar = Botones.last();
-    auto* rejilla = new QLabel(tr("Grid"), FTira);
-    rejilla->setGeometry(720, 10, 30, 16);
-    Colorea(rejilla, QColor(), clQivoTextoSec);
+    FEtiquetaRejilla = new QLabel(tr("Grid"), FTira);
+    FEtiquetaRejilla->setObjectName(QStringLiteral("EtiquetaRejilla"));
+    Colorea(FEtiquetaRejilla, QColor(), clQivoTextoSec);
     ComboRejilla = new QComboBox(FTira);
     ComboRejilla->setObjectName(QStringLiteral("ComboRejilla"));
-    ComboRejilla->setGeometry(752, 6, 60, 22);
     ComboRejilla->setEditable(false);
     Colorea(ComboRejilla, clQivoLista, clQivoTexto);
     ComboRejilla->addItems({tr("off"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10")});
@@ -190,6 +200,7 @@ void TFormEditor::CreaControles()
         Vista->PonRejilla(i <= 0 ? 1 : ComboRejilla->itemText(i).toInt());
     });
     FAyuda = CreaBotonAyuda(FTira, width() - 34, (kAltoTira - 26) / 2);
+    ColocaTira();
     raiz->addWidget(FTira);
 
     auto* partido = new QSplitter(Qt::Horizontal, this);
@@ -204,11 +215,12 @@ void TFormEditor::CreaControles()
     Vista->PonRejilla(5);
     Vista->OnSeleccion = [this] { LlenaProps(); };
     Vista->OnAntesCambio = [this] {
-        GuardaDeshacer();
+        FAntesVista = Panel.TextoXml();
         FPasoVista = true;
     };
     Vista->OnCambio = [this] { CambiaDeVista(); };
     Vista->OnEncima = [this](TPanelVista*, TPanelElem* e) {
+        MiraMapa();
         if (e) PonEstado(ResumenElemento(*e, Tarjeta, Mapa, MapaId));
         else if (!Vista->Pendiente().isEmpty()) PonEstado(tr("Click on the panel where the part goes (Esc: cancel)."));
         else PonEstado(QString());
@@ -236,9 +248,17 @@ void TFormEditor::CreaControles()
     Reloj->setInterval(250);
     // Try mode shows the card's live values.
     connect(Reloj, &QTimer::timeout, this, [this] {
+        // The card list follows a new map even while nothing is pointed at.
+        MiraMapa();
         if (!Vista->Editando()) Vista->update();
     });
     Reloj->start();
+
+    FRelojRecupera = new QTimer(this);
+    FRelojRecupera->setSingleShot(true);
+    connect(FRelojRecupera, &QTimer::timeout, this, [this] { GuardaRecuperacion(); });
+    // The desktop session is ending: it may not wait for the editor's question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { GuardaRecuperacion(); });
 }
 
 QWidget* TFormEditor::CreaColumnaIzquierda()
@@ -280,7 +300,7 @@ QWidget* TFormEditor::CreaColumnaDerecha()
     TituloProps->setObjectName(QStringLiteral("TituloProps"));
     l->addWidget(TituloProps);
 
-    Props = new QTableWidget(0, 2, col);
+    Props = new TTablaProps(0, 2, col);
     Props->setObjectName(QStringLiteral("Props"));
     Props->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
     Props->verticalHeader()->hide();
@@ -304,6 +324,7 @@ QWidget* TFormEditor::CreaColumnaDerecha()
     Props->setFixedHeight(270);
     connect(Props, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (Llenando) return;
+        if (it->column() == 0 && !NombreTecleado(it)) return;
         // A name typed into the empty last row adds a property; a new empty row follows it.
         if (it->row() == Props->rowCount() - 1 && it->column() == 0 && !it->text().trimmed().isEmpty()) {
             Llenando = true;
@@ -344,6 +365,19 @@ void TFormEditor::LlenaArbol()
     Arbol->expandAll();
 }
 
+void TFormEditor::MiraMapa()
+{
+    if (!FuenteMapa.Mapa) return;
+    const TQivoMapa* m = FuenteMapa.Mapa();
+    const QString id = FuenteMapa.MapaId ? FuenteMapa.MapaId() : QString();
+    const quint32 v = FuenteMapa.Version ? FuenteMapa.Version() : 0;
+    if (m == Mapa && id == MapaId && v == FVersionMapa) return;
+    Mapa = m;
+    MapaId = id;
+    FVersionMapa = v;
+    LlenaVars();
+}
+
 void TFormEditor::LlenaVars()
 {
     QStringList lineas;
@@ -367,13 +401,27 @@ void TFormEditor::showEvent(QShowEvent* e)
 void TFormEditor::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (FAyuda) FAyuda->move(width() - 34, FAyuda->y());
+    ColocaTira();
+}
+
+void TFormEditor::ColocaTira()
+{
+    // The grid choice sits after "Try it"; where that would run under the help button at the
+    // right end, the strip grows a second row and the grid choice starts it.
+    constexpr int kFinRejilla = 812, kAnchoAyuda = 26, kMargen = 8;
+    const bool dosFilas = width() < kFinRejilla + 2 * kMargen + kAnchoAyuda;
+    const int x = dosFilas ? 8 : 720, y = dosFilas ? kAltoTira - 4 : 0;
+    FEtiquetaRejilla->setGeometry(x, y + 10, 30, 16);
+    ComboRejilla->setGeometry(x + 32, y + 6, 60, 22);
+    FTira->setFixedHeight(dosFilas ? 2 * kAltoTira - 4 : kAltoTira);
+    if (FAyuda) FAyuda->move(width() - kAnchoAyuda - kMargen, FAyuda->y());
 }
 
 void TFormEditor::closeEvent(QCloseEvent* e)
 {
     Vista->SueltaPulsado();
-    if (!PreguntaGuardar()) {
+    AceptaCelda();
+    if (!FTerminando && !PreguntaGuardar()) {
         e->ignore();
         return;
     }
@@ -394,9 +442,39 @@ void TFormEditor::EjecutaModal(const QRect& Area)
     }
     QEventLoop bucle;
     FBucle = &bucle;
-    bucle.exec();
+    gAbierto = this;
+    OfreceRecuperacion();
+    // The program may already be ending (a signal while the editor was being built).
+    if (!FTerminando) bucle.exec();
+    gAbierto = nullptr;
     FBucle = nullptr;
     hide();
+}
+
+void TFormEditor::SueltaTarjeta()
+{
+    if (!Tarjeta) return;
+    if (!Vista->Editando()) CambiaModo();
+    Tarjeta = nullptr;
+    Vista->PonTarjeta(nullptr);
+    Vista->OnEnvia = nullptr;
+    LlenaVars();
+}
+
+void TFormEditor::Termina()
+{
+    FTerminando = true;
+    Vista->SueltaPulsado();
+    AceptaCelda();
+    GuardaRecuperacion();
+    if (FBucle) FBucle->quit();
+}
+
+TFormEditor* EditorAbierto() { return gAbierto.data(); }
+
+void TerminaEditorPanel()
+{
+    if (TFormEditor* f = EditorAbierto()) f->Termina();
 }
 
 bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
@@ -414,8 +492,6 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
     const QWidget* foco = QApplication::focusWidget();
     const bool enCelda = foco && foco != Props && Props->isAncestorOf(foco);
     if (k->key() == Qt::Key_S && k->modifiers().testFlag(Qt::ControlModifier)) {
-        // What is being typed into the grid counts: its editor hands it over when it loses focus.
-        if (enCelda) Props->setFocus();
         Guarda();
         return true;
     }
@@ -460,7 +536,7 @@ bool TFormEditor::TeclaEnVista(QKeyEvent* K)
         }
         // Without a selected part the arrows go on to the view.
         if (!Vista->Seleccionado()) return false;
-        Mueve(dx, dy);
+        Mueve(dx, dy, true);
     }
     return true;
 }
@@ -471,6 +547,11 @@ QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, 
                    QWidget* Cerca, TEnviaPanel AEnvia)
 {
     auto f = std::make_unique<TFormEditor>(Ruta, T, AMapa, AMapaId, std::move(AEnvia));
+    if (MapaVentanasPuesto()) {
+        f->FuenteMapa = {[] { return MapaVentanas(); }, [] { return MapaIdVentanas(); },
+                         [] { return VersionMapaVentanas(); }};
+        f->MiraMapa();
+    }
     const QScreen* pantalla = nullptr;
     if (Cerca) {
         pantalla = QGuiApplication::screenAt(Cerca->frameGeometry().center());

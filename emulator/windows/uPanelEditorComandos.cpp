@@ -3,6 +3,7 @@
 #include "uPanelEditor.h"
 
 #include "uEmuTarjeta.h"
+#include "uPanelRecupera.h"
 #include "uQivoUI.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -66,6 +68,7 @@ void TFormEditor::MarcaModificado()
     Modificado = true;
     ActualizaCaption();
     Vista->update();
+    ProgramaRecuperacion();
 }
 
 void TFormEditor::Aviso(const QString& Texto)
@@ -78,18 +81,27 @@ void TFormEditor::Aviso(const QString& Texto)
 
 void TFormEditor::GuardaDeshacer()
 {
-    Deshacer.append(Panel.TextoXml());
+    ApilaDeshacer(Panel.TextoXml());
+}
+
+void TFormEditor::ApilaDeshacer(const QString& Texto)
+{
+    Deshacer.append(Texto);
     while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
     FPasoVista = false;
+    FAntesVista.clear();
+    FTandaFlechas = false;
 }
 
 void TFormEditor::CambiaDeVista()
 {
     // A click that only selected a part (or a drag that ended where it began) changed nothing:
-    // it takes no undo step and leaves the panel as saved.
-    const bool nada = FPasoVista && !Deshacer.isEmpty() && Deshacer.last() == Panel.TextoXml();
+    // it takes no undo step (so a full history keeps its oldest step) and leaves the panel as
+    // saved.
+    const bool nada = FPasoVista && FAntesVista == Panel.TextoXml();
+    if (FPasoVista && !nada) ApilaDeshacer(FAntesVista);
     FPasoVista = false;
-    if (nada) Deshacer.removeLast();
+    FAntesVista.clear();
     LlenaProps();
     if (!nada) MarcaModificado();
 }
@@ -108,6 +120,7 @@ void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
 
 void TFormEditor::Deshace()
 {
+    FTandaFlechas = false;
     if (Deshacer.isEmpty()) return;
     ReemplazaPanel([this] {
         try {
@@ -140,6 +153,39 @@ void TFormEditor::LlenaProps()
     PropsGuardadas = false;
 }
 
+void TTablaProps::AceptaEdicion()
+{
+    if (state() != EditingState) return;
+    QWidget* celda = indexWidget(currentIndex());
+    if (!celda) return;
+    // What Enter does: the editor's text goes into the cell, then the editor closes.
+    commitData(celda);
+    closeEditor(celda, QAbstractItemDelegate::NoHint);
+}
+
+void TFormEditor::AceptaCelda()
+{
+    static_cast<TTablaProps*>(Props)->AceptaEdicion();
+}
+
+bool TFormEditor::NombreTecleado(QTableWidgetItem* It)
+{
+    const QString nombre = It->text().trimmed();
+    if (nombre.isEmpty()) return true;
+    if (NombreAtributoValido(nombre.toLower())) {
+        if (nombre.toLower() != It->text()) {
+            Llenando = true;
+            It->setText(nombre.toLower());
+            Llenando = false;
+        }
+        return true;
+    }
+    PonEstado(tr("\"%1\" is not a property name: use only letters, digits, \"_\", \"-\" and \".\".").arg(nombre));
+    // The grid shows the attributes as they are, once the cell editor has let go of the item.
+    QTimer::singleShot(0, this, [this] { LlenaProps(); });
+    return false;
+}
+
 void TFormEditor::PropsEditadas()
 {
     if (Llenando) return;
@@ -151,7 +197,8 @@ void TFormEditor::PropsEditadas()
     for (int r = 0; r < Props->rowCount(); ++r) {
         const QTableWidgetItem* n = Props->item(r, 0);
         const QString nombre = n ? n->text().trimmed() : QString();
-        if (nombre.isEmpty()) continue;
+        // A refused name stays in its row only until the grid is filled again.
+        if (nombre.isEmpty() || !NombreAtributoValido(nombre)) continue;
         const QTableWidgetItem* v = Props->item(r, 1);
         entradas.append(nombre + QLatin1Char('=') + (v ? v->text() : QString()));
     }
@@ -169,6 +216,7 @@ void TFormEditor::PropsEditadas()
 
 void TFormEditor::EligePlantilla(int I)
 {
+    AceptaCelda();
     if (I < 0 || I >= Libreria.size()) return;
     if (!Vista->Editando()) CambiaModo();
     Vista->PonPendiente(Libreria[I].Xml);
@@ -250,11 +298,17 @@ void TFormEditor::AlFondo()
     MarcaModificado();
 }
 
-void TFormEditor::Mueve(qint32 Dx, qint32 Dy)
+void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
 {
     TPanelElem* e = Vista->Seleccionado();
     if (!e) return;
-    GuardaDeshacer();
+    // Held down, an arrow repeats many times a second: the whole run is one step.
+    const quint32 ahora = AhoraVentanas();
+    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() && ahora - FUltimaFlecha < kPausaFlechas;
+    if (!sigue) GuardaDeshacer();
+    FTandaFlechas = Tanda;
+    FSelFlechas = Vista->Sel();
+    FUltimaFlecha = ahora;
     if (Dx) e->PonI(QStringLiteral("x"), e->X() + Dx);
     if (Dy) e->PonI(QStringLiteral("y"), e->Y() + Dy);
     LlenaProps();
@@ -263,6 +317,8 @@ void TFormEditor::Mueve(qint32 Dx, qint32 Dy)
 
 void TFormEditor::AsignaItem(bool Shift)
 {
+    AceptaCelda();
+    MiraMapa();
     const int fila = Vars->currentRow();
     if (fila < 0 || fila >= Items.size() || !Vars->currentItem()->isSelected()) return;
     // Trying the panel ends first; that also clears the selection.
@@ -292,6 +348,7 @@ void TFormEditor::AsignaItem(bool Shift)
 
 bool TFormEditor::PreguntaGuardar()
 {
+    AceptaCelda();
     if (!Modificado) return true;
     const QString texto = tr("The panel \"%1\" has changes. Save them?").arg(Panel.Nombre());
     TRespuestaEditor r;
@@ -303,6 +360,8 @@ bool TFormEditor::PreguntaGuardar()
         r = b == QMessageBox::Yes ? reSi : b == QMessageBox::No ? reNo : reCancelar;
     }
     if (r == reSi) return Guarda();
+    // Changes let go on purpose need no copy.
+    if (r == reNo) OlvidaRecuperacion();
     return r == reNo;
 }
 
@@ -319,8 +378,10 @@ void TFormEditor::Nuevo()
     Vista->PonPanel(&Panel);
     Deshacer.clear();
     Modificado = false;
+    FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
+    OfreceRecuperacion();
 }
 
 void TFormEditor::Abre()
@@ -343,12 +404,15 @@ void TFormEditor::Abre()
     Vista->PonPanel(&Panel);
     Deshacer.clear();
     Modificado = false;
+    FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
+    OfreceRecuperacion();
 }
 
 bool TFormEditor::Guarda()
 {
+    AceptaCelda();
     // The panels delivered with the program are not written over: a changed copy goes to the
     // user's folder, where it hides the delivered one.
     if (!Panel.Fichero.isEmpty() && !DelPrograma(Panel.Fichero) && GuardaEn(Panel.Fichero)) return true;
@@ -357,6 +421,7 @@ bool TFormEditor::Guarda()
 
 bool TFormEditor::GuardaComo()
 {
+    AceptaCelda();
     const QString carpeta = CarpetaPanelesUsuario();
     QDir().mkpath(carpeta);
     const QString propuesto = NombreFicheroPropuesto(Panel.Nombre());
@@ -375,6 +440,8 @@ bool TFormEditor::GuardaComo()
 
 bool TFormEditor::GuardaEn(const QString& Ruta)
 {
+    FTandaFlechas = false;
+    const QString copia = RutaRecupera();
     try {
         Panel.Guarda(Ruta);
     } catch (const EPanel& e) {
@@ -383,6 +450,9 @@ bool TFormEditor::GuardaEn(const QString& Ruta)
     }
     Modificado = false;
     Guardado = Ruta;
+    // What the copy held is in the file now.
+    BorraRecuperacion(copia);
+    OlvidaRecuperacion();
     ActualizaCaption();
     PonEstado(tr("Saved: ") + Ruta);
     return true;
