@@ -45,7 +45,8 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/QivoWine.cmake)
 
 # qivo_test(name SOURCES ... LIBS ... [ARGS ...]): one test program registered with CTest.
-# Tests run on the offscreen platform with private data and configuration folders, in English
+# Tests run on the offscreen platform with private data and configuration folders (given through
+# QIVO_DATA_DIR and QIVO_CONFIG_DIR, which every system passes on unchanged), in English
 # whatever the machine's language (a test that wants Spanish installs it itself).
 function(qivo_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
@@ -74,7 +75,7 @@ function(qivo_test name)
   set(datadir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${datadir})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QIVO_LANG=en;LOCALAPPDATA=${datadir};XDG_RUNTIME_DIR=${datadir};XDG_CONFIG_HOME=${datadir}/config;QT_QPA_FONTDIR=/usr/share/fonts;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QIVO_LANG=en;QIVO_DATA_DIR=${datadir};QIVO_CONFIG_DIR=${datadir}/config/qivo;LOCALAPPDATA=${datadir};XDG_RUNTIME_DIR=${datadir};XDG_CONFIG_HOME=${datadir}/config;QT_QPA_FONTDIR=/usr/share/fonts;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # qivo_folder_library(name LIBS ...): a library made of every .cpp file of this folder.

@@ -3,11 +3,11 @@
 #include "uQivoIdioma.h"
 #include "uQivoCarpetas.h"
 #include "uQivoNetCan.h"
+#include "uQivoPausa.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QUdpSocket>
 
 QByteArray CanFrame(quint8 control, quint32 id, quint8 longitud, const TCanDatos &D)
@@ -73,7 +73,7 @@ void TCanBus::Envia(TCanNodo *Nodo, const TCanDatos &D, quint8 Longitud)
         return;
     EnviaFrame(CanDirOrden, quint32(Nodo->NDevice) * 256 + Nodo->Tipo, Longitud, D);
     Nodo->UltimoPing = FReloj;
-    QThread::msleep(2);
+    PausaMs(2);
 }
 
 TCanNodo *TCanBus::Busca(quint16 NDevice, quint8 Tipo) const

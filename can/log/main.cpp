@@ -1,5 +1,6 @@
 // Orvetta: shows, filters and logs the traffic of the CAN bus.
 #include "uOrvetta.h"
+#include "uQivoCierre.h"
 
 #include <QApplication>
 
@@ -9,6 +10,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Orvetta"));
     InstalaAspecto(app);
     TForm1 ventana;
+    // A stop by the system (or the end of the session) closes the window as the user would.
+    CierraAlTerminar(&ventana, [&ventana] {
+        if (!ventana.isHidden())
+            ventana.close();
+    });
     ventana.show();
     return app.exec();
 }

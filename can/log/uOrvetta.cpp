@@ -1,6 +1,7 @@
 #include "uOrvetta.h"
 
 #include "uCanMarco.h"
+#include "uQivoCarpetas.h"
 #include "uQivoIdioma.h"
 #include "uQivoNetCan.h"
 
@@ -15,7 +16,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,17 +31,6 @@ constexpr int AltoBarraColumnas = 20;
 constexpr int AltoFila = 15;
 
 const QString NombreLog = QStringLiteral("log.txt");
-
-// The user's data folder, where the log goes when the program's folder is not writable.
-QString CarpetaDatosOrvetta()
-{
-    QString base = qEnvironmentVariable("LOCALAPPDATA").trimmed();
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return QDir(base).filePath(QStringLiteral("Orvetta"));
-}
 
 TPanel *Boton(QWidget *padre, const QString &nombre, const QString &texto, bool primario, const QRect &r,
               std::function<void()> click)
@@ -458,9 +447,7 @@ void TForm1::Button4Click()
     // A program installed system-wide cannot write beside itself: the user's data folder
     // takes the log then.
     if (!AbreLog(ruta, error)) {
-        const QString carpeta = CarpetaDatosOrvetta();
-        QDir().mkpath(carpeta);
-        ruta = QDir(carpeta).filePath(NombreLog);
+        ruta = CarpetaDatosPrograma(QStringLiteral("Orvetta")) + NombreLog;
         if (!AbreLog(ruta, error)) {
             Estado(tr("Cannot create %1 (%2)").arg(QDir::toNativeSeparators(ruta), error), true);
             PonLampara(LampLog, 4);

@@ -3,45 +3,11 @@
 #include "uEmulador.h"
 #include "uEnlaceVentanas.h"
 #include "uInstanciaEmu.h"
+#include "uQivoCierre.h"
 #include "uQivoIdioma.h"
 #include "uQivoUI.h"
 
 #include <QApplication>
-
-#ifdef Q_OS_UNIX
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int gSenal[2] = {-1, -1};
-
-void AlRecibirSenal(int) {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t r = ::write(gSenal[0], &c, 1);
-}
-
-// Ctrl+C in the terminal, or a stop by the system, closes the window as the user would: card
-// windows closed, settings saved, linked cards stopped at the server.
-void CierraConSenales(TFormEmu& Ventana) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSenal) != 0) return;
-    auto* aviso = new QSocketNotifier(gSenal[1], QSocketNotifier::Read, &Ventana);
-    QObject::connect(aviso, &QSocketNotifier::activated, &Ventana, [&Ventana] {
-        char c;
-        [[maybe_unused]] const ssize_t r = ::read(gSenal[1], &c, 1);
-        Ventana.Termina();
-    });
-    struct sigaction sa {};
-    sa.sa_handler = AlRecibirSenal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
-} // namespace
-#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -60,9 +26,10 @@ int main(int argc, char** argv) {
     TFormEmu ventana;
     EnlazaVentanasTarjeta(ventana);
     instancia.PonAlRecibir([&ventana](const QStringList& p) { ventana.RecibeEntrega(p); });
-#ifdef Q_OS_UNIX
-    CierraConSenales(ventana);
-#endif
+    // Ctrl+C in the terminal, or a stop by the system, closes the window as the user would:
+    // card windows closed (an open panel editor keeps its work as a recovery copy), settings
+    // saved, linked cards stopped at the server.
+    CierraAlTerminar(&ventana, [&ventana] { ventana.Termina(); });
     ventana.Inicia(parametros);
     ventana.show();
     return app.exec();

@@ -11,6 +11,13 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 // A hand-over is a few parameters; anything much larger is not one of ours.
@@ -23,24 +30,37 @@ QString Usuario() {
     return u;
 }
 
+// One short text per user and data folder.
+QString Huella(const QString& Carpeta) {
+    const QString clave = Usuario() + QLatin1Char('|') + QDir::cleanPath(QDir(Carpeta).absolutePath());
+    return QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+}
+
 } // namespace
 
 TInstanciaEmu::TInstanciaEmu(const QString& Carpeta, QObject* Padre)
     : QObject(Padre), FNombre(NombreServidor(Carpeta)) {
+#ifdef Q_OS_WIN
+    // A named mutex of the user's session: the system lets go of it when the process ends,
+    // however it ends, and two starts in the same instant cannot both create it.
+    FNombreMutex = QStringLiteral("Local\\Veltrano_QIVO_Emulator-") + Huella(Carpeta);
+#else
     // The lock file is the named mutex: it outlives no process (a stale lock of a crashed
     // instance is taken over) and two starts in the same instant cannot both win it.
     FCerrojo = std::make_unique<QLockFile>(QDir(Carpeta).filePath(QStringLiteral("qivoemulator.lock")));
     FCerrojo->setStaleLockTime(0);
+#endif
 }
 
 TInstanciaEmu::~TInstanciaEmu() {
     if (FServidor) FServidor->close();
+#ifdef Q_OS_WIN
+    if (FMutex) CloseHandle(static_cast<HANDLE>(FMutex));
+#endif
 }
 
 QString TInstanciaEmu::NombreServidor(const QString& Carpeta) {
-    const QString clave = Usuario() + QLatin1Char('|') + QDir::cleanPath(QDir(Carpeta).absolutePath());
-    const QString nombre = QStringLiteral("qivoemulator-") +
-        QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+    const QString nombre = QStringLiteral("qivoemulator-") + Huella(Carpeta);
 #ifndef Q_OS_WIN
     // The user's private runtime folder when there is one; a socket path must stay short.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -59,8 +79,25 @@ QStringList TInstanciaEmu::Divide(const QString& Texto) {
     return Texto.split(QChar(1));
 }
 
+bool TInstanciaEmu::TomaCerrojo() {
+#ifdef Q_OS_WIN
+    if (FMutex) return true;
+    HANDLE h = CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(FNombreMutex.utf16()));
+    const DWORD error = GetLastError();
+    if (!h) return error != ERROR_ACCESS_DENIED; // held by someone else's process of that name
+    if (error == ERROR_ALREADY_EXISTS) {
+        CloseHandle(h);
+        return false;
+    }
+    FMutex = h;
+    return true;
+#else
+    return FCerrojo->tryLock(0);
+#endif
+}
+
 bool TInstanciaEmu::Inicia() {
-    if (!FCerrojo->tryLock(0)) return false;
+    if (!TomaCerrojo()) return false;
     // The lock is ours, so a socket of that name can only be left over from a crash.
     QLocalServer::removeServer(FNombre);
     FServidor = new QLocalServer(this);

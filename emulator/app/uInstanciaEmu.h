@@ -1,6 +1,6 @@
 #pragma once
 // One running emulator per user and data folder. The first start holds a lock file in the data
-// folder and listens on a local socket that only the same user may open; a second start hands
+// folder (on Windows a named mutex of the user's session) and listens on a local socket that only the same user may open; a second start hands
 // its command-line parameters to the first through that socket and ends.
 
 #include <QLockFile>
@@ -40,10 +40,13 @@ public:
     static QStringList Divide(const QString& Texto);
 
 private:
+    bool TomaCerrojo();
     void NuevaConexion();
     void LeeConexion(QLocalSocket* Socket);
     QString FNombre;
     std::unique_ptr<QLockFile> FCerrojo;
+    QString FNombreMutex;
+    void* FMutex = nullptr; // the mutex's handle on Windows
     QLocalServer* FServidor = nullptr;
     std::function<void(const QStringList&)> FAlRecibir;
     QList<QStringList> FPendientes;

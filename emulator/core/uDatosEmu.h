@@ -2,7 +2,8 @@
 #include <QString>
 
 // The emulator's per-user data folder: settings file, map cache and the user's panels.
-// LOCALAPPDATA when set, else the platform's per-user data folder (XDG_DATA_HOME, then
-// ~/.local/share), else the temporary folder; then "QIVO Emulator/". The folder is created,
-// with any missing parents, each time it is asked for. The result ends with a separator.
+// "QIVO Emulator/" below the user's data folder (CarpetaDatosUsuario: QIVO_DATA_DIR, else
+// LOCALAPPDATA, else TEMP on Windows and XDG_DATA_HOME or ~/.local/share elsewhere, else the
+// temporary folder). The folder is created, with any missing parents, each time it is asked
+// for. The result ends with a separator.
 QString CarpetaDatos();

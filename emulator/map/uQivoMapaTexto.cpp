@@ -11,6 +11,12 @@
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace MapaTexto {
@@ -188,9 +194,11 @@ void EscribeReemplazando(const QString &Ruta, const QByteArray &Datos) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw EMapa(QStringLiteral("Cannot write ") + temporal + QStringLiteral(": ") + f.errorString());
     bool bien = f.write(Datos) == Datos.size() && f.flush();
-#ifdef Q_OS_UNIX
     // The rename must never publish a file whose bytes are still only in the page cache.
+#ifdef Q_OS_UNIX
     bien = bien && ::fsync(f.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    bien = bien && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
 #endif
     if (!bien) {
       const QString error = f.errorString();

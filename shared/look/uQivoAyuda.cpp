@@ -181,12 +181,22 @@ void AbreEnNavegador(const QString& pagina) {
         return;
     }
 #ifdef Q_OS_WIN
-    // The browser the user picked for web links, as its association command says.
-    const QSettings asoc(QStringLiteral("HKEY_CLASSES_ROOT\\https\\shell\\open\\command"),
-                         QSettings::NativeFormat);
-    const QString comando = asoc.value(QStringLiteral("Default")).toString().left(2048);
-    QString programa, argumentos;
-    if (ComandoNavegador(comando, url, programa, argumentos)) {
+    // The browser the user picked for web links (Windows 10 and 11 keep the choice as a
+    // program identifier of the user), else the machine's association, as its open command
+    // says. A page opened as a document could land in an editor that took ".html".
+    QStringList claves;
+    const QSettings eleccion(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\Shell\\"
+                                            "Associations\\UrlAssociations\\https\\UserChoice"),
+                             QSettings::NativeFormat);
+    const QString progId = eleccion.value(QStringLiteral("ProgId")).toString().trimmed();
+    if (!progId.isEmpty() && progId.size() < 256 && !progId.contains(QLatin1Char('\\')))
+        claves << QStringLiteral("HKEY_CLASSES_ROOT\\") + progId + QStringLiteral("\\shell\\open\\command");
+    claves << QStringLiteral("HKEY_CLASSES_ROOT\\https\\shell\\open\\command");
+    for (const QString& clave : std::as_const(claves)) {
+        const QSettings asoc(clave, QSettings::NativeFormat);
+        const QString comando = asoc.value(QStringLiteral("Default")).toString().left(2048);
+        QString programa, argumentos;
+        if (!ComandoNavegador(comando, url, programa, argumentos)) continue;
         QProcess proc;
         proc.setProgram(programa);
         proc.setNativeArguments(argumentos);
@@ -455,6 +465,14 @@ bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
     }
     case QEvent::WindowActivate:
         if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) FormularioActivo(w);
+        break;
+    case QEvent::Show:
+        // Dark before the system first draws the frame, not only once the window is active.
+        if (obj->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obj);
+            const Qt::WindowType tipo = w->windowType();
+            if (tipo == Qt::Window || tipo == Qt::Dialog) TituloOscuro(w);
+        }
         break;
     default:
         break;

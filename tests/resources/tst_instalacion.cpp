@@ -96,6 +96,8 @@ private slots:
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         e.insert(QStringLiteral("LOCALAPPDATA"), datos.path());
+        e.remove(QStringLiteral("QIVO_DATA_DIR"));
+        e.remove(QStringLiteral("QIVO_CONFIG_DIR"));
         e.insert(QStringLiteral("XDG_RUNTIME_DIR"), datos.path());
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), datos.path());
         e.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));

@@ -1,5 +1,6 @@
 // cansim: a stand-in CAN-to-Ethernet gateway with simulated modules, for trying CANHalvex,
 // CANTrelmont and Orvetta without a CAN bus.
+#include "uQivoCierre.h"
 #include "uQivoIdioma.h"
 #include "uQivoNet.h"
 #include "uSimCan.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
     sim.PonAnuncios(int(vAnn));
     QObject::connect(&sim, &TSimCan::Salir, &app, &QCoreApplication::quit);
     QObject::connect(&sim, &TSimCan::Terminado, &app, &QCoreApplication::quit);
+    // Ctrl+C, or a stop by the system or a test, ends the stand-in the way "quit" does.
+    CierraAlTerminar(&sim, [] {});
     TLectorOrdenes lector;
     QObject::connect(&lector, &TLectorOrdenes::Linea, &sim, &TSimCan::Orden);
     if (p.isSet(traffic)) {

@@ -1,4 +1,5 @@
 // qivosim: a stand-in QIVO server on UDP, for trying qivoemulator without a cockpit.
+#include "uQivoCierre.h"
 #include "uQivoIdioma.h"
 #include "uSimConsola.h"
 #include "uSimQivo.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     else if (!sim.Mapa().Hay())
         EscribeLinea(qivosim::tr("No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)"));
 
+    // Ctrl+C, or a stop by the system or a test, ends the stand-in the way "quit" does.
+    CierraAlTerminar(&sim, [] {});
     TLectorOrdenes lector;
     QObject::connect(&lector, &TLectorOrdenes::Linea, &sim, &TSimQivo::Orden);
     QObject::connect(&sim, &TSimQivo::Salir, &app, &QCoreApplication::quit);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -24,8 +25,10 @@ QStringList PalabrasOrden(const QString& Linea);
 // A whole decimal number of 0 or more up to Max; false when the text is anything else.
 bool LeeNatural(const QString& Texto, qint64 Max, qint64& Valor);
 
-// Reads standard input line by line on the event loop. At the end of input (a terminal closed, a
-// program started with its input from /dev/null) it stops reading and the program runs on.
+// Reads standard input line by line on the event loop (on Windows, where a console or a pipe
+// cannot be watched by the event loop, a thread of its own reads and hands the text over). At
+// the end of input (a terminal closed, a program started with its input from /dev/null or NUL)
+// it stops reading and the program runs on.
 class TLectorOrdenes : public QObject {
     Q_OBJECT
 public:
@@ -34,11 +37,18 @@ public:
     // False where standard input cannot be watched (the program then takes no commands).
     bool Activo() const;
 
+    // Where the reading thread hands its text over (Windows).
+    struct TCanal;
+
 signals:
     void Linea(const QString& Texto);
 
 private:
     void Lee();
+    static void HiloLectura(std::shared_ptr<TCanal> Canal, void* Entrada);
+    // Text read; `Fin` at the end of input.
+    void Recibe(const QByteArray& Datos, bool Fin);
     QSocketNotifier* FAviso = nullptr;
+    std::shared_ptr<TCanal> FCanal;
     QByteArray FPendiente;
 };

@@ -25,6 +25,7 @@ while IFS= read -r v; do
     QT_QPA_FONTDIR|QT_PLUGIN_PATH) export "WINE$v=$(ventanas "${!v}")" ;;
     QT_*) export "WINE$v=${!v}" ;;
     LOCALAPPDATA|APPDATA|TEMP|TMP) export "QIVOWINE_$v=$(ventanas "${!v}")" ;;
+    QIVO_DATA_DIR|QIVO_CONFIG_DIR) export "$v=$(ventanas "${!v}")" ;;
   esac
 done < <(compgen -e)
 exec "$wine" "$QIVO_WINE_LANZADOR" "$@"

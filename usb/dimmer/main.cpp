@@ -1,5 +1,6 @@
 // USBHalvex: power and limits of the USB dimmer cards.
 #include "uUsbDim.h"
+#include "uQivoCierre.h"
 
 #include <QApplication>
 
@@ -10,6 +11,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QCoreApplication::translate("TForm1", "USB Halvex"));
     InstalaAspecto(app);
     TForm1 ventana;
+    // A stop by the system (or the end of the session) closes the window as the user would.
+    CierraAlTerminar(&ventana, [&ventana] {
+        if (!ventana.isHidden())
+            ventana.close();
+    });
     ventana.show();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "uUsbHidApi.h"
 
+#include "uUsbHidWin.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -101,6 +103,7 @@ public:
     ~THidApiDispositivo() override
     {
         CierraLectura();
+        FEscritorSistema.reset();
         FEscritor.reset();
     }
 
@@ -111,7 +114,11 @@ public:
 
     bool AbreEscritura() override
     {
-        if (FEscritor)
+        if (FEscritor || FEscritorSistema)
+            return true;
+        // Where the system writes overlapped, its own writer waits and cancels for real.
+        FEscritorSistema = AbreEscritorHid(Info.Ruta);
+        if (FEscritorSistema)
             return true;
         hid_device *h = hid_open_path(Info.Ruta.toLocal8Bit().constData());
         if (!h)
@@ -136,17 +143,25 @@ public:
 
     THidEscritura Inicia(const QByteArray &r) override
     {
+        if (FEscritorSistema)
+            return FEscritorSistema->Inicia(r);
         return FEscritor ? FEscritor->Inicia(r) : THidEscritura::Fallida;
     }
 
     THidEscritura Espera(int ms) override
     {
+        if (FEscritorSistema)
+            return FEscritorSistema->Espera(ms);
         return FEscritor ? FEscritor->Espera(ms) : THidEscritura::Fallida;
     }
 
     // A hidraw write can not be stopped once the system has it; the wait
     // that follows decides whether it is left pending.
-    void Cancela() override {}
+    void Cancela() override
+    {
+        if (FEscritorSistema)
+            FEscritorSistema->Cancela();
+    }
 
     void Recibe(const QByteArray &b)
     {
@@ -222,6 +237,7 @@ private:
     std::atomic<bool> FParar{false};
     std::atomic<bool> FCaido{false};
     std::unique_ptr<TEscritor> FEscritor;
+    std::unique_ptr<TEscritorHid> FEscritorSistema;
     bool FSinPermiso = false;
 };
 } // namespace
@@ -242,6 +258,10 @@ THidApi::THidApi(quint16 producto, QObject *parent) : THidControlador(parent), F
     FFallo = hid_init() != 0;
     ++ControladoresVivos;
     if (!IniciaUdev()) {
+        // The system's own notice, where there is one, finds a card at once; the poll stays
+        // for what it misses.
+        auto *aviso = new TAvisoHid(this);
+        connect(aviso, &TAvisoHid::Cambio, this, &THidApi::Enumera);
         FSondeo = new QTimer(this);
         FSondeo->setInterval(SondeoMs);
         connect(FSondeo, &QTimer::timeout, this, &THidApi::Enumera);
@@ -316,6 +336,7 @@ void THidApi::Enumera()
             i.LargoEntrada = c.LargoEntrada;
             i.LargoSalida = c.LargoSalida;
             i.Numerados = c.Numerados;
+            CompletaInfoSistema(i);
             presentes.append(i);
         }
         hid_free_enumeration(lista);

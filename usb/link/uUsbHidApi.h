@@ -1,10 +1,12 @@
 #pragma once
 // The HID controller on hidapi. Plugging and unplugging come from a udev
-// monitor on the hidraw subsystem where udev is there, else from looking at
-// the device list every 2 s. Each device read from has a thread of its own that
-// hands its reports to the user-interface thread; writes run on a second
-// thread per device, so that a write can be waited for with a time-out even
-// though the system can not cancel it.
+// monitor on the hidraw subsystem where udev is there, from Windows' device
+// notification on Windows, and from looking at the device list every 2 s
+// where there is no udev. Each device read from has a thread of its own that
+// hands its reports to the user-interface thread. Writes are overlapped
+// where the system has them (Windows: waited for and cancelled for real);
+// elsewhere they run on a second thread per device, so that a write can be
+// waited for with a time-out even though the system can not cancel it.
 
 #include "uUsbHid.h"
 

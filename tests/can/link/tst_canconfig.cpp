@@ -68,8 +68,8 @@ private slots:
     {
         QTemporaryDir prog, config;
         QVERIFY(prog.isValid() && config.isValid());
-        const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const QByteArray antes = qgetenv("QIVO_CONFIG_DIR");
+        qputenv("QIVO_CONFIG_DIR", QFile::encodeName(config.filePath(QStringLiteral("qivo"))));
         QVERIFY(QDir(config.path()).mkdir(QStringLiteral("qivo")));
         QFile usuario(config.filePath(QStringLiteral("qivo/qivo.ini")));
         QVERIFY(usuario.open(QIODevice::WriteOnly));
@@ -81,7 +81,7 @@ private slots:
         junto.write("CANBUS_HOST=beside.host\r\n");
         junto.close();
         const QString deJunto = CargaConfigCan(prog.path(), {}).Host;
-        qputenv("XDG_CONFIG_HOME", antes);
+        qputenv("QIVO_CONFIG_DIR", antes);
         QCOMPARE(deUsuario, QStringLiteral("USER.HOST"));
         QCOMPARE(deJunto, QStringLiteral("BESIDE.HOST"));
     }

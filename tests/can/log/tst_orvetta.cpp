@@ -340,7 +340,7 @@ private slots:
         b.Abre();
         b.Form->CarpetaPrograma = QDir(b.Carpeta.path()).filePath(QStringLiteral("missing/bin"));
         QTest::mouseClick(b.Form->Button4, Qt::LeftButton);
-        const QString ruta = QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath(QStringLiteral("Orvetta/log.txt"));
+        const QString ruta = QDir(qEnvironmentVariable("QIVO_DATA_DIR")).filePath(QStringLiteral("Orvetta/log.txt"));
         QCOMPARE(b.Form->LampLog->Caption(), QStringLiteral("ON"));
         QCOMPARE(b.Estado(), QStringLiteral("Logging to %1").arg(QDir::toNativeSeparators(ruta)));
         QCOMPARE(b.Form->RutaLog(), ruta);
@@ -350,10 +350,10 @@ private slots:
         QTemporaryDir otra;
         const QString fichero = QDir(otra.path()).filePath(QStringLiteral("a-file"));
         QFile(fichero).open(QIODevice::WriteOnly);
-        const QByteArray antes = qgetenv("LOCALAPPDATA");
-        qputenv("LOCALAPPDATA", fichero.toUtf8());
+        const QByteArray antes = qgetenv("QIVO_DATA_DIR");
+        qputenv("QIVO_DATA_DIR", fichero.toUtf8());
         QTest::mouseClick(b.Form->Button4, Qt::LeftButton);
-        qputenv("LOCALAPPDATA", antes);
+        qputenv("QIVO_DATA_DIR", antes);
         QCOMPARE(b.Form->LampLog->Caption(), QStringLiteral("FAIL"));
         QVERIFY(b.Estado().startsWith(QStringLiteral("Cannot create %1 (").arg(
             QDir::toNativeSeparators(fichero + QStringLiteral("/Orvetta/log.txt")))));

@@ -1,6 +1,7 @@
 #include "uInstanciaEmu.h"
 
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -11,9 +12,18 @@ class TestInstancia : public QObject {
 
     static QProcessEnvironment Entorno(const QString& datos) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("LOCALAPPDATA", datos);
+        e.insert("QIVO_DATA_DIR", datos);
         e.insert("QT_QPA_PLATFORM", "offscreen");
         return e;
+    }
+
+    // The running emulator of that data folder takes hand-overs.
+    static bool Escucha(const QString& carpeta) {
+        QLocalSocket s;
+        s.connectToServer(TInstanciaEmu::NombreServidor(carpeta));
+        const bool si = s.waitForConnected(200);
+        s.abort();
+        return si;
     }
 
 private slots:
@@ -85,7 +95,7 @@ private slots:
         primero.setProcessEnvironment(Entorno(datos.path()));
         primero.start(QStringLiteral(QIVOEMULATOR), {});
         QVERIFY(primero.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(datos.filePath("QIVO Emulator/qivoemulator.lock")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Escucha(datos.filePath("QIVO Emulator")), 15000);
 
         QProcess segundo;
         segundo.setProcessEnvironment(Entorno(datos.path()));

@@ -7,17 +7,18 @@
 class TestDatos : public QObject {
     Q_OBJECT
 private slots:
-    void creaLaCarpetaBajoLocalAppData() {
+    // The emulator's folder below the user's data folder, created with its parents.
+    void creaLaCarpetaBajoLaDeDatos() {
         QTemporaryDir tmp;
-        const QByteArray antes = qgetenv("LOCALAPPDATA");
-        qputenv("LOCALAPPDATA", (tmp.path() + "/a/b").toUtf8());
+        const QByteArray antes = qgetenv("QIVO_DATA_DIR");
+        qputenv("QIVO_DATA_DIR", (tmp.path() + "/a/b").toUtf8());
         const QString c = CarpetaDatos();
         QCOMPARE(c, tmp.path() + "/a/b/QIVO Emulator/");
         QVERIFY(QDir(c).exists());
         // A trailing separator in the variable is not doubled.
-        qputenv("LOCALAPPDATA", (tmp.path() + "/").toUtf8());
+        qputenv("QIVO_DATA_DIR", (tmp.path() + "/").toUtf8());
         QCOMPARE(CarpetaDatos(), tmp.path() + "/QIVO Emulator/");
-        qputenv("LOCALAPPDATA", antes);
+        qputenv("QIVO_DATA_DIR", antes);
     }
 };
 

@@ -593,7 +593,7 @@ void TestPanelDef::elementosDeFragmento()
 
 void TestPanelDef::carpetas()
 {
-  const QString datos = qEnvironmentVariable("LOCALAPPDATA");
+  const QString datos = qEnvironmentVariable("QIVO_DATA_DIR");
   QVERIFY(!datos.isEmpty());
   QCOMPARE(CarpetaPanelesUsuario(), QDir::fromNativeSeparators(datos) +
                                         (datos.endsWith('/') ? "" : "/") +

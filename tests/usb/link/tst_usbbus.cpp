@@ -72,6 +72,10 @@ private slots:
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<int>("numero");
         QTest::newRow("driver key ending in 0012") << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0012" << "x" << 12;
+        QTest::newRow("first HID device on Windows") << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0000" << "x" << 0;
+        QTest::newRow("driver key wins over the path")
+            << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0107"
+            << "\\\\?\\hid#vid_0000&pid_0016#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}" << 107;
         QTest::newRow("driver key ending in letters") << "{745a17a0}\\00AB" << "/dev/hidraw3" << 0;
         QTest::newRow("short driver key") << "7" << "" << 7;
         QTest::newRow("hidraw path") << "" << "/dev/hidraw3" << 3;
