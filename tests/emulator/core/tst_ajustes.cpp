@@ -172,7 +172,11 @@ private slots:
         ini.PonTexto("[general]\nQIVO = a:1 \n[GENERAL]\nQivo=b:2\n");
         QCOMPARE(ini.Lee("General", "qivo"), QStringLiteral("a:1"));
         ini.Escribe("General", "Qivo", "c:3");
-        QCOMPARE(ini.Texto(), QStringLiteral("[general]\nQIVO=c:3\n[GENERAL]\nQivo=b:2\n"));
+        QString esperado = QStringLiteral("[general]\nQIVO=c:3\n[GENERAL]\nQivo=b:2\n");
+#ifdef Q_OS_WIN
+        esperado.replace(QLatin1String("\n"), QLatin1String("\r\n"));  // new files get the system's line ends
+#endif
+        QCOMPARE(ini.Texto(), esperado);
         ini.BorraSeccion("GENERAL");
         QVERIFY(ini.Secciones().isEmpty());
     }

@@ -634,8 +634,15 @@ void TestPanelDef::listaYResolucionDePaneles()
   QCOMPARE(RutaPanel(""), QString());
   QCOMPARE(RutaPanel(progBroken), progBroken); // an existing path is kept as it is
   QCOMPARE(RutaPanel("/gone/Radio.panel"), usuario + "Radio.panel");
+#ifdef Q_OS_WIN
+  // The file system ignores case there: the name as asked opens the same file.
+  const auto mismo = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+  QVERIFY(mismo(RutaPanel("C:\\Users\\me\\ZZ_PANELDEF_ONLY.panel"), progSolo));
+  QVERIFY(mismo(RutaPanel("radio.PANEL"), usuario + "Radio.panel"));
+#else
   QCOMPARE(RutaPanel("C:\\Users\\me\\ZZ_PANELDEF_ONLY.panel"), progSolo);
   QCOMPARE(RutaPanel("radio.PANEL"), usuario + "Radio.panel");
+#endif
   QCOMPARE(RutaPanel("/gone/nowhere.panel"), QString());
   Q_UNUSED(progRadio);
 }

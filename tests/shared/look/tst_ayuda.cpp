@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(FAbiertas[3].toLocalFile(), raiz + QStringLiteral("/Ayuda/en/index.html"));
         QCOMPARE(FAvisos.size(), 1);
         QCOMPARE(FAvisos[0].first, QStringLiteral("QIVO"));
-        QCOMPARE(FAvisos[0].second, QStringLiteral("Help not found / Ayuda no encontrada:\r\n") + raiz +
-                                        QStringLiteral("/Bin/Ayuda"));
+        QCOMPARE(FAvisos[0].second, QStringLiteral("Help not found / Ayuda no encontrada:\r\n") +
+                                        QDir::toNativeSeparators(raiz + QStringLiteral("/Bin/Ayuda")));
 
         // The programs' language choice (QIVO_LANG here, or --lang) wins over the system's.
         qputenv("QIVO_LANG", "es");
@@ -185,7 +185,7 @@ private slots:
         MuestraAyuda();
         QVERIFY(FAbiertas.isEmpty());
         QCOMPARE(FAvisos.size(), 1);
-        QVERIFY(FAvisos[0].second.endsWith(prog + QStringLiteral("/Ayuda")));
+        QVERIFY(FAvisos[0].second.endsWith(QDir::toNativeSeparators(prog + QStringLiteral("/Ayuda"))));
     }
 
     // An installed program (<prefix>/bin) finds the pages in <prefix>/share/qivo/Ayuda.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -21,7 +22,9 @@ private slots:
         QFETCH(QString, idioma);
         QFETCH(QString, tema);
         const QString carpeta = BuscaCarpetaAyuda(QStringLiteral(QIVO_CARPETA_BIN));
-        QCOMPARE(carpeta, QStringLiteral(QIVO_CARPETA_BIN "/Ayuda/"));
+        QVERIFY(carpeta.endsWith(QLatin1Char('/')));
+        QCOMPARE(QFileInfo(carpeta).canonicalFilePath(),
+                 QFileInfo(QStringLiteral(QIVO_CARPETA_BIN "/Ayuda/")).canonicalFilePath());
         const QString pagina = PaginaAyuda(carpeta, idioma, tema);
         QCOMPARE(QFileInfo(pagina).fileName(), tema + QStringLiteral(".html"));
 

@@ -45,8 +45,9 @@ void TstQivoNet::ajustaBuffersDespuesDeBind() {
     const auto snd = QAbstractSocket::SendBufferSizeSocketOption;
     // Linux doubles what it is asked for, after capping it at the sysctl limit; systems without
     // those limits (Windows) give what was asked.
-    const int rmax = LimiteKernel("/proc/sys/net/core/rmem_max");
-    const int wmax = LimiteKernel("/proc/sys/net/core/wmem_max");
+    const bool linux = QSysInfo::kernelType() == QLatin1String("linux");
+    const int rmax = linux ? LimiteKernel("/proc/sys/net/core/rmem_max") : -1;
+    const int wmax = linux ? LimiteKernel("/proc/sys/net/core/wmem_max") : -1;
     if (rmax < 0 || wmax < 0) {
         QVERIFY(BufferSocket(s, rcv) >= QivoNet::TamBufferSocket);
         QVERIFY(BufferSocket(s, snd) >= QivoNet::TamBufferSocket);
