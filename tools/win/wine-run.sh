@@ -20,6 +20,8 @@ ventanas() {  # a Linux path as Wine's Z: drive sees it
 
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEQT_FORCE_STDERR_LOGGING=1
+# Lets a test skip what Wine cannot do (open HID devices, for one) and say so.
+export QIVO_BAJO_WINE=1
 while IFS= read -r v; do
   case "$v" in
     QT_QPA_FONTDIR|QT_PLUGIN_PATH) export "WINE$v=$(ventanas "${!v}")" ;;

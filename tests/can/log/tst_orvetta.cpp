@@ -375,7 +375,7 @@ private slots:
         QVERIFY(!f.Registrando());
         QVERIFY(!f.Receptor().Activo());
         QFile log(QDir(b.Carpeta.path()).filePath(QStringLiteral("log.txt")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));  // a text file: CR LF on Windows
         QCOMPARE(log.readAll(), QByteArray("5,d->s,3,22:0,0,0,0,0,0,0,0\n"));
     }
 

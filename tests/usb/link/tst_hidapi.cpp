@@ -49,6 +49,8 @@ private slots:
         bus.Inicia();
         auto *api = qobject_cast<THidApi *>(bus.Controlador());
         QVERIFY(api);
+        if (api->Fallo() && qEnvironmentVariableIsSet("QIVO_BAJO_WINE"))
+            QSKIP("Wine's cfgmgr32 lacks a function hidapi needs: no HID under Wine");
         QVERIFY(!api->Fallo());
         QCOMPARE(api->Count(), 0);
         QCOMPARE(bus.Count(), 0);
