@@ -31,7 +31,7 @@ QByteArray Canet(quint8 dir, quint16 device, quint8 tipo, const TCanDatos &D = {
 QList<int> Tiempos(const TPendientesLog &p)
 {
     QList<int> r;
-    for (const QString &l : p.Vista)
+    for (const QString &l : p.Vista())
         r << l.left(9).trimmed().toInt();
     return r;
 }
@@ -176,10 +176,10 @@ private slots:
         m.Recibe(Peak(1, 3, 30), 50);  // other type
         m.Recibe(Peak(1, 4, 22), 60);  // other device
         const TPendientesLog p = m.Toma();
-        QCOMPARE(p.Vista.size(), 3);
-        QCOMPARE(p.Fichero, QStringList({"10,ALL*,0,0:0,0,0,0,0,0,0,0", "20,d->s,3,22:0,0,0,0,0,0,0,0",
+        QCOMPARE(p.Vista().size(), 3);
+        QCOMPARE(p.Fichero(), QStringList({"10,ALL*,0,0:0,0,0,0,0,0,0,0", "20,d->s,3,22:0,0,0,0,0,0,0,0",
                                          "10,c->s,3,22:0,0,0,0,0,0,0,0"}));
-        QVERIFY(m.Toma().Vista.isEmpty());
+        QVERIFY(m.Toma().Vista().isEmpty());
     }
 
     void interfazCambia()
@@ -190,7 +190,7 @@ private slots:
         a.Interfaz = TInterfazLog::Canet;
         m.PonAjustes(a);
         m.Recibe(Canet(1, 3, 22), 10);
-        QCOMPARE(m.Toma().Fichero, QStringList({"10,c->s,3,22:0,0,0,0,0,0,0,0"}));
+        QCOMPARE(m.Toma().Fichero(), QStringList({"10,c->s,3,22:0,0,0,0,0,0,0,0"}));
     }
 
     // "Min. ms" 100 with frames every 50 ms shows nothing; a gap of 100 shows the next
@@ -203,7 +203,7 @@ private slots:
         m.PonAjustes(a);
         for (qint64 t = 50; t <= 500; t += 50)
             m.Recibe(Peak(0, 3, 22), t);
-        QVERIFY(m.Toma().Vista.isEmpty());
+        QVERIFY(m.Toma().Vista().isEmpty());
         m.Recibe(Peak(0, 3, 22), 600);
         m.Recibe(Peak(0, 3, 22), 650);
         QByteArray ajeno = Peak(0, 3, 22);
@@ -238,15 +238,15 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             m.Recibe(Peak(0, quint16(i), 22), i);
         TPendientesLog p = m.Toma();
-        QCOMPARE(p.Vista.size(), 5);
-        QCOMPARE(p.Fichero.size(), 5);
+        QCOMPARE(p.Vista().size(), 5);
+        QCOMPARE(p.Fichero().size(), 5);
         QCOMPARE(p.Perdidas, 7);
-        QVERIFY(p.Fichero.first().startsWith(QStringLiteral("1,d->s,8,22")));
-        QVERIFY(p.Fichero.last().startsWith(QStringLiteral("1,d->s,12,22")));
+        QVERIFY(p.Fichero().first().startsWith(QStringLiteral("1,d->s,8,22")));
+        QVERIFY(p.Fichero().last().startsWith(QStringLiteral("1,d->s,12,22")));
         m.Recibe(Peak(0, 1, 22), 20);
         m.Vacia();
         p = m.Toma();
-        QVERIFY(p.Vista.isEmpty());
+        QVERIFY(p.Vista().isEmpty());
         QCOMPARE(p.Perdidas, 0);
     }
 
@@ -282,15 +282,15 @@ private slots:
             m.PonAjustes(ajustes(++cambios));
             const TPendientesLog p = m.Toma();
             perdidas += p.Perdidas;
-            if (p.Vista.size() != p.Fichero.size())
+            if (p.Vista().size() != p.Fichero().size())
                 mezclada = QStringLiteral("lists of different length");
-            for (const QString &l : p.Fichero) {
+            for (const QString &l : p.Fichero()) {
                 const QStringList c = l.split(QLatin1Char(','));
                 const int dir = QStringList{"d->s", "c->s", "D<-S", "C<-S"}.indexOf(c[1]);
                 if (dir < 0 || c[2].toInt() != dir)
                     mezclada = l;
             }
-            lineas += p.Vista.size();
+            lineas += p.Vista().size();
         }
         receptor.join();
         QCOMPARE(mezclada, QString());

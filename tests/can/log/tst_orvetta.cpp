@@ -116,7 +116,10 @@ private slots:
         QCOMPARE(f.PanelLista->geometry(), QRect(8, 180, 1384, 568));
         QCOMPARE(f.PanelBotones->geometry(), QRect(0, 756, 1400, 44));
         QCOMPARE(f.Button1->geometry().right(), 1400 - 12 - 1);
-        QVERIFY(f.LabelEstado->width() > 1200);
+        // "Modules" and "Save as..." sit left of "Clear list"; the status line takes the rest.
+        QCOMPARE(f.BtnGuardar->geometry().right() + 1 + 8, f.Button1->geometry().left());
+        QCOMPARE(f.BtnModulos->geometry().right() + 1 + 8, f.BtnGuardar->geometry().left());
+        QCOMPARE(f.LabelEstado->geometry().right() + 12 + 1, f.BtnModulos->geometry().left());
         QCOMPARE(f.ListBox1->height(), 548);
     }
 
@@ -140,7 +143,7 @@ private slots:
         QCOMPARE(b.Direcciones(), QStringList({"ALL*", "c->s", "d->s"}));
         QVERIFY(f.Vista().last().endsWith(QStringLiteral(" 97 $61 01100001  99 $63 01100011 ")));
         QCOMPARE(f.ListBox1->Count(), 3);
-        QCOMPARE(f.ListBox1->model()->index(2, 0).data().toString(), f.Vista().last());
+        QCOMPARE(f.ListBox1->OnDatos(2), f.Vista().last());
         QCOMPARE(f.ListBox1Data(3), QString());
         QCOMPARE(b.Estado(), QStringLiteral("3 packets"));
 
