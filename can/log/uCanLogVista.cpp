@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr quint8 TipoDimmerCan = 22; // the dimmer tool's module type
 constexpr qint64 UsCubo = 50000;     // one slot of the rate: the window's tick
-constexpr int NumCubos = 20;         // slots in a second
+constexpr int CubosSegundo = 20;     // slots in a second
+constexpr int NumCubos = CubosSegundo + 1; // and the one the second began in
 
 QString Tr(const char *texto)
 {
@@ -71,19 +73,23 @@ TFrameLog TFilaResumen::Frame() const
 qint64 TFilaResumen::PorSegundo(qint64 ahoraUs) const
 {
     const qint64 actual = ahoraUs / UsCubo;
-    qint64 n = 0;
-    // The slot now running and the 19 before it.
+    // The slot now running and the 19 before it whole; of the slot the second began in, the
+    // part that is still inside the second.
+    const double resto = 1.0 - double(ahoraUs % UsCubo) / double(UsCubo);
+    double n = 0;
     for (int k = 0; k < NumCubos; ++k) {
         const qint64 c = Cubo - k;
-        if (c <= actual && c > actual - NumCubos)
-            n += Cubos[size_t(c % NumCubos)];
+        if (c > actual || c < actual - CubosSegundo)
+            continue;
+        n += c == actual - CubosSegundo ? resto * Cubos[size_t(c % NumCubos)] : Cubos[size_t(c % NumCubos)];
     }
-    return n;
+    return qint64(std::llround(n));
 }
 
 void TResumenLog::Anade(const std::vector<TEntradaLog> &entradas)
 {
     for (const TEntradaLog &e : entradas) {
+        const qint64 us = qMax<qint64>(0, e.RelojUs);
         const quint32 clave = quint32(e.F.Direccion) << 24 | quint32(e.F.Device) << 8 | e.F.Tipo;
         auto it = FIndice.constFind(clave);
         TFilaResumen *f;
@@ -98,17 +104,17 @@ void TResumenLog::Anade(const std::vector<TEntradaLog> &entradas)
             f->Device = e.F.Device;
             f->Tipo = e.F.Tipo;
             f->D = e.F.D;
-            f->Cubo = e.RelojUs / UsCubo;
+            f->Cubo = us / UsCubo;
         } else {
             f = &FFilas[size_t(*it)];
             for (size_t b = 0; b < 8; ++b)
                 if (f->D[b] != e.F.D[b])
-                    f->CambioUs[b] = e.RelojUs;
+                    f->CambioUs[b] = us;
             f->D = e.F.D;
         }
         ++f->Cuenta;
-        f->UltimoUs = qMax(f->UltimoUs, e.RelojUs);
-        const qint64 cubo = e.RelojUs / UsCubo;
+        f->UltimoUs = qMax(f->UltimoUs, us);
+        const qint64 cubo = us / UsCubo;
         if (cubo > f->Cubo) {
             // Slots passed without frames start empty.
             for (qint64 c = f->Cubo + 1; c <= cubo && c <= f->Cubo + NumCubos; ++c)

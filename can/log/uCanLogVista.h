@@ -67,8 +67,9 @@ struct TFilaResumen {
     TCanDatos D{};
     std::array<qint64, 8> CambioUs{}; // when each data byte last changed (0: not since first seen)
     qint64 UltimoUs = 0;              // wall clock of the last frame
-    // Frames per 50 ms slot over the last second, the slot of the last frame at Cubo % 20.
-    std::array<quint32, 20> Cubos{};
+    // Frames per 50 ms slot over the last second and a slot, the slot of the last frame at
+    // Cubo % 21.
+    std::array<quint32, 21> Cubos{};
     qint64 Cubo = 0;
 
     TFrameLog Frame() const;

@@ -2,6 +2,7 @@
 // the minimum spacing, the pending lists and their cap, and the receive path while the
 // settings change on another thread.
 #include "uCanLog.h"
+#include "uCanLogVista.h"
 
 #include <QTest>
 
@@ -228,6 +229,77 @@ private slots:
         QVERIFY(m.Ahora() < 1000);
         m.Recibe(Peak(0, 3, 22), 40);
         QCOMPARE(Tiempos(m.Toma()), QList<int>({1000, 40}));
+    }
+
+    // The overview on a paced stream: a dimmer at 100 frames a second, a servo module at 10,
+    // an announcement once; every decoded frame counts, even those the trace does not show.
+    void resumenContadoresYRitmos()
+    {
+        TMonitorLog m;
+        TAjustesLog a;
+        a.MinMs = 500; // a steady stream faster than that shows nothing in the trace
+        m.PonAjustes(a);
+        for (qint64 t = 0; t <= 2000; t += 10) {
+            m.Recibe(Peak(0, 3, 22, {quint8(t >= 1500 ? 9 : 1), 2, 3, 4, 5, 6, 7, 0x63}), t);
+            if (t % 100 == 0)
+                m.Recibe(Peak(0, 4, 30, {1, 0, 2, 0, 0, 0, 0, 0}), t);
+        }
+        m.Recibe(Peak(1, 3, 22, {0, 1}), 2000);
+        const TPendientesLog p = m.Toma();
+        QCOMPARE(p.Vista().size(), 0);
+        TResumenLog r;
+        r.Anade(p.Entradas);
+        r.Filtra(TAjustesLog{});
+        QCOMPARE(r.size(), 3);
+        // By device, type and direction.
+        const TFilaResumen &dim = r.Fila(0), &anuncio = r.Fila(1), &servo = r.Fila(2);
+        QCOMPARE(QList<int>({dim.Direccion, anuncio.Direccion, servo.Device}), QList<int>({0, 1, 4}));
+        QCOMPARE(dim.Cuenta, 201);
+        QCOMPARE(servo.Cuenta, 21);
+        for (qint64 ms : {2000, 2025}) {
+            const qint64 ahora = m.RelojUs(ms);
+            QVERIFY2(qAbs(dim.PorSegundo(ahora) - 100) <= 2, qPrintable(QString::number(dim.PorSegundo(ahora))));
+            QVERIFY(qAbs(servo.PorSegundo(ahora) - 10) <= 1);
+        }
+        QCOMPARE(dim.PorSegundo(m.RelojUs(3100)), 0);
+        // D0 changed at 1.5 s: marked for a second, the other bytes never.
+        QVERIFY(dim.Cambiado(0, m.RelojUs(2000)));
+        QVERIFY(!dim.Cambiado(0, m.RelojUs(2600)));
+        QVERIFY(!dim.Cambiado(1, m.RelojUs(2000)));
+        QCOMPARE(dim.UltimoUs, m.RelojUs(2000));
+        QVERIFY(TResumenLog::Cabeza(dim, m.RelojUs(2000)).startsWith(QStringLiteral("d->s 3      22          201 ")));
+        QVERIFY(TResumenLog::Cola(dim, m.RelojUs(2300)).startsWith(QStringLiteral("    0.3 s  Values A 4 B 5 C 6")));
+        QCOMPARE(TResumenLog::Cola(anuncio, m.RelojUs(2000)).trimmed(), QStringLiteral("0.0 s  Announce code 1"));
+        QCOMPARE(TResumenLog::Titulo().indexOf(QStringLiteral("D0")), TResumenLog::Cabeza(dim, 0).size() + 1);
+
+        // The filters choose the rows.
+        a = TAjustesLog{};
+        a.Device = 4;
+        r.Filtra(a);
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.Fila(0).Tipo, 30);
+        a = TAjustesLog{};
+        a.Direccion = 1;
+        r.Filtra(a);
+        QCOMPARE(r.size(), 1);
+        r.clear();
+        r.Filtra(TAjustesLog{});
+        QCOMPARE(r.size(), 0);
+    }
+
+    // Invented identifiers cannot grow the overview without bound.
+    void resumenAcotado()
+    {
+        std::vector<TEntradaLog> v(size_t(TResumenLog::MaxFilas) + 100);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i].F.Device = quint16(i);
+        TResumenLog r;
+        r.Anade(v);
+        r.Anade(v);
+        QCOMPARE(r.Total(), TResumenLog::MaxFilas);
+        QCOMPARE(r.Descartados(), 200);
+        r.Filtra(TAjustesLog{});
+        QCOMPARE(r.Fila(0).Cuenta, 2);
     }
 
     // A window that stops taking lines leaves the newest ones and the count of the rest.

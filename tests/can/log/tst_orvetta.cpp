@@ -384,6 +384,104 @@ private slots:
 
     // Last, as it changes the language: the window in Spanish, listening, with nothing cut and
     // the column titles still over their columns.
+    // "Save as..." writes what the view holds, in the chosen format, and says so; a failed save
+    // leaves no file and says why; a cancelled dialog changes nothing.
+    void guardarComo()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        f.TimerUI->stop();
+        for (int i = 0; i < 300; ++i)
+            f.Monitor().Recibe(Peak(quint8(i % 4), quint16(i), 22, {quint8(i), 1, 2, 3, 4, 5, 6, 7}), i);
+        const QString pcap = QDir(b.Carpeta.path()).filePath(QStringLiteral("traza.pcap"));
+        f.PideFichero = [&](TFormatoCaptura &formato) {
+            formato = TFormatoCaptura::Pcap;
+            return pcap;
+        };
+        QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
+        QCOMPARE(b.Estado(), QStringLiteral("300 frame(s) saved to %1 (pcap)").arg(QDir::toNativeSeparators(pcap)));
+        std::vector<TFrameCaptura> leidos;
+        QVERIFY(LeeCapturaFichero(pcap, leidos));
+        QCOMPARE(leidos.size(), size_t(300));
+        QCOMPARE(leidos[5].Id, 0x01000516u); // direction 1, device 5, type 22
+        QCOMPARE(leidos[5].D[0], 5);
+        QCOMPARE(leidos[299].RelojUs - leidos[0].RelojUs, 299000);
+
+        const QString mala = QDir(b.Carpeta.path()).filePath(QStringLiteral("none/traza.log"));
+        QVERIFY(!f.GuardaComo(mala, TFormatoCaptura::Candump));
+        QVERIFY(b.EstadoError());
+        QVERIFY(b.Estado().startsWith(QStringLiteral("Cannot save %1 (").arg(QDir::toNativeSeparators(mala))));
+        QVERIFY(!QFile::exists(mala));
+
+        const QString antes = b.Estado();
+        f.PideFichero = [](TFormatoCaptura &) { return QString(); };
+        QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
+        QCOMPARE(b.Estado(), antes);
+    }
+
+    // "Modules" shows one row per direction, device and type with its counts and meaning;
+    // the filters apply; the trace's lines carry their meaning as a tool tip.
+    void resumenDeModulos()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        f.TimerUI->stop();
+        qint64 t = 0;
+        for (int i = 0; i < 20; ++i) {
+            f.Monitor().Recibe(Peak(2, 1, 22, {0x60, 255, 255, 255, quint8(i), 100, 50, 0}), t += 10);
+            f.Monitor().Recibe(Peak(0, 2, 22, {255, 255, 255, 128, 100, 50, 0, 0x63}), t += 10);
+            f.Monitor().Recibe(Peak(2, 3, 30, {3, 0, 0, 0, 0, 0, 0, 0}), t += 10);
+        }
+        f.Monitor().Recibe(Peak(1, 3, 30, {0, 1}), t += 10);
+        f.TimerUITimer();
+        QCOMPARE(f.ListBox1Consejo(0), QStringLiteral("Set values A 0 B 100 C 50, limits A 255 B 255 C 255"));
+        QCOMPARE(f.ListBox1Consejo(2), QStringLiteral("Read limits"));
+
+        const qint64 ahora = f.Monitor().RelojUs(t);
+        f.RelojUs = [ahora] { return ahora; };
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QVERIFY(f.EnResumen());
+        QCOMPARE(f.LabelColumnas->text(), TResumenLog::Titulo());
+        QCOMPARE(f.ListBox1->Count(), 4);
+        QCOMPARE(f.Resumen().Fila(0).Cuenta, 20);
+        QCOMPARE(f.ListBox1Consejo(0), QString());
+        QVERIFY(TResumenLog::Cola(f.Resumen().Fila(1), ahora).endsWith(QStringLiteral("Values A 128 B 100 C 50, limits A 255 B 255 C 255")));
+        b.Captura(QStringLiteral("orvetta-modulos.png"));
+
+        // The first dimmer's D4 changed in the last second: drawn in the accent colour.
+        QImage imagen(f.ListBox1->viewport()->size(), QImage::Format_RGB32);
+        f.ListBox1->viewport()->render(&imagen);
+        const QFontMetrics fm(f.ListBox1->font());
+        const int x = 4 + fm.horizontalAdvance(TResumenLog::Cabeza(f.Resumen().Fila(0), ahora) + TResumenLog::Byte(f.Resumen().Fila(0), 0).repeated(4));
+        const auto tieneColor = [&](int x0, int x1, int fila, const QColor &c) {
+            for (int px = x0; px < x1; ++px)
+                for (int py = fila * 15; py < fila * 15 + 15; ++py)
+                    if (imagen.pixelColor(px, py) == c)
+                        return true;
+            return false;
+        };
+        QVERIFY(tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 0, clQivoAcento));
+        QVERIFY(!tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 1, clQivoAcento));
+
+        f.Edit5->setText(QStringLiteral("30"));
+        QCOMPARE(f.ListBox1->Count(), 2);
+        f.Edit5->clear();
+        // Six seconds later every row is dimmed and no byte stands out.
+        f.RelojUs = [ahora] { return ahora + 6000000; };
+        f.ListBox1->viewport()->render(&imagen);
+        QVERIFY(!tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 0, clQivoAcento));
+
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QVERIFY(!f.EnResumen());
+        QCOMPARE(f.ListBox1->Count(), 61);
+        QVERIFY(f.LabelColumnas->text().startsWith(QStringLiteral("Time ms")));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QCOMPARE(f.ListBox1->Count(), 0);
+    }
+
     void enEspanol()
     {
         QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
