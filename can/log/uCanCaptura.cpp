@@ -12,11 +12,6 @@ constexpr quint32 CanRtr = 0x40000000u;
 constexpr quint32 CanErr = 0x20000000u;
 constexpr int LongitudRegistro = 16;    // a SocketCAN frame: identifier, length, 3 bytes, 8 data
 
-QString Tr(const char *texto)
-{
-    return QCoreApplication::translate("TCapturaCan", texto);
-}
-
 void Le32(char *p, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
@@ -71,7 +66,7 @@ bool LeePcap(const QByteArray &datos, std::vector<TFrameCaptura> &frames, QStrin
     const bool nanos = magia == 0xa1b23c4du || magia == 0x4d3cb2a1u;
     if (datos.size() < 24 || Lee32(p + 20, grande) != PcapLinkSocketCan) {
         if (error)
-            *error = Tr("not a pcap file of SocketCAN frames (link type 227)");
+            *error = QCoreApplication::translate("TCapturaCan", "not a pcap file of SocketCAN frames (link type 227)");
         return false;
     }
     for (qsizetype pos = 24; pos + 16 <= datos.size();) {
@@ -246,7 +241,7 @@ bool LeeCaptura(const QByteArray &datos, std::vector<TFrameCaptura> &frames, QSt
     if (!alguna || frames.size() > antes)
         return true;
     if (error)
-        *error = Tr("neither a candump log nor a pcap file");
+        *error = QCoreApplication::translate("TCapturaCan", "neither a candump log nor a pcap file");
     return false;
 }
 

@@ -14,11 +14,6 @@ constexpr qint64 UsCubo = 50000;     // one slot of the rate: the window's tick
 constexpr int CubosSegundo = 20;     // slots in a second
 constexpr int NumCubos = CubosSegundo + 1; // and the one the second began in
 
-QString Tr(const char *texto)
-{
-    return QCoreApplication::translate("TResumenLog", texto);
-}
-
 QString Izquierda(const QString &t, int ancho)
 {
     return t.leftJustified(ancho, QLatin1Char(' '));
@@ -148,11 +143,11 @@ void TResumenLog::Filtra(const TAjustesLog &a)
 
 QString TResumenLog::Titulo()
 {
-    QString t = Izquierda(Tr("Dir"), AnchoDir) + Izquierda(Tr("Device"), AnchoDevice) + Izquierda(Tr("Type"), AnchoTipo)
-        + Derecha(Tr("Frames"), AnchoCuenta) + Derecha(Tr("Rate/s"), AnchoRitmo) + QStringLiteral("  ");
+    QString t = Izquierda(QCoreApplication::translate("TResumenLog", "Dir"), AnchoDir) + Izquierda(QCoreApplication::translate("TResumenLog", "Device"), AnchoDevice) + Izquierda(QCoreApplication::translate("TResumenLog", "Type"), AnchoTipo)
+        + Derecha(QCoreApplication::translate("TResumenLog", "Frames"), AnchoCuenta) + Derecha(QCoreApplication::translate("TResumenLog", "Rate/s"), AnchoRitmo) + QStringLiteral("  ");
     for (int n = 0; n < 8; ++n)
         t += Derecha(QStringLiteral("D%1").arg(n), 3) + QLatin1Char(' ');
-    return t + Derecha(Tr("Last"), AnchoUltimo) + QStringLiteral("  ") + Tr("Meaning");
+    return t + Derecha(QCoreApplication::translate("TResumenLog", "Last"), AnchoUltimo) + QStringLiteral("  ") + QCoreApplication::translate("TResumenLog", "Meaning");
 }
 
 QString TResumenLog::Cabeza(const TFilaResumen &f, qint64 ahoraUs)
@@ -170,5 +165,5 @@ QString TResumenLog::Byte(const TFilaResumen &f, int n)
 QString TResumenLog::Cola(const TFilaResumen &f, qint64 ahoraUs)
 {
     const double segundos = double(qMax<qint64>(0, ahoraUs - f.UltimoUs)) / 1e6;
-    return Derecha(Tr("%1 s").arg(segundos, 0, 'f', 1), AnchoUltimo) + QStringLiteral("  ") + SignificadoFrame(f.Frame());
+    return Derecha(QCoreApplication::translate("TResumenLog", "%1 s").arg(segundos, 0, 'f', 1), AnchoUltimo) + QStringLiteral("  ") + SignificadoFrame(f.Frame());
 }

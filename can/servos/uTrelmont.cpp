@@ -14,11 +14,6 @@ bool ServoValido(int n)
     return n >= 1 && n <= NumServos;
 }
 
-QString Tr(const char *texto)
-{
-    return QCoreApplication::translate("TTrelmont", texto);
-}
-
 // "1-6" and the group's values as the tool shows them (9-bit values doubled).
 QString ValoresGrupo(const TCanDatos &D, int grupo, QString *servos)
 {
@@ -39,7 +34,7 @@ QString Servos(quint16 mascara)
     for (int k = 0; k < NumServos; ++k)
         if (mascara >> k & 1)
             r << QString::number(k + 1);
-    return r.isEmpty() ? Tr("none") : r.join(QLatin1Char(' '));
+    return r.isEmpty() ? QCoreApplication::translate("TTrelmont", "none") : r.join(QLatin1Char(' '));
 }
 } // namespace
 
@@ -52,11 +47,11 @@ QString SignificadoServos(quint8 direccion, const TCanDatos &D)
             if (D[0] != G.RespuestaMin && D[0] != G.RespuestaMax)
                 continue;
             const QString valores = ValoresGrupo(D, g, &servos);
-            QString r = D[0] == G.RespuestaMin ? Tr("Limits %1 min %2").arg(servos, valores)
-                                               : Tr("Limits %1 max %2").arg(servos, valores);
+            QString r = D[0] == G.RespuestaMin ? QCoreApplication::translate("TTrelmont", "Limits %1 min %2").arg(servos, valores)
+                                               : QCoreApplication::translate("TTrelmont", "Limits %1 max %2").arg(servos, valores);
             // The answer with the last lower limits carries the reverse flags too.
             if (D[0] == GruposServos.back().RespuestaMin)
-                r += Tr(", reverse %1").arg(Servos(quint16(D[6] | D[7] << 8)));
+                r += QCoreApplication::translate("TTrelmont", ", reverse %1").arg(Servos(quint16(D[6] | D[7] << 8)));
             return r;
         }
         return {};
@@ -69,19 +64,19 @@ QString SignificadoServos(quint8 direccion, const TCanDatos &D)
             continue;
         const QString valores = ValoresGrupo(D, g, &servos);
         if (D[0] == G.OrdenPos)
-            return Tr("Servo positions %1: %2").arg(servos, valores);
-        return D[0] == G.OrdenMin ? Tr("Servo limits %1 min %2").arg(servos, valores)
-                                  : Tr("Servo limits %1 max %2").arg(servos, valores);
+            return QCoreApplication::translate("TTrelmont", "Servo positions %1: %2").arg(servos, valores);
+        return D[0] == G.OrdenMin ? QCoreApplication::translate("TTrelmont", "Servo limits %1 min %2").arg(servos, valores)
+                                  : QCoreApplication::translate("TTrelmont", "Servo limits %1 max %2").arg(servos, valores);
     }
     switch (D[0]) {
     case OrdenServosLeer:
-        return Tr("Read limits");
+        return QCoreApplication::translate("TTrelmont", "Read limits");
     case OrdenServosPrevia:
-        return Tr("Select module");
+        return QCoreApplication::translate("TTrelmont", "Select module");
     case OrdenServosGrabar:
-        return Tr("Save limits");
+        return QCoreApplication::translate("TTrelmont", "Save limits");
     case OrdenServosReversa:
-        return Tr("Reverse %1").arg(Servos(quint16(D[1] | D[2] << 8)));
+        return QCoreApplication::translate("TTrelmont", "Reverse %1").arg(Servos(quint16(D[1] | D[2] << 8)));
     default:
         return {};
     }

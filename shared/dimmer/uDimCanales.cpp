@@ -3,11 +3,6 @@
 #include <QCoreApplication>
 
 namespace {
-QString Tr(const char *texto)
-{
-    return QCoreApplication::translate("TDimCanales", texto);
-}
-
 // "A 128 B 100 C 50" from three bytes starting at D[desde].
 QString Canales(const std::array<quint8, 8> &D, int desde)
 {
@@ -46,15 +41,15 @@ QString SignificadoDimCan(quint8 direccion, const std::array<quint8, 8> &D)
 {
     if (direccion == 0)
         return D[7] == DimMarcaRespuesta
-            ? Tr("Values A %1 B %2 C %3, limits %4").arg(D[3]).arg(D[4]).arg(D[5]).arg(Canales(D, 0))
+            ? QCoreApplication::translate("TDimCanales", "Values A %1 B %2 C %3, limits %4").arg(D[3]).arg(D[4]).arg(D[5]).arg(Canales(D, 0))
             : QString();
     if (direccion != 2)
         return {};
     if (D[0] == CodigoDimCan(TOrdenDim::Leer))
-        return Tr("Read values");
+        return QCoreApplication::translate("TDimCanales", "Read values");
     if (D[0] == CodigoDimCan(TOrdenDim::Fijar))
-        return Tr("Set values A %1 B %2 C %3, limits %4").arg(D[4]).arg(D[5]).arg(D[6]).arg(Canales(D, 1));
+        return QCoreApplication::translate("TDimCanales", "Set values A %1 B %2 C %3, limits %4").arg(D[4]).arg(D[5]).arg(D[6]).arg(Canales(D, 1));
     if (D[0] == CodigoDimCan(TOrdenDim::Grabar))
-        return Tr("Save limits %1, power A %2 B %3 C %4").arg(Canales(D, 1)).arg(D[4]).arg(D[5]).arg(D[6]);
+        return QCoreApplication::translate("TDimCanales", "Save limits %1, power A %2 B %3 C %4").arg(Canales(D, 1)).arg(D[4]).arg(D[5]).arg(D[6]);
     return {};
 }
