@@ -38,7 +38,7 @@ std::vector<QByteArray> Trafico()
     return r;
 }
 
-// The pending lists are taken every 4096 frames, as the window's tick would.
+// The pending frames are taken every 4096 frames, as the window's tick would.
 void Recibe(benchmark::State &st, const TAjustesLog &a)
 {
     TMonitorLog m;
@@ -46,12 +46,16 @@ void Recibe(benchmark::State &st, const TAjustesLog &a)
     const std::vector<QByteArray> frames = Trafico();
     qint64 t = 0;
     qint64 lineas = 0;
+    const auto toma = [&] {
+        for (const TEntradaLog &e : m.Toma().Entradas)
+            lineas += e.Mostrar;
+    };
     for (auto _ : st) {
         m.Recibe(frames[size_t(t & 63)], t);
         if ((++t & 4095) == 0)
-            lineas += m.Toma().Vista.size();
+            toma();
     }
-    lineas += m.Toma().Vista.size();
+    toma();
     st.SetItemsProcessed(st.iterations());
     st.counters["frames/s"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
     st.counters["shown"] = double(lineas) / double(qMax<qint64>(1, st.iterations()));
@@ -216,9 +220,10 @@ void BM_ExtremoAExtremo(benchmark::State &st)
 BENCHMARK(BM_ExtremoAExtremo)->Arg(8000)->Arg(40000)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One tick that moves 2,500 lines (50,000 frames a second) into a full view: append, trim
-// when due, scroll to the end, repaint.
+// when due, scroll to the end, repaint (range 1) or leave the painting out (range 0).
 void BM_TickConVistaLlena(benchmark::State &st)
 {
+    const bool pinta = st.range(0) != 0;
     Ventana v;
     TForm1 &f = *v.Form;
     f.TimerUI->stop();
@@ -232,11 +237,12 @@ void BM_TickConVistaLlena(benchmark::State &st)
             f.Monitor().Recibe(frames[size_t(t & 63)], t);
         st.ResumeTiming();
         f.TimerUITimer();
-        f.ListBox1->viewport()->repaint();
+        if (pinta)
+            f.ListBox1->viewport()->repaint();
     }
     st.counters["view_lines"] = double(f.Vista().size());
 }
-BENCHMARK(BM_TickConVistaLlena)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickConVistaLlena)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // "Save as..." of a full view (100,000 frames) in each format, to a file.
 void BM_Guarda(benchmark::State &st)
@@ -254,7 +260,7 @@ void BM_Guarda(benchmark::State &st)
     st.counters["frames"] = double(f.Vista().size());
     st.counters["MB"] = double(QFileInfo(ruta).size()) / 1e6;
 }
-BENCHMARK(BM_Guarda)->Arg(int(TFormatoCaptura::Candump))->Arg(int(TFormatoCaptura::Pcap))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Guarda)->Arg(int(TFormatoCaptura::Candump))->Arg(int(TFormatoCaptura::Pcap))->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory of the program with 100,000 lines in the view.
 void BM_Memoria100000(benchmark::State &st)

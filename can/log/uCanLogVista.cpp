@@ -74,7 +74,7 @@ qint64 TFilaResumen::PorSegundo(qint64 ahoraUs) const
     double n = 0;
     for (int k = 0; k < NumCubos; ++k) {
         const qint64 c = Cubo - k;
-        if (c > actual || c < actual - CubosSegundo)
+        if (c < 0 || c > actual || c < actual - CubosSegundo)
             continue;
         n += c == actual - CubosSegundo ? resto * Cubos[size_t(c % NumCubos)] : Cubos[size_t(c % NumCubos)];
     }

@@ -261,9 +261,9 @@ void TForm1::CreaControles()
     LabelEstado->setFont(FuenteVentana());
     Button1 = Boton(PanelBotones, QStringLiteral("Button1"), tr("Clear list"), false, {0, 9, 88, 26},
                     [this] { Button1Click(); });
-    BtnGuardar = Boton(PanelBotones, QStringLiteral("BtnGuardar"), tr("Save as..."), false, {0, 9, 88, 26},
+    BtnGuardar = Boton(PanelBotones, QStringLiteral("BtnGuardar"), tr("Save as..."), false, {0, 9, 96, 26},
                        [this] { BtnGuardarClick(); });
-    BtnModulos = Boton(PanelBotones, QStringLiteral("BtnModulos"), tr("Modules"), false, {0, 9, 88, 26},
+    BtnModulos = Boton(PanelBotones, QStringLiteral("BtnModulos"), tr("Modules"), false, {0, 9, 96, 26},
                        [this] { BtnModulosClick(); });
     Estado(QString(), false);
 
@@ -287,10 +287,10 @@ void TForm1::Coloca()
     LabelColumnas->setGeometry(0, 0, PanelLista->width(), AltoBarraColumnas);
     ListBox1->setGeometry(0, AltoBarraColumnas, PanelLista->width(), PanelLista->height() - AltoBarraColumnas);
     PanelBotones->setGeometry(0, h - AltoPie, w, AltoPie);
-    LabelEstado->setGeometry(12, 0, w - 12 - 304, AltoPie);
+    LabelEstado->setGeometry(12, 0, w - 12 - 320, AltoPie);
     Button1->move(w - 100, 9);
-    BtnGuardar->move(w - 196, 9);
-    BtnModulos->move(w - 292, 9);
+    BtnGuardar->move(w - 204, 9);
+    BtnModulos->move(w - 308, 9);
 }
 
 void TForm1::resizeEvent(QResizeEvent *ev)
@@ -511,9 +511,7 @@ QString TForm1::PideFicheroDialogo(TFormatoCaptura &formato)
     const QString pcap = tr("pcap file (*.pcap)");
     QString filtro = formato == TFormatoCaptura::Pcap ? pcap : candump;
     QPointer<TForm1> yo(this);
-    QString ruta = QFileDialog::getSaveFileName(this, tr("Save as"), QDir(FCarpetaCaptura.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                                                                           : FCarpetaCaptura)
-                                                                        .filePath(QStringLiteral("orvetta.log")),
+    QString ruta = QFileDialog::getSaveFileName(this, tr("Save as"), QDir(CarpetaInicial()).filePath(QStringLiteral("orvetta.log")),
                                                 candump + QStringLiteral(";;") + pcap, &filtro);
     if (!yo || ruta.isEmpty())
         return {};
@@ -527,11 +525,22 @@ QString TForm1::PideFicheroDialogo(TFormatoCaptura &formato)
     return ruta;
 }
 
+// The folder of the last capture, else the user's documents, else the home folder.
+QString TForm1::CarpetaInicial() const
+{
+    if (!FCarpetaCaptura.isEmpty() && QDir(FCarpetaCaptura).exists())
+        return FCarpetaCaptura;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
+}
+
 void TForm1::BtnGuardarClick()
 {
     TFormatoCaptura formato = FFormatoCaptura;
     QPointer<TForm1> yo(this);
-    const QString ruta = PideFichero ? PideFichero(formato) : PideFicheroDialogo(formato);
+    // A copy: the window, and with it the hook, may be gone when the answer comes.
+    const auto pide = PideFichero;
+    const QString ruta = pide ? pide(formato) : PideFicheroDialogo(formato);
     // The window may have been closed while the dialog was open.
     if (!yo || ruta.isEmpty())
         return;

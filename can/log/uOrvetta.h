@@ -102,6 +102,7 @@ private:
     void PintaFilaResumen(QPainter &p, const QRect &fila, int indice, bool seleccionada) const;
     qint64 AhoraUs() const;
     QString PideFicheroDialogo(TFormatoCaptura &formato);
+    QString CarpetaInicial() const;
 
     TMonitorLog FMonitor;
     TReceptorLog FReceptor{FMonitor}; // after the monitor: it stops before the monitor goes

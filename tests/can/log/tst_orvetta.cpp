@@ -420,6 +420,23 @@ private slots:
         QCOMPARE(b.Estado(), antes);
     }
 
+    // The window closed while "Save as..." asks for the file: nothing is written, nothing breaks.
+    void guardarConLaVentanaCerrada()
+    {
+        Banco b;
+        b.Abre();
+        b.Form->Monitor().Recibe(Peak(0, 1, 22), 1);
+        const QString ruta = QDir(b.Carpeta.path()).filePath(QStringLiteral("tarde.log"));
+        b.Form->PideFichero = [&](TFormatoCaptura &) {
+            QTimer::singleShot(0, [&] { b.Form.reset(); });
+            QTest::qWait(50);
+            return ruta;
+        };
+        b.Form->BtnGuardarClick();
+        QVERIFY(!b.Form);
+        QVERIFY(!QFile::exists(ruta));
+    }
+
     // "Modules" shows one row per direction, device and type with its counts and meaning;
     // the filters apply; the trace's lines carry their meaning as a tool tip.
     void resumenDeModulos()
@@ -491,6 +508,8 @@ private slots:
         TForm1 &f = *b.Form;
         QCOMPARE(b.Estado(), QStringLiteral("Escuchando en el puerto UDP %1").arg(b.Servidor));
         QCOMPARE(f.Button1->Caption(), QStringLiteral("Vaciar lista"));
+        QCOMPARE(f.BtnGuardar->Caption(), QStringLiteral("Guardar como..."));
+        QCOMPARE(f.BtnModulos->Caption(), QStringLiteral("Módulos"));
         QCOMPARE(f.RadioFiltro[0]->text(), QStringLiteral("TODAS"));
         const QString titulos = f.LabelColumnas->text();
         QCOMPARE(titulos.indexOf(QStringLiteral("Tipo")), 21);
@@ -498,6 +517,10 @@ private slots:
             QCOMPARE(titulos.indexOf(QStringLiteral("D%1").arg(n)), 26 + 17 * n + 1);
         QCOMPARE(TextosRecortados(&f, {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
         b.Captura(QStringLiteral("orvetta-es.png"));
+        // The overview's columns keep their places in Spanish too.
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QCOMPARE(f.LabelColumnas->text().indexOf(QStringLiteral("D0")), TResumenLog::Cabeza(TFilaResumen{}, 0).size() + 1);
+        QVERIFY(f.LabelColumnas->text().endsWith(QStringLiteral("Significado")));
     }
 };
 
