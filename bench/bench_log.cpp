@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -37,7 +38,7 @@ std::vector<QByteArray> Trafico()
     return r;
 }
 
-// The pending lists are taken every 4096 frames, as the window's tick would.
+// The pending frames are taken every 4096 frames, as the window's tick would.
 void Recibe(benchmark::State &st, const TAjustesLog &a)
 {
     TMonitorLog m;
@@ -45,23 +46,51 @@ void Recibe(benchmark::State &st, const TAjustesLog &a)
     const std::vector<QByteArray> frames = Trafico();
     qint64 t = 0;
     qint64 lineas = 0;
+    const auto toma = [&] {
+        for (const TEntradaLog &e : m.Toma().Entradas)
+            lineas += e.Mostrar;
+    };
     for (auto _ : st) {
         m.Recibe(frames[size_t(t & 63)], t);
         if ((++t & 4095) == 0)
-            lineas += m.Toma().Vista.size();
+            toma();
     }
-    lineas += m.Toma().Vista.size();
+    toma();
     st.SetItemsProcessed(st.iterations());
     st.counters["frames/s"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
     st.counters["shown"] = double(lineas) / double(qMax<qint64>(1, st.iterations()));
 }
 
-// Every frame passes: each one is decoded, named and formatted twice.
+// Every frame passes and is shown: decoded, filtered, timed and queued for the window (its
+// lines are formatted when drawn or logged).
 void BM_RecibeTodo(benchmark::State &st)
 {
     Recibe(st, TAjustesLog{});
 }
 BENCHMARK(BM_RecibeTodo);
+
+// The same with both lines of every frame formatted as well, as if each were drawn and logged.
+void BM_RecibeYFormatea(benchmark::State &st)
+{
+    TMonitorLog m;
+    const std::vector<QByteArray> frames = Trafico();
+    qint64 t = 0;
+    qint64 bytes = 0;
+    const auto formatea = [&] {
+        for (const TEntradaLog &e : m.Toma().Entradas)
+            bytes += LineaVista(e.Ms, e.F).size() + LineaFichero(e.Ms, e.F).size();
+    };
+    for (auto _ : st) {
+        m.Recibe(frames[size_t(t & 63)], t);
+        if ((++t & 4095) == 0)
+            formatea();
+    }
+    formatea();
+    benchmark::DoNotOptimize(bytes);
+    st.SetItemsProcessed(st.iterations());
+    st.counters["frames/s"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecibeYFormatea);
 
 // A device filter that lets one frame in 64 through.
 void BM_RecibeFiltrado(benchmark::State &st)
@@ -191,9 +220,10 @@ void BM_ExtremoAExtremo(benchmark::State &st)
 BENCHMARK(BM_ExtremoAExtremo)->Arg(8000)->Arg(40000)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One tick that moves 2,500 lines (50,000 frames a second) into a full view: append, trim
-// when due, scroll to the end, repaint.
+// when due, scroll to the end, repaint (range 1) or leave the painting out (range 0).
 void BM_TickConVistaLlena(benchmark::State &st)
 {
+    const bool pinta = st.range(0) != 0;
     Ventana v;
     TForm1 &f = *v.Form;
     f.TimerUI->stop();
@@ -207,11 +237,30 @@ void BM_TickConVistaLlena(benchmark::State &st)
             f.Monitor().Recibe(frames[size_t(t & 63)], t);
         st.ResumeTiming();
         f.TimerUITimer();
-        f.ListBox1->viewport()->repaint();
+        if (pinta)
+            f.ListBox1->viewport()->repaint();
     }
     st.counters["view_lines"] = double(f.Vista().size());
 }
-BENCHMARK(BM_TickConVistaLlena)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickConVistaLlena)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// "Save as..." of a full view (100,000 frames) in each format, to a file.
+void BM_Guarda(benchmark::State &st)
+{
+    const auto formato = TFormatoCaptura(st.range(0));
+    Ventana v;
+    TForm1 &f = *v.Form;
+    f.TimerUI->stop();
+    f.Receptor().Cierra();
+    v.Llena(100000);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(formato == TFormatoCaptura::Pcap ? QStringLiteral("c.pcap") : QStringLiteral("c.log"));
+    for (auto _ : st)
+        f.GuardaComo(ruta, formato);
+    st.counters["frames"] = double(f.Vista().size());
+    st.counters["MB"] = double(QFileInfo(ruta).size()) / 1e6;
+}
+BENCHMARK(BM_Guarda)->Arg(int(TFormatoCaptura::Candump))->Arg(int(TFormatoCaptura::Pcap))->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory of the program with 100,000 lines in the view.
 void BM_Memoria100000(benchmark::State &st)

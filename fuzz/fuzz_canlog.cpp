@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const TPendientesLog p = m.Toma();
-    if (p.Vista.size() > 64 || p.Fichero.size() > 64) __builtin_trap();
+    if (p.Vista().size() > 64 || p.Fichero().size() > 64) __builtin_trap();
     (void)BinarioADecimal(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
     (void)ValorFiltro(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
     return 0;

@@ -20,6 +20,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
       libhidapi-dev libudev-dev fonts-b612 fonts-dejavu-core python3)
 case "${1:-}" in
+  test) pkgs+=(python3-can) ;;   # reads back the monitor's candump and pcap captures
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   package) pkgs+=(dpkg-dev desktop-file-utils lintian) ;;

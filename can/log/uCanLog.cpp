@@ -1,5 +1,6 @@
 #include "uCanLog.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -75,6 +76,13 @@ qint64 NanosMonotonos()
         .count();
 }
 
+qint64 RelojAhoraUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 bool DecodificaFrameLog(QByteArrayView datos, TInterfazLog interfaz, TFrameLog &f)
@@ -86,6 +94,8 @@ bool DecodificaFrameLog(QByteArrayView datos, TInterfazLog interfaz, TFrameLog &
     f.Direccion = byte(p.Direccion) & 0x03;
     f.Device = quint16(byte(p.Device) << 8 | byte(p.Device + 1));
     f.Tipo = byte(p.Tipo);
+    f.Id = quint32(byte(p.Direccion)) << 24 | quint32(byte(p.Device)) << 16 | quint32(byte(p.Device + 1)) << 8
+        | byte(p.Tipo);
     for (int i = 0; i < 8; ++i)
         f.D[size_t(i)] = byte(p.Datos + i);
     return true;
@@ -175,9 +185,27 @@ quint8 BinarioADecimal(const QString &texto)
 
 // ---- TMonitorLog ----------------------------------------------------------------------------
 
+QStringList TPendientesLog::Vista() const
+{
+    QStringList r;
+    for (const TEntradaLog &e : Entradas)
+        if (e.Mostrar)
+            r << LineaVista(e.Ms, e.F);
+    return r;
+}
+
+QStringList TPendientesLog::Fichero() const
+{
+    QStringList r;
+    for (const TEntradaLog &e : Entradas)
+        if (e.Mostrar)
+            r << LineaFichero(e.Ms, e.F);
+    return r;
+}
+
 TMonitorLog::TMonitorLog()
 {
-    FOrigenNs.store(NanosMonotonos());
+    Reinicia();
 }
 
 void TMonitorLog::PonAjustes(const TAjustesLog &a)
@@ -208,6 +236,7 @@ const TAjustesLog &TMonitorLog::AjustesVigentes()
 void TMonitorLog::Reinicia()
 {
     FReferencia.store(0);
+    FOrigenRelojUs.store(RelojAhoraUs());
     FOrigenNs.store(NanosMonotonos());
 }
 
@@ -219,8 +248,15 @@ qint64 TMonitorLog::Ahora() const
 TPendientesLog TMonitorLog::Toma()
 {
     TPendientesLog r;
-    std::lock_guard<std::mutex> g(FMutex);
-    std::swap(r, FPendientes);
+    size_t inicio = 0;
+    {
+        std::lock_guard<std::mutex> g(FMutex);
+        std::swap(r, FPendientes);
+        std::swap(inicio, FInicio);
+    }
+    // A full ring is put back in order of arrival outside the lock.
+    if (inicio > 0)
+        std::rotate(r.Entradas.begin(), r.Entradas.begin() + qsizetype(inicio), r.Entradas.end());
     return r;
 }
 
@@ -230,36 +266,52 @@ void TMonitorLog::Vacia()
     {
         std::lock_guard<std::mutex> g(FMutex);
         std::swap(viejas, FPendientes);
+        FInicio = 0;
     }
-    // The lines are freed outside the lock, so the receiving side does not wait on it.
+    // Freed outside the lock, so the receiving side does not wait on it.
 }
 
 void TMonitorLog::Recibe(QByteArrayView datos)
 {
-    Recibe(datos, Ahora());
+    // One clock reading gives both the stopwatch and the wall-clock time.
+    const qint64 ns = NanosMonotonos() - FOrigenNs.load(std::memory_order_relaxed);
+    Recibe(datos, ns / 1000000, FOrigenRelojUs.load(std::memory_order_relaxed) + ns / 1000);
 }
 
 void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora)
 {
+    Recibe(datos, ahora, RelojUs(ahora));
+}
+
+void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora, qint64 relojUs)
+{
     const TAjustesLog &a = AjustesVigentes();
-    TFrameLog f;
-    if (!DecodificaFrameLog(datos, a.Interfaz, f) || !a.Pasa(f))
+    TEntradaLog e;
+    if (!DecodificaFrameLog(datos, a.Interfaz, e.F))
         return;
-    // A frame that passes moves the reference even when it comes too soon to be shown, so a
-    // steady stream faster than the minimum shows nothing.
-    const qint64 delta = ahora - FReferencia.exchange(ahora, std::memory_order_relaxed);
-    if (a.MinMs >= 0 && delta < a.MinMs)
-        return;
-    QString vista = LineaVista(delta, f);
-    QString fichero = LineaFichero(delta, f);
-    const qsizetype maximo = FMaxPendientes.load(std::memory_order_relaxed);
-    std::lock_guard<std::mutex> g(FMutex);
-    // A window that stalls must not let the pending lines eat all memory: the oldest go.
-    while (FPendientes.Vista.size() >= maximo) {
-        FPendientes.Vista.removeFirst();
-        FPendientes.Fichero.removeFirst();
-        ++FPendientes.Perdidas;
+    e.RelojUs = relojUs;
+    if (a.Pasa(e.F)) {
+        // A frame that passes moves the reference even when it comes too soon to be shown, so
+        // a steady stream faster than the minimum shows nothing.
+        e.Ms = ahora - FReferencia.exchange(ahora, std::memory_order_relaxed);
+        e.Mostrar = a.MinMs < 0 || e.Ms >= a.MinMs;
     }
-    FPendientes.Vista.append(std::move(vista));
-    FPendientes.Fichero.append(std::move(fichero));
+    const size_t maximo = size_t(FMaxPendientes.load(std::memory_order_relaxed));
+    std::lock_guard<std::mutex> g(FMutex);
+    std::vector<TEntradaLog> &v = FPendientes.Entradas;
+    if (v.size() < maximo) {
+        v.push_back(e);
+        return;
+    }
+    // A window that stalls must not let the pending frames eat all memory: the newest
+    // overwrites the oldest.
+    if (v.size() > maximo) { // the cap was lowered
+        std::rotate(v.begin(), v.begin() + qsizetype(FInicio), v.end());
+        FInicio = 0;
+        FPendientes.Perdidas += qint64(v.size() - maximo);
+        v.erase(v.begin(), v.begin() + qsizetype(v.size() - maximo));
+    }
+    v[FInicio] = e;
+    FInicio = (FInicio + 1) % maximo;
+    ++FPendientes.Perdidas;
 }

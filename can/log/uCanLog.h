@@ -2,7 +2,9 @@
 // The traffic monitor's logic, without widgets: decoding the controller's datagrams in
 // either layout, the direction names, the filters with the minimum spacing, the display
 // and log-file lines, and the receiving side that appends those lines to the pending lists
-// which the window drains on its own timer.
+// which the window drains on its own timer. The receiving side keeps each frame as a small
+// record (frame, identifier, times); its lines are formatted when the view draws them or the
+// log file is written, so a frame costs the same whatever the lines look like.
 
 #include "uCanNodos.h"
 
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 // The controller's datagram layout: the gateway's 36-byte frame, or 13-byte frames.
 enum class TInterfazLog : int { Peak = 0, Canet = 1 };
@@ -23,6 +26,8 @@ struct TFrameLog {
     quint16 Device = 0;
     quint8 Tipo = 0;
     TCanDatos D{};
+    // The identifier as it came (PEAK bytes 24-27, CANET bytes 1-4, big-endian), flags included.
+    quint32 Id = 0;
 };
 
 // False when the layout drops the datagram (PEAK with byte 3 other than 0x80). Bytes beyond
@@ -58,11 +63,23 @@ qint64 ValorFiltro(const QString &texto, bool *valido = nullptr);
 // digits count and any other character counts as 0.
 quint8 BinarioADecimal(const QString &texto);
 
-// Lines the receiving side formatted and the window has not taken yet.
+// One decoded frame with what the view, the overview and the capture files need.
+struct TEntradaLog {
+    qint64 RelojUs = 0; // wall-clock time of arrival, microseconds since 1970
+    qint64 Ms = 0;      // milliseconds since the previous frame that passed the filters
+    TFrameLog F;
+    bool Mostrar = false; // passed the filters and the minimum spacing: a line of the list
+};
+
+// Frames the receiving side decoded and the window has not taken yet, in order of arrival;
+// frames that the filters hide are there too (the module overview counts them).
 struct TPendientesLog {
-    QStringList Vista;
-    QStringList Fichero;
-    qint64 Perdidas = 0; // oldest lines dropped because the window did not take them in time
+    std::vector<TEntradaLog> Entradas;
+    qint64 Perdidas = 0; // oldest frames dropped because the window did not take them in time
+
+    // The lines of the frames to show, as the list and the log file have them.
+    QStringList Vista() const;
+    QStringList Fichero() const;
 };
 
 // Shared by the window's thread and the receiving thread. The settings are a snapshot
@@ -90,14 +107,17 @@ public:
 
     // ---- receiving thread, one datagram at a time
     void Recibe(QByteArrayView datos);
-    // The same at a given stopwatch time in milliseconds.
+    // The same at a given stopwatch time in milliseconds (the wall clock follows it).
     void Recibe(QByteArrayView datos, qint64 ahora);
 
     // Milliseconds since the last Reinicia (or creation).
     qint64 Ahora() const;
+    // Wall-clock microseconds at a stopwatch time in milliseconds.
+    qint64 RelojUs(qint64 ahora) const { return FOrigenRelojUs.load(std::memory_order_relaxed) + ahora * 1000; }
 
 private:
     const TAjustesLog &AjustesVigentes();
+    void Recibe(QByteArrayView datos, qint64 ahora, qint64 relojUs);
 
     mutable std::mutex FMutexAjustes;
     TAjustesLog FAjustes;
@@ -107,9 +127,12 @@ private:
     quint64 FVersionHilo = 0;
 
     std::atomic<qint64> FOrigenNs{0};
+    std::atomic<qint64> FOrigenRelojUs{0}; // wall clock at FOrigenNs
     std::atomic<qint64> FReferencia{0};
     std::atomic<qsizetype> FMaxPendientes{MaxPendientesDefecto};
 
-    std::mutex FMutex; // guards FPendientes
+    std::mutex FMutex; // guards FPendientes and FInicio
     TPendientesLog FPendientes;
+    // Once the cap is reached the pending frames are a ring: the oldest is at FInicio.
+    size_t FInicio = 0;
 };

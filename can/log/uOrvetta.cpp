@@ -8,7 +8,12 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,8 +220,8 @@ void TForm1::CreaControles()
     PanelLista->setColor(clQivoLista);
     PanelLista->setShowCaption(false);
     // Each title sits over its data byte's 17 characters.
-    LabelColumnas = new QLabel(tr("Time ms  Dir  Device Type  D0               D1               D2               D3               D4               D5               D6               D7               "),
-                               PanelLista);
+    FTituloTraza = tr("Time ms  Dir  Device Type  D0               D1               D2               D3               D4               D5               D6               D7               ");
+    LabelColumnas = new QLabel(FTituloTraza, PanelLista);
     LabelColumnas->setObjectName(QStringLiteral("LabelColumnas"));
     PonFuente(LabelColumnas, FuenteMono(), clQivoAcento);
     LabelColumnas->setAutoFillBackground(true);
@@ -228,12 +233,12 @@ void TForm1::CreaControles()
     // The rows' text starts 4 pixels in: the column titles start there too.
     LabelColumnas->setContentsMargins(4, 0, 0, 0);
     LabelColumnas->setTextFormat(Qt::PlainText);
-    ListBox1 = new TQivoListaVirtual(PanelLista);
+    ListBox1 = new TListaLog(PanelLista);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFont(FuenteMono());
-    PonAltoFila(ListBox1, AltoFila);
-    ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ListBox1->PonAltoFila(AltoFila);
     ListBox1->OnDatos = [this](int i) { return ListBox1Data(i); };
+    ListBox1->OnConsejo = [this](int i) { return ListBox1Consejo(i); };
 
     PanelBotones = new TPanel(this);
     PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
@@ -245,6 +250,10 @@ void TForm1::CreaControles()
     LabelEstado->setFont(FuenteVentana());
     Button1 = Boton(PanelBotones, QStringLiteral("Button1"), tr("Clear list"), false, {0, 9, 88, 26},
                     [this] { Button1Click(); });
+    BtnGuardar = Boton(PanelBotones, QStringLiteral("BtnGuardar"), tr("Save as..."), false, {0, 9, 96, 26},
+                       [this] { BtnGuardarClick(); });
+    BtnModulos = Boton(PanelBotones, QStringLiteral("BtnModulos"), tr("Modules"), false, {0, 9, 96, 26},
+                       [this] { BtnModulosClick(); });
     Estado(QString(), false);
 
     connect(grupoDir, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
@@ -267,8 +276,10 @@ void TForm1::Coloca()
     LabelColumnas->setGeometry(0, 0, PanelLista->width(), AltoBarraColumnas);
     ListBox1->setGeometry(0, AltoBarraColumnas, PanelLista->width(), PanelLista->height() - AltoBarraColumnas);
     PanelBotones->setGeometry(0, h - AltoPie, w, AltoPie);
-    LabelEstado->setGeometry(12, 0, w - 12 - 112, AltoPie);
+    LabelEstado->setGeometry(12, 0, w - 12 - 320, AltoPie);
     Button1->move(w - 100, 9);
+    BtnGuardar->move(w - 204, 9);
+    BtnModulos->move(w - 308, 9);
 }
 
 void TForm1::resizeEvent(QResizeEvent *ev)
@@ -371,41 +382,44 @@ void TForm1::FiltrosCambio()
     a.MinMs = campo(Edit6);
     a.Interfaz = RadioButton1->isChecked() ? TInterfazLog::Peak : TInterfazLog::Canet;
     FMonitor.PonAjustes(a);
+    if (FEnResumen)
+        MuestraResumen();
 }
 
 void TForm1::TimerUITimer()
 {
     TPendientesLog p = FMonitor.Toma();
     FPerdidas += p.Perdidas;
-    if (p.Vista.isEmpty())
+    FResumen.Anade(p.Entradas);
+    // The overview's rates and ages move on even when nothing arrives.
+    if (FEnResumen)
+        MuestraResumen();
+    qsizetype nuevas = 0;
+    for (const TEntradaLog &e : p.Entradas)
+        nuevas += e.Mostrar;
+    if (nuevas == 0)
         return;
     if (FLog.isOpen())
-        EscribeLog(p.Fichero);
-    FTotal += p.Vista.size();
+        EscribeLog(p.Entradas);
+    FTotal += nuevas;
 
-    const int visibles = qMax(1, ListBox1->viewport()->height() / AltoFila);
-    const int arriba = ListBox1->verticalScrollBar()->value();
+    const int visibles = ListBox1->Visibles();
+    const int arriba = ListBox1->Arriba();
     const bool alFinal = FVista.isEmpty() || arriba + visibles >= FVista.size() - 1;
     const int seleccion = ListBox1->ItemIndex();
 
-    FVista.append(std::move(p.Vista));
-    qsizetype quitadas = 0;
-    if (FVista.size() > MaxLineas) {
-        quitadas = FVista.size() - LineasTrasRecorte;
-        FVista.remove(0, quitadas);
+    const qsizetype quitadas = FVista.Anade(p.Entradas);
+    if (!FEnResumen) {
+        if (quitadas > 0)
+            ListBox1->setItemIndex(seleccion >= quitadas ? int(seleccion - quitadas) : -1);
+        ListBox1->setCount(int(FVista.size()));
+        if (alFinal && FVista.size() > visibles)
+            ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - visibles);
+        else if (quitadas > 0)
+            // Someone reading further up keeps the same lines in sight.
+            ListBox1->verticalScrollBar()->setValue(int(qMax<qsizetype>(0, arriba - quitadas)));
+        ListBox1->Refresca();
     }
-
-    if (quitadas > 0)
-        ListBox1->setItemIndex(seleccion >= quitadas ? int(seleccion - quitadas) : -1);
-    ListBox1->setCount(int(FVista.size()));
-    // The scroll range follows the new count only after a layout pass.
-    ListBox1->doItemsLayout();
-    if (alFinal && FVista.size() > visibles)
-        ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - visibles);
-    else if (quitadas > 0)
-        // Someone reading further up keeps the same lines in sight.
-        ListBox1->verticalScrollBar()->setValue(int(qMax<qsizetype>(0, arriba - quitadas)));
-    ListBox1->Refresca();
 
     QString estado = FLog.isOpen() ? tr("%1 packets  -  logging to %2").arg(FTotal).arg(QDir::toNativeSeparators(FLog.fileName()))
                                    : tr("%1 packets").arg(FTotal);
@@ -419,10 +433,142 @@ QString TForm1::ListBox1Data(int indice) const
     return indice >= 0 && indice < FVista.size() ? FVista[indice] : QString();
 }
 
+QString TForm1::ListBox1Consejo(int indice) const
+{
+    if (FEnResumen || indice < 0 || indice >= FVista.size())
+        return {};
+    return SignificadoFrame(FVista.Entrada(indice).F);
+}
+
+qint64 TForm1::AhoraUs() const
+{
+    return RelojUs ? RelojUs() : QDateTime::currentMSecsSinceEpoch() * 1000;
+}
+
+// The overview in the list: the filters' rows, the title bar with its columns.
+void TForm1::MuestraResumen()
+{
+    FResumen.Filtra(FMonitor.Ajustes());
+    ListBox1->setCount(int(FResumen.size()));
+    ListBox1->Refresca();
+}
+
+void TForm1::PintaFilaResumen(QPainter &p, const QRect &fila, int indice, bool seleccionada) const
+{
+    if (indice < 0 || indice >= FResumen.size())
+        return;
+    const TFilaResumen &f = FResumen.Fila(indice);
+    const qint64 ahora = AhoraUs();
+    const bool viejo = ahora - f.UltimoUs > TResumenLog::UsViejo;
+    const QColor normal = seleccionada ? QColor(Qt::white) : viejo ? clQivoTextoDes : clQivoTexto;
+    const QFontMetrics fm(p.font());
+    QRect r = fila;
+    const auto trozo = [&](const QString &t, const QColor &c) {
+        p.setPen(c);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
+        r.setLeft(r.left() + fm.horizontalAdvance(t));
+    };
+    trozo(TResumenLog::Cabeza(f, ahora), normal);
+    // Bytes that changed within the last second stand out in the accent colour.
+    for (int n = 0; n < 8; ++n)
+        trozo(TResumenLog::Byte(f, n), !viejo && f.Cambiado(n, ahora) ? clQivoAcento : normal);
+    trozo(TResumenLog::Cola(f, ahora), normal);
+}
+
+void TForm1::BtnModulosClick()
+{
+    FEnResumen = !FEnResumen;
+    BtnModulos->setColor(FEnResumen ? clQivoAcento : clQivoEntrada);
+    BtnModulos->setFontColor(FEnResumen ? clQivoTextoBotonPri : clQivoTextoBotonSec);
+    LabelColumnas->setText(FEnResumen ? TResumenLog::Titulo() : FTituloTraza);
+    ListBox1->setItemIndex(-1);
+    if (FEnResumen) {
+        ListBox1->OnPinta = [this](QPainter &p, const QRect &r, int i, bool sel) { PintaFilaResumen(p, r, i, sel); };
+        MuestraResumen();
+        ListBox1->verticalScrollBar()->setValue(0);
+    } else {
+        ListBox1->OnPinta = nullptr;
+        ListBox1->setCount(int(FVista.size()));
+        ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - ListBox1->Visibles());
+        ListBox1->Refresca();
+    }
+}
+
+QString TForm1::PideFicheroDialogo(TFormatoCaptura &formato)
+{
+    const QString candump = tr("candump log (*.log)");
+    const QString pcap = tr("pcap file (*.pcap)");
+    QString filtro = formato == TFormatoCaptura::Pcap ? pcap : candump;
+    QPointer<TForm1> yo(this);
+    QString ruta = QFileDialog::getSaveFileName(this, tr("Save as"), QDir(CarpetaInicial()).filePath(QStringLiteral("orvetta.log")),
+                                                candump + QStringLiteral(";;") + pcap, &filtro);
+    if (!yo || ruta.isEmpty())
+        return {};
+    const QString sufijo = QFileInfo(ruta).suffix().toLower();
+    if (sufijo == QLatin1String("pcap"))
+        formato = TFormatoCaptura::Pcap;
+    else if (sufijo == QLatin1String("log"))
+        formato = TFormatoCaptura::Candump;
+    else
+        formato = filtro == pcap ? TFormatoCaptura::Pcap : TFormatoCaptura::Candump;
+    return ruta;
+}
+
+// The folder of the last capture, else the user's documents, else the home folder.
+QString TForm1::CarpetaInicial() const
+{
+    if (!FCarpetaCaptura.isEmpty() && QDir(FCarpetaCaptura).exists())
+        return FCarpetaCaptura;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
+}
+
+void TForm1::BtnGuardarClick()
+{
+    TFormatoCaptura formato = FFormatoCaptura;
+    QPointer<TForm1> yo(this);
+    // A copy: the window, and with it the hook, may be gone when the answer comes.
+    const auto pide = PideFichero;
+    const QString ruta = pide ? pide(formato) : PideFicheroDialogo(formato);
+    // The window may have been closed while the dialog was open.
+    if (!yo || ruta.isEmpty())
+        return;
+    FFormatoCaptura = formato;
+    FCarpetaCaptura = QFileInfo(ruta).absolutePath();
+    GuardaComo(ruta, formato);
+}
+
+bool TForm1::GuardaComo(const QString &ruta, TFormatoCaptura formato)
+{
+    // What arrived since the last tick belongs to the capture too.
+    TimerUITimer();
+    std::vector<TFrameCaptura> frames;
+    frames.reserve(size_t(FVista.size()));
+    for (qsizetype i = 0; i < FVista.size(); ++i) {
+        const TEntradaLog &e = FVista.Entrada(i);
+        TFrameCaptura c;
+        c.RelojUs = e.RelojUs;
+        c.Id = e.F.Id & 0x1FFFFFFFu;
+        c.D = e.F.D;
+        frames.push_back(c);
+    }
+    QString error;
+    const QString nativa = QDir::toNativeSeparators(ruta);
+    if (!GuardaCaptura(ruta, formato, frames, &error)) {
+        Estado(tr("Cannot save %1 (%2)").arg(nativa, error), true);
+        return false;
+    }
+    Estado(formato == TFormatoCaptura::Pcap ? tr("%n frame(s) saved to %1 (pcap)", nullptr, int(frames.size())).arg(nativa)
+                                            : tr("%n frame(s) saved to %1 (candump log)", nullptr, int(frames.size())).arg(nativa),
+           false);
+    return true;
+}
+
 void TForm1::Button1Click()
 {
     FMonitor.Vacia();
     FVista.clear();
+    FResumen.clear();
     ListBox1->setCount(0);
     FTotal = 0;
     FPerdidas = 0;
@@ -458,12 +604,14 @@ void TForm1::Button4Click()
     Estado(tr("Logging to %1").arg(QDir::toNativeSeparators(ruta)), false);
 }
 
-void TForm1::EscribeLog(const QStringList &lineas)
+void TForm1::EscribeLog(const std::vector<TEntradaLog> &entradas)
 {
     QByteArray bloque;
-    bloque.reserve(lineas.size() * 40);
-    for (const QString &l : lineas) {
-        bloque += l.toLatin1();
+    bloque.reserve(qsizetype(entradas.size()) * 40);
+    for (const TEntradaLog &e : entradas) {
+        if (!e.Mostrar)
+            continue;
+        bloque += LineaFichero(e.Ms, e.F).toLatin1();
         bloque += '\n';
     }
     // Flushed every tick, so the file can be followed while it grows.

@@ -1,9 +1,14 @@
 #pragma once
 // Main window of Orvetta: listens for the CAN controller's frames, shows them filtered in a
-// virtual list, writes them to a log file and sends single hand-made frames.
+// virtual list, writes them to a log file and sends single hand-made frames. The list shows
+// either the trace or an overview of the modules heard; the trace saves as a candump log or a
+// pcap file.
 
+#include "uCanCaptura.h"
 #include "uCanLog.h"
+#include "uCanLogLista.h"
 #include "uCanLogRed.h"
+#include "uCanLogVista.h"
 #include "uQivoUI.h"
 
 #include <QFile>
@@ -11,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -27,12 +33,14 @@ public:
     explicit TForm1(const QStringList &argumentos, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    static constexpr int MaxLineas = 100000;  // view lines before trimming
-    static constexpr int LineasTrasRecorte = 90000;
+    static constexpr int MaxLineas = int(TVistaLog::MaxLineas); // view lines before trimming
+    static constexpr int LineasTrasRecorte = int(TVistaLog::LineasTrasRecorte);
 
     TMonitorLog &Monitor() { return FMonitor; }
     TReceptorLog &Receptor() { return FReceptor; }
-    const QStringList &Vista() const { return FVista; }
+    const TVistaLog &Vista() const { return FVista; }
+    const TResumenLog &Resumen() const { return FResumen; }
+    bool EnResumen() const { return FEnResumen; }
     qint64 TotalPaquetes() const { return FTotal; }
     bool Registrando() const { return FLog.isOpen(); }
     QString RutaLog() const { return FLog.fileName(); }
@@ -50,6 +58,16 @@ public:
     void FiltrosCambio();
     void TimerUITimer();
     QString ListBox1Data(int indice) const;
+    // The meaning of a trace line, shown as its tool tip (empty for other modules).
+    QString ListBox1Consejo(int indice) const;
+    void BtnModulosClick(); // "Modules": trace <-> overview
+    void BtnGuardarClick(); // "Save as..."
+    // Writes what the trace holds to `ruta`; the status tells how many frames went where.
+    bool GuardaComo(const QString &ruta, TFormatoCaptura formato);
+    // Asks for the file of "Save as..." (tests answer it); empty to cancel.
+    std::function<QString(TFormatoCaptura &formato)> PideFichero;
+    // Wall clock in microseconds for the overview's rates and ages (tests set it).
+    std::function<qint64()> RelojUs;
 
     TPanel *PanelCabecera, *PanelControlador, *PanelServidor, *PanelInterfaz, *PanelLog, *PanelFiltros,
         *PanelEnvio, *PanelConversor, *PanelLista, *PanelBotones;
@@ -57,10 +75,11 @@ public:
     std::array<QLineEdit *, 8> EditD{}; // Edit8 .. Edit15: D0 .. D7
     TPanel *LampServidor, *LampLog;
     TPanel *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7;
+    TPanel *BtnModulos, *BtnGuardar;
     QRadioButton *RadioButton1, *RadioButton2;
     std::array<QRadioButton *, 5> RadioFiltro{}; // "ALL", "d->s", "c->s", "D<-S", "C<-S"
     QLabel *LabelColumnas;
-    TQivoListaVirtual *ListBox1;
+    TListaLog *ListBox1;
     TLabelEstado *LabelEstado;
     QTimer *TimerUI;
 
@@ -76,13 +95,23 @@ private:
     void Escucha();
     bool EnviaPaquete(int device, int tipo, const TCanDatos &D);
     bool AbreLog(const QString &ruta, QString &error);
-    void EscribeLog(const QStringList &lineas);
+    void EscribeLog(const std::vector<TEntradaLog> &entradas);
     void CierraLog();
     void Coloca();
+    void MuestraResumen();
+    void PintaFilaResumen(QPainter &p, const QRect &fila, int indice, bool seleccionada) const;
+    qint64 AhoraUs() const;
+    QString PideFicheroDialogo(TFormatoCaptura &formato);
+    QString CarpetaInicial() const;
 
     TMonitorLog FMonitor;
     TReceptorLog FReceptor{FMonitor}; // after the monitor: it stops before the monitor goes
-    QStringList FVista;
+    TVistaLog FVista;
+    TResumenLog FResumen;
+    bool FEnResumen = false;
+    QString FTituloTraza;
+    QString FCarpetaCaptura;
+    TFormatoCaptura FFormatoCaptura = TFormatoCaptura::Candump;
     qint64 FTotal = 0;
     qint64 FPerdidas = 0;
     QFile FLog;

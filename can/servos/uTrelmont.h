@@ -38,6 +38,11 @@ inline constexpr std::array<TGrupoServos, 3> GruposServos{{
     {13, 4, 8, 9, 12, 3, 6},
 }};
 
+// What a servo module frame means, in a few words ("Servo limits 1-6 min 0 2 4 ..."): a
+// tool's command (direction code 2) or the module's answer (direction code 0), read with the
+// same group table and commands the tool sends with. Empty for anything else.
+QString SignificadoServos(quint8 direccion, const TCanDatos &D);
+
 // Group (0..2) of servo n (1..16).
 int GrupoDeServo(int n);
 

@@ -272,6 +272,19 @@
     </message>
 </context>
 <context>
+    <name>TCapturaCan</name>
+    <message>
+        <location filename="../../can/log/uCanCaptura.cpp" line="+69"/>
+        <source>not a pcap file of SocketCAN frames (link type 227)</source>
+        <translation>no es un fichero pcap de tramas SocketCAN (tipo de enlace 227)</translation>
+    </message>
+    <message>
+        <location line="+175"/>
+        <source>neither a candump log nor a pcap file</source>
+        <translation>no es ni un registro candump ni un fichero pcap</translation>
+    </message>
+</context>
+<context>
     <name>TDialogoAnadir</name>
     <message>
         <location filename="../../emulator/app/uDialogoAnadir.cpp" line="+46"/>
@@ -368,6 +381,29 @@
     </message>
 </context>
 <context>
+    <name>TDimCanales</name>
+    <message>
+        <location filename="../../shared/dimmer/uDimCanales.cpp" line="+44"/>
+        <source>Values A %1 B %2 C %3, limits %4</source>
+        <translation>Valores A %1 B %2 C %3, límites %4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Read values</source>
+        <translation>Leer valores</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set values A %1 B %2 C %3, limits %4</source>
+        <translation>Fijar valores A %1 B %2 C %3, límites %4</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save limits %1, power A %2 B %3 C %4</source>
+        <translation>Guardar límites %1, potencia A %2 B %3 C %4</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <location filename="../../can/dimmer/uCanHalvex.cpp" line="+28"/>
@@ -443,7 +479,7 @@
         <translation>Límites guardados en el módulo %1</translation>
     </message>
     <message>
-        <location filename="../../can/log/uOrvetta.cpp" line="+123"/>
+        <location filename="../../can/log/uOrvetta.cpp" line="+128"/>
         <source>ORVETTA</source>
         <translation>ORVETTA</translation>
     </message>
@@ -528,19 +564,19 @@
     <message>
         <location line="+13"/>
         <location line="+5"/>
-        <location line="+315"/>
+        <location line="+449"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="-319"/>
+        <location line="-453"/>
         <location line="+6"/>
-        <location line="+313"/>
+        <location line="+447"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
     <message>
-        <location line="-318"/>
+        <location line="-452"/>
         <source>Min. ms</source>
         <translation>Mín. ms</translation>
     </message>
@@ -556,12 +592,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+311"/>
+        <location line="+445"/>
         <source>D%1</source>
         <translation>D%1</translation>
     </message>
     <message>
-        <location line="-301"/>
+        <location line="-435"/>
         <source>BIN &gt; DEC</source>
         <translation>BIN &gt; DEC</translation>
     </message>
@@ -576,7 +612,17 @@
         <translation>Vaciar lista</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+2"/>
+        <source>Save as...</source>
+        <translation>Guardar como...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Modules</source>
+        <translation>Módulos</translation>
+    </message>
+    <message>
+        <location line="+73"/>
         <source>%1: &quot;%2&quot; is not valid (%3..%4)</source>
         <translation>%1: &quot;%2&quot; no es válido (%3..%4)</translation>
     </message>
@@ -601,7 +647,7 @@
         <translation>Servidor detenido</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+59"/>
         <source>%1 packets  -  logging to %2</source>
         <translation>%1 paquetes  -  registrando en %2</translation>
     </message>
@@ -616,7 +662,43 @@
         <translation>  -  %1 descartados con la ventana ocupada</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+72"/>
+        <source>candump log (*.log)</source>
+        <translation>registro candump (*.log)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>pcap file (*.pcap)</source>
+        <translation>fichero pcap (*.pcap)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save as</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Cannot save %1 (%2)</source>
+        <translation>No se puede guardar %1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n frame(s) saved to %1 (pcap)</source>
+        <translation>
+            <numerusform>%n trama guardada en %1 (pcap)</numerusform>
+            <numerusform>%n tramas guardadas en %1 (pcap)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n frame(s) saved to %1 (candump log)</source>
+        <translation>
+            <numerusform>%n trama guardada en %1 (registro candump)</numerusform>
+            <numerusform>%n tramas guardadas en %1 (registro candump)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>List cleared</source>
         <translation>Lista vaciada</translation>
     </message>
@@ -631,7 +713,7 @@
         <translation>Registrando en %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Cannot write %1 (%2)</source>
         <translation>No se puede escribir %1 (%2)</translation>
     </message>
@@ -2097,6 +2179,54 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
     </message>
 </context>
 <context>
+    <name>TResumenLog</name>
+    <message>
+        <location filename="../../can/log/uCanLogVista.cpp" line="+38"/>
+        <source>Announce code %1</source>
+        <translation>Anuncio código %1</translation>
+    </message>
+    <message>
+        <location line="+108"/>
+        <source>Dir</source>
+        <translation>Dir</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frames</source>
+        <translation>Tramas</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Rate/s</source>
+        <translation>Ritmo/s</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Last</source>
+        <translation>Última</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Meaning</source>
+        <translation>Significado</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
     <name>TSesionEmu</name>
     <message>
         <location filename="../../emulator/core/uSesionEmu.cpp" line="+46"/>
@@ -2328,7 +2458,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
 <context>
     <name>TSimCan</name>
     <message numerus="yes">
-        <location filename="../../tools/sim/uSimCan.cpp" line="+103"/>
+        <location filename="../../tools/sim/uSimCan.cpp" line="+116"/>
         <source>Ignored a datagram of %n byte(s) from %1: not a CAN frame</source>
         <translation>
             <numerusform>Ignorado un datagrama de %n byte de %1: no es una trama CAN</numerusform>
@@ -2366,8 +2496,16 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
             <numerusform>Tráfico terminado: %n tramas enviadas en %1 s</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <location line="+33"/>
+        <source>Replay done: %n frame(s) sent in %1 s</source>
+        <translation>
+            <numerusform>Reproducción terminada: %n trama enviada en %1 s</numerusform>
+            <numerusform>Reproducción terminada: %n tramas enviadas en %1 s</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Commands:</source>
         <translation>Órdenes:</translation>
     </message>
@@ -2747,15 +2885,73 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
     </message>
 </context>
 <context>
+    <name>TTrelmont</name>
+    <message>
+        <location filename="../../can/servos/uTrelmont.cpp" line="+37"/>
+        <source>none</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Limits %1 min %2</source>
+        <translation>Límites %1 mín %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Limits %1 max %2</source>
+        <translation>Límites %1 máx %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>, reverse %1</source>
+        <translation>, inversión %1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Servo positions %1: %2</source>
+        <translation>Posiciones servos %1: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Servo limits %1 min %2</source>
+        <translation>Límites servos %1 mín %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Servo limits %1 max %2</source>
+        <translation>Límites servos %1 máx %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Read limits</source>
+        <translation>Leer límites</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select module</source>
+        <translation>Seleccionar módulo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save limits</source>
+        <translation>Guardar límites</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reverse %1</source>
+        <translation>Invertir %1</translation>
+    </message>
+</context>
+<context>
     <name>cansim</name>
     <message>
-        <location filename="../../tools/sim/cansim.cpp" line="+28"/>
+        <location filename="../../tools/sim/cansim.cpp" line="+29"/>
         <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
 and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
-what they were told. --traffic feeds the bus monitor a stream of frames.</source>
+what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture.</source>
         <translation>Un simulador de la pasarela CAN-Ethernet con módulos simulados: los dimmers de 3 canales (tipo 22)
 y los módulos de 16 servos (tipo 30) se anuncian, responden a las órdenes de las herramientas y
-recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tramas.</translation>
+recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tramas; --replay envía una captura guardada.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -2823,7 +3019,17 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Semilla de las elecciones al azar del tráfico (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+3"/>
+        <source>Send the frames of a candump log or pcap file to the tool in the file&apos;s own timing.</source>
+        <translation>Envía a la herramienta las tramas de un registro candump o de un fichero pcap con los tiempos del propio fichero.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Replay F times faster than the file&apos;s timing (default 1).</source>
+        <translation>Reproduce F veces más rápido que los tiempos del fichero (por defecto 1).</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>--port needs a number 0..65535</source>
         <translation>--port necesita un número 0..65535</translation>
     </message>
@@ -2884,11 +3090,36 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
     </message>
     <message>
         <location line="+2"/>
-        <source>--count, --seconds and --layout go with --traffic</source>
-        <translation>--count, --seconds y --layout van con --traffic</translation>
+        <source>--count and --seconds go with --traffic</source>
+        <translation>--count y --seconds van con --traffic</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>--layout goes with --traffic or --replay</source>
+        <translation>--layout va con --traffic o --replay</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--traffic and --replay cannot go together</source>
+        <translation>--traffic y --replay no pueden ir juntos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--rate-factor goes with --replay</source>
+        <translation>--rate-factor va con --replay</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--rate-factor needs a number above 0 and at most 1000000</source>
+        <translation>--rate-factor necesita un número mayor que 0 y como mucho 1000000</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>cannot replay %1 (%2)</source>
+        <translation>no se puede reproducir %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>the tool host &quot;%1&quot; is not found</source>
         <translation>no se encuentra el equipo de la herramienta &quot;%1&quot;</translation>
     </message>
@@ -2911,6 +3142,14 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <location line="+7"/>
         <source>Traffic: %1 frames a second in the %2 layout</source>
         <translation>Tráfico: %1 tramas por segundo en formato %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>Replay: %n frame(s) of %1 in the %2 layout</source>
+        <translation>
+            <numerusform>Reproducción: %n trama de %1 en el formato %2</numerusform>
+            <numerusform>Reproducción: %n tramas de %1 en el formato %2</numerusform>
+        </translation>
     </message>
     <message>
         <location line="+4"/>

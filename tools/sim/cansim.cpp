@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     p.setApplicationDescription(
         cansim::tr("A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)\n"
            "and 16-servo modules (type 30) announce themselves, answer the tools' commands and remember\n"
-           "what they were told. --traffic feeds the bus monitor a stream of frames."));
+           "what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture."));
     p.addHelpOption();
     p.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
@@ -60,7 +61,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption seconds(QStringLiteral("seconds"), cansim::tr("End after S seconds of traffic."), QStringLiteral("S"));
     const QCommandLineOption seed(QStringLiteral("seed"), cansim::tr("Seed of the traffic's random choices (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
-    p.addOptions({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed});
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    cansim::tr("Send the frames of a candump log or pcap file to the tool in the file's own timing."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption rateFactor(QStringLiteral("rate-factor"),
+                                        cansim::tr("Replay F times faster than the file's timing (default 1)."),
+                                        QStringLiteral("F"), QStringLiteral("1"));
+    p.addOptions({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed, replay,
+                  rateFactor});
     p.process(ArgumentosPrograma());
 
     const auto falla = [](const QString& texto) {
@@ -89,8 +97,20 @@ int main(int argc, char** argv) {
     const QString diseno = p.value(layout).toLower();
     if (diseno != QLatin1String("peak") && diseno != QLatin1String("canet"))
         return falla(cansim::tr("--layout is peak or canet"));
-    if ((p.isSet(count) || p.isSet(seconds) || p.isSet(layout)) && !p.isSet(traffic))
-        return falla(cansim::tr("--count, --seconds and --layout go with --traffic"));
+    if ((p.isSet(count) || p.isSet(seconds)) && !p.isSet(traffic))
+        return falla(cansim::tr("--count and --seconds go with --traffic"));
+    if (p.isSet(layout) && !p.isSet(traffic) && !p.isSet(replay))
+        return falla(cansim::tr("--layout goes with --traffic or --replay"));
+    if (p.isSet(traffic) && p.isSet(replay)) return falla(cansim::tr("--traffic and --replay cannot go together"));
+    if (p.isSet(rateFactor) && !p.isSet(replay)) return falla(cansim::tr("--rate-factor goes with --replay"));
+    const double factor = p.value(rateFactor).toDouble(&ok);
+    if (!ok || !(factor > 0 && factor <= 1e6)) return falla(cansim::tr("--rate-factor needs a number above 0 and at most 1000000"));
+    std::vector<TFrameCaptura> captura;
+    if (p.isSet(replay)) {
+        QString error;
+        if (!LeeCapturaFichero(p.value(replay), captura, &error))
+            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.value(replay), error));
+    }
     const QString host = QivoNet::ResuelveIPv4(p.value(toolHost).trimmed());
     if (host.isEmpty()) return falla(cansim::tr("the tool host \"%1\" is not found").arg(p.value(toolHost)));
 
@@ -122,6 +142,11 @@ int main(int argc, char** argv) {
         EscribeLinea(cansim::tr("Traffic: %1 frames a second in the %2 layout").arg(tasa).arg(diseno.toUpper()));
         sim.Trafico(tasa, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak, vCount, segundos,
                     quint32(vSeed));
+    }
+    if (p.isSet(replay)) {
+        EscribeLinea(cansim::tr("Replay: %n frame(s) of %1 in the %2 layout", nullptr, int(qMin<size_t>(captura.size(), INT_MAX)))
+                         .arg(p.value(replay), diseno.toUpper()));
+        sim.Repite(std::move(captura), factor, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak);
     }
     if (lector.Activo()) EscribeLinea(cansim::tr("Type help for the commands"));
     return app.exec();

@@ -30,6 +30,16 @@ QByteArray FrameCan(TDisenoCan Diseno, quint8 Dir, quint16 NDevice, quint8 Tipo,
     return CanFrame(Dir & 0x03, quint32(NDevice) * 256 + Tipo, 8, D);
 }
 
+QByteArray FrameCaptura(TDisenoCan Diseno, const TFrameCaptura& F) {
+    const quint8 n = quint8(qMin<int>(8, F.Longitud));
+    if (Diseno == TDisenoCan::Peak) return CanFrame(quint8(F.Id >> 24 & 0x1F), F.Id & 0xFFFFFF, n, F.D);
+    QByteArray b(13, '\0');
+    b[0] = char((F.Extendido ? 0x80 : 0x00) | n);
+    for (int i = 0; i < 4; ++i) b[1 + i] = char(F.Id >> (8 * (3 - i)) & 0xFF);
+    for (int i = 0; i < 8; ++i) b[5 + i] = char(F.D[size_t(i)]);
+    return b;
+}
+
 TSimCan::TSimCan(TSalidaSim Salida, QObject* Padre)
     : QObject(Padre), FSalida(std::move(Salida)), FSocket(new QUdpSocket(this)), FAnuncio(new QTimer(this)),
       FTrafico(new QTimer(this)) {
@@ -42,7 +52,10 @@ TSimCan::TSimCan(TSalidaSim Salida, QObject* Padre)
     connect(FAnuncio, &QTimer::timeout, this, &TSimCan::Anuncia);
     FTrafico->setTimerType(Qt::PreciseTimer);
     FTrafico->setInterval(5);
-    connect(FTrafico, &QTimer::timeout, this, &TSimCan::PasoTrafico);
+    connect(FTrafico, &QTimer::timeout, this, [this] {
+        if (FRepitiendo) PasoRepeticion();
+        else PasoTrafico();
+    });
 }
 
 TSimCan::~TSimCan() = default;
@@ -186,6 +199,41 @@ void TSimCan::PasoTrafico() {
         FTrafico->stop();
         Di(tr("Traffic done: %n frame(s) sent in %1 s", nullptr, int(std::min<qint64>(FEnviados, INT_MAX)))
                .arg(double(FDesde.elapsed()) / 1000.0, 0, 'f', 1));
+        emit Terminado();
+    }
+}
+
+// ---- Replay ----------------------------------------------------------------------------------
+
+void TSimCan::Repite(std::vector<TFrameCaptura> Frames, double Factor, TDisenoCan Diseno) {
+    FCaptura = std::move(Frames);
+    FFactor = Factor > 0 ? Factor : 1;
+    FDiseno = Diseno;
+    FEnviados = 0;
+    FRepitiendo = true;
+    FDesde.start();
+    // The first step runs from the event loop, so that the end of an empty capture reaches
+    // whoever waits for it there.
+    FTrafico->start();
+}
+
+void TSimCan::PasoRepeticion() {
+    // Microseconds of the capture that are due by now; a time stamp that goes back in the file
+    // sends its frame at once.
+    const double debido = double(FDesde.nsecsElapsed()) / 1000.0 * FFactor;
+    const qint64 inicio = FCaptura.empty() ? 0 : FCaptura.front().RelojUs;
+    while (FEnviados < qint64(FCaptura.size())) {
+        const TFrameCaptura& f = FCaptura[size_t(FEnviados)];
+        if (double(f.RelojUs - inicio) > debido) break;
+        EnviaATodos(FrameCaptura(FDiseno, f));
+        ++FEnviados;
+    }
+    if (FEnviados >= qint64(FCaptura.size())) {
+        FTrafico->stop();
+        Di(tr("Replay done: %n frame(s) sent in %1 s", nullptr, int(std::min<qint64>(FEnviados, INT_MAX)))
+               .arg(double(FDesde.elapsed()) / 1000.0, 0, 'f', 1));
+        FCaptura.clear();
+        FRepitiendo = false;
         emit Terminado();
     }
 }

@@ -3,6 +3,7 @@
 // tools without a bus: the modules announce themselves and answer the tools' commands; a traffic
 // mode feeds the bus monitor a steady stream of frames in either gateway layout.
 
+#include "uCanCaptura.h"
 #include "uSimConsola.h"
 #include "uSimModulos.h"
 
@@ -24,6 +25,9 @@ enum class TDisenoCan { Peak, Canet };
 QByteArray FrameCanet(quint8 Dir, quint16 NDevice, quint8 Tipo, const TCanDatos& D);
 // One frame in the chosen layout (PEAK: the gateway's 36 bytes, length code 8).
 QByteArray FrameCan(TDisenoCan Diseno, quint8 Dir, quint16 NDevice, quint8 Tipo, const TCanDatos& D);
+// A captured frame in the chosen layout, its identifier as it was (PEAK keeps bits 0-28 and
+// sets the extended-frame flag; CANET says extended or standard in its frame information).
+QByteArray FrameCaptura(TDisenoCan Diseno, const TFrameCaptura& F);
 
 class TSimCan : public QObject {
     Q_OBJECT
@@ -49,6 +53,10 @@ public:
     void Trafico(double Tasa, TDisenoCan Diseno, qint64 Cuantos, double Segundos, quint32 Semilla);
     qint64 Enviados() const { return FEnviados; }
 
+    // Sends a capture's frames to the tool in the capture's own timing, Factor times faster;
+    // then Terminado.
+    void Repite(std::vector<TFrameCaptura> Frames, double Factor, TDisenoCan Diseno);
+
     void Orden(const QString& Linea);
     void Recibe(const QByteArray& Datos, const QHostAddress& Ip, quint16 Puerto);
 
@@ -61,6 +69,7 @@ private:
     void EnviaATodos(const QByteArray& Datos);
     void Anuncia();
     void PasoTrafico();
+    void PasoRepeticion();
     void Ayuda() const;
 
     TSalidaSim FSalida;
@@ -77,4 +86,8 @@ private:
     qint64 FEnviados = 0;
     QElapsedTimer FDesde;
     QRandomGenerator FAzar;
+    // Replay
+    std::vector<TFrameCaptura> FCaptura;
+    double FFactor = 1;
+    bool FRepitiendo = false;
 };

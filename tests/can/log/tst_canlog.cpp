@@ -2,6 +2,7 @@
 // the minimum spacing, the pending lists and their cap, and the receive path while the
 // settings change on another thread.
 #include "uCanLog.h"
+#include "uCanLogVista.h"
 
 #include <QTest>
 
@@ -31,7 +32,7 @@ QByteArray Canet(quint8 dir, quint16 device, quint8 tipo, const TCanDatos &D = {
 QList<int> Tiempos(const TPendientesLog &p)
 {
     QList<int> r;
-    for (const QString &l : p.Vista)
+    for (const QString &l : p.Vista())
         r << l.left(9).trimmed().toInt();
     return r;
 }
@@ -176,10 +177,10 @@ private slots:
         m.Recibe(Peak(1, 3, 30), 50);  // other type
         m.Recibe(Peak(1, 4, 22), 60);  // other device
         const TPendientesLog p = m.Toma();
-        QCOMPARE(p.Vista.size(), 3);
-        QCOMPARE(p.Fichero, QStringList({"10,ALL*,0,0:0,0,0,0,0,0,0,0", "20,d->s,3,22:0,0,0,0,0,0,0,0",
+        QCOMPARE(p.Vista().size(), 3);
+        QCOMPARE(p.Fichero(), QStringList({"10,ALL*,0,0:0,0,0,0,0,0,0,0", "20,d->s,3,22:0,0,0,0,0,0,0,0",
                                          "10,c->s,3,22:0,0,0,0,0,0,0,0"}));
-        QVERIFY(m.Toma().Vista.isEmpty());
+        QVERIFY(m.Toma().Vista().isEmpty());
     }
 
     void interfazCambia()
@@ -190,7 +191,7 @@ private slots:
         a.Interfaz = TInterfazLog::Canet;
         m.PonAjustes(a);
         m.Recibe(Canet(1, 3, 22), 10);
-        QCOMPARE(m.Toma().Fichero, QStringList({"10,c->s,3,22:0,0,0,0,0,0,0,0"}));
+        QCOMPARE(m.Toma().Fichero(), QStringList({"10,c->s,3,22:0,0,0,0,0,0,0,0"}));
     }
 
     // "Min. ms" 100 with frames every 50 ms shows nothing; a gap of 100 shows the next
@@ -203,7 +204,7 @@ private slots:
         m.PonAjustes(a);
         for (qint64 t = 50; t <= 500; t += 50)
             m.Recibe(Peak(0, 3, 22), t);
-        QVERIFY(m.Toma().Vista.isEmpty());
+        QVERIFY(m.Toma().Vista().isEmpty());
         m.Recibe(Peak(0, 3, 22), 600);
         m.Recibe(Peak(0, 3, 22), 650);
         QByteArray ajeno = Peak(0, 3, 22);
@@ -230,6 +231,77 @@ private slots:
         QCOMPARE(Tiempos(m.Toma()), QList<int>({1000, 40}));
     }
 
+    // The overview on a paced stream: a dimmer at 100 frames a second, a servo module at 10,
+    // an announcement once; every decoded frame counts, even those the trace does not show.
+    void resumenContadoresYRitmos()
+    {
+        TMonitorLog m;
+        TAjustesLog a;
+        a.MinMs = 500; // a steady stream faster than that shows nothing in the trace
+        m.PonAjustes(a);
+        for (qint64 t = 0; t <= 2000; t += 10) {
+            m.Recibe(Peak(0, 3, 22, {quint8(t >= 1500 ? 9 : 1), 2, 3, 4, 5, 6, 7, 0x63}), t);
+            if (t % 100 == 0)
+                m.Recibe(Peak(0, 4, 30, {1, 0, 2, 0, 0, 0, 0, 0}), t);
+        }
+        m.Recibe(Peak(1, 3, 22, {0, 1}), 2000);
+        const TPendientesLog p = m.Toma();
+        QCOMPARE(p.Vista().size(), 0);
+        TResumenLog r;
+        r.Anade(p.Entradas);
+        r.Filtra(TAjustesLog{});
+        QCOMPARE(r.size(), 3);
+        // By device, type and direction.
+        const TFilaResumen &dim = r.Fila(0), &anuncio = r.Fila(1), &servo = r.Fila(2);
+        QCOMPARE(QList<int>({dim.Direccion, anuncio.Direccion, servo.Device}), QList<int>({0, 1, 4}));
+        QCOMPARE(dim.Cuenta, 201);
+        QCOMPARE(servo.Cuenta, 21);
+        for (qint64 ms : {2000, 2025}) {
+            const qint64 ahora = m.RelojUs(ms);
+            QVERIFY2(qAbs(dim.PorSegundo(ahora) - 100) <= 2, qPrintable(QString::number(dim.PorSegundo(ahora))));
+            QVERIFY(qAbs(servo.PorSegundo(ahora) - 10) <= 1);
+        }
+        QCOMPARE(dim.PorSegundo(m.RelojUs(3100)), 0);
+        // D0 changed at 1.5 s: marked for a second, the other bytes never.
+        QVERIFY(dim.Cambiado(0, m.RelojUs(2000)));
+        QVERIFY(!dim.Cambiado(0, m.RelojUs(2600)));
+        QVERIFY(!dim.Cambiado(1, m.RelojUs(2000)));
+        QCOMPARE(dim.UltimoUs, m.RelojUs(2000));
+        QVERIFY(TResumenLog::Cabeza(dim, m.RelojUs(2000)).startsWith(QStringLiteral("d->s 3      22          201 ")));
+        QVERIFY(TResumenLog::Cola(dim, m.RelojUs(2300)).startsWith(QStringLiteral("    0.3 s  Values A 4 B 5 C 6")));
+        QCOMPARE(TResumenLog::Cola(anuncio, m.RelojUs(2000)).trimmed(), QStringLiteral("0.0 s  Announce code 1"));
+        QCOMPARE(TResumenLog::Titulo().indexOf(QStringLiteral("D0")), TResumenLog::Cabeza(dim, 0).size() + 1);
+
+        // The filters choose the rows.
+        a = TAjustesLog{};
+        a.Device = 4;
+        r.Filtra(a);
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.Fila(0).Tipo, 30);
+        a = TAjustesLog{};
+        a.Direccion = 1;
+        r.Filtra(a);
+        QCOMPARE(r.size(), 1);
+        r.clear();
+        r.Filtra(TAjustesLog{});
+        QCOMPARE(r.size(), 0);
+    }
+
+    // Invented identifiers cannot grow the overview without bound.
+    void resumenAcotado()
+    {
+        std::vector<TEntradaLog> v(size_t(TResumenLog::MaxFilas) + 100);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i].F.Device = quint16(i);
+        TResumenLog r;
+        r.Anade(v);
+        r.Anade(v);
+        QCOMPARE(r.Total(), TResumenLog::MaxFilas);
+        QCOMPARE(r.Descartados(), 200);
+        r.Filtra(TAjustesLog{});
+        QCOMPARE(r.Fila(0).Cuenta, 2);
+    }
+
     // A window that stops taking lines leaves the newest ones and the count of the rest.
     void pendientesAcotadas()
     {
@@ -238,15 +310,15 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             m.Recibe(Peak(0, quint16(i), 22), i);
         TPendientesLog p = m.Toma();
-        QCOMPARE(p.Vista.size(), 5);
-        QCOMPARE(p.Fichero.size(), 5);
+        QCOMPARE(p.Vista().size(), 5);
+        QCOMPARE(p.Fichero().size(), 5);
         QCOMPARE(p.Perdidas, 7);
-        QVERIFY(p.Fichero.first().startsWith(QStringLiteral("1,d->s,8,22")));
-        QVERIFY(p.Fichero.last().startsWith(QStringLiteral("1,d->s,12,22")));
+        QVERIFY(p.Fichero().first().startsWith(QStringLiteral("1,d->s,8,22")));
+        QVERIFY(p.Fichero().last().startsWith(QStringLiteral("1,d->s,12,22")));
         m.Recibe(Peak(0, 1, 22), 20);
         m.Vacia();
         p = m.Toma();
-        QVERIFY(p.Vista.isEmpty());
+        QVERIFY(p.Vista().isEmpty());
         QCOMPARE(p.Perdidas, 0);
     }
 
@@ -282,15 +354,15 @@ private slots:
             m.PonAjustes(ajustes(++cambios));
             const TPendientesLog p = m.Toma();
             perdidas += p.Perdidas;
-            if (p.Vista.size() != p.Fichero.size())
+            if (p.Vista().size() != p.Fichero().size())
                 mezclada = QStringLiteral("lists of different length");
-            for (const QString &l : p.Fichero) {
+            for (const QString &l : p.Fichero()) {
                 const QStringList c = l.split(QLatin1Char(','));
                 const int dir = QStringList{"d->s", "c->s", "D<-S", "C<-S"}.indexOf(c[1]);
                 if (dir < 0 || c[2].toInt() != dir)
                     mezclada = l;
             }
-            lineas += p.Vista.size();
+            lineas += p.Vista().size();
         }
         receptor.join();
         QCOMPARE(mezclada, QString());

@@ -116,7 +116,10 @@ private slots:
         QCOMPARE(f.PanelLista->geometry(), QRect(8, 180, 1384, 568));
         QCOMPARE(f.PanelBotones->geometry(), QRect(0, 756, 1400, 44));
         QCOMPARE(f.Button1->geometry().right(), 1400 - 12 - 1);
-        QVERIFY(f.LabelEstado->width() > 1200);
+        // "Modules" and "Save as..." sit left of "Clear list"; the status line takes the rest.
+        QCOMPARE(f.BtnGuardar->geometry().right() + 1 + 8, f.Button1->geometry().left());
+        QCOMPARE(f.BtnModulos->geometry().right() + 1 + 8, f.BtnGuardar->geometry().left());
+        QCOMPARE(f.LabelEstado->geometry().right() + 12 + 1, f.BtnModulos->geometry().left());
         QCOMPARE(f.ListBox1->height(), 548);
     }
 
@@ -140,7 +143,7 @@ private slots:
         QCOMPARE(b.Direcciones(), QStringList({"ALL*", "c->s", "d->s"}));
         QVERIFY(f.Vista().last().endsWith(QStringLiteral(" 97 $61 01100001  99 $63 01100011 ")));
         QCOMPARE(f.ListBox1->Count(), 3);
-        QCOMPARE(f.ListBox1->model()->index(2, 0).data().toString(), f.Vista().last());
+        QCOMPARE(f.ListBox1->OnDatos(2), f.Vista().last());
         QCOMPARE(f.ListBox1Data(3), QString());
         QCOMPARE(b.Estado(), QStringLiteral("3 packets"));
 
@@ -381,6 +384,121 @@ private slots:
 
     // Last, as it changes the language: the window in Spanish, listening, with nothing cut and
     // the column titles still over their columns.
+    // "Save as..." writes what the view holds, in the chosen format, and says so; a failed save
+    // leaves no file and says why; a cancelled dialog changes nothing.
+    void guardarComo()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        f.TimerUI->stop();
+        for (int i = 0; i < 300; ++i)
+            f.Monitor().Recibe(Peak(quint8(i % 4), quint16(i), 22, {quint8(i), 1, 2, 3, 4, 5, 6, 7}), i);
+        const QString pcap = QDir(b.Carpeta.path()).filePath(QStringLiteral("traza.pcap"));
+        f.PideFichero = [&](TFormatoCaptura &formato) {
+            formato = TFormatoCaptura::Pcap;
+            return pcap;
+        };
+        QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
+        QCOMPARE(b.Estado(), QStringLiteral("300 frame(s) saved to %1 (pcap)").arg(QDir::toNativeSeparators(pcap)));
+        std::vector<TFrameCaptura> leidos;
+        QVERIFY(LeeCapturaFichero(pcap, leidos));
+        QCOMPARE(leidos.size(), size_t(300));
+        QCOMPARE(leidos[5].Id, 0x01000516u); // direction 1, device 5, type 22
+        QCOMPARE(leidos[5].D[0], 5);
+        QCOMPARE(leidos[299].RelojUs - leidos[0].RelojUs, 299000);
+
+        const QString mala = QDir(b.Carpeta.path()).filePath(QStringLiteral("none/traza.log"));
+        QVERIFY(!f.GuardaComo(mala, TFormatoCaptura::Candump));
+        QVERIFY(b.EstadoError());
+        QVERIFY(b.Estado().startsWith(QStringLiteral("Cannot save %1 (").arg(QDir::toNativeSeparators(mala))));
+        QVERIFY(!QFile::exists(mala));
+
+        const QString antes = b.Estado();
+        f.PideFichero = [](TFormatoCaptura &) { return QString(); };
+        QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
+        QCOMPARE(b.Estado(), antes);
+    }
+
+    // The window closed while "Save as..." asks for the file: nothing is written, nothing breaks.
+    void guardarConLaVentanaCerrada()
+    {
+        Banco b;
+        b.Abre();
+        b.Form->Monitor().Recibe(Peak(0, 1, 22), 1);
+        const QString ruta = QDir(b.Carpeta.path()).filePath(QStringLiteral("tarde.log"));
+        b.Form->PideFichero = [&](TFormatoCaptura &) {
+            QTimer::singleShot(0, [&] { b.Form.reset(); });
+            QTest::qWait(50);
+            return ruta;
+        };
+        b.Form->BtnGuardarClick();
+        QVERIFY(!b.Form);
+        QVERIFY(!QFile::exists(ruta));
+    }
+
+    // "Modules" shows one row per direction, device and type with its counts and meaning;
+    // the filters apply; the trace's lines carry their meaning as a tool tip.
+    void resumenDeModulos()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        f.TimerUI->stop();
+        qint64 t = 0;
+        for (int i = 0; i < 20; ++i) {
+            f.Monitor().Recibe(Peak(2, 1, 22, {0x60, 255, 255, 255, quint8(i), 100, 50, 0}), t += 10);
+            f.Monitor().Recibe(Peak(0, 2, 22, {255, 255, 255, 128, 100, 50, 0, 0x63}), t += 10);
+            f.Monitor().Recibe(Peak(2, 3, 30, {3, 0, 0, 0, 0, 0, 0, 0}), t += 10);
+        }
+        f.Monitor().Recibe(Peak(1, 3, 30, {0, 1}), t += 10);
+        f.TimerUITimer();
+        QCOMPARE(f.ListBox1Consejo(0), QStringLiteral("Set values A 0 B 100 C 50, limits A 255 B 255 C 255"));
+        QCOMPARE(f.ListBox1Consejo(2), QStringLiteral("Read limits"));
+
+        const qint64 ahora = f.Monitor().RelojUs(t);
+        f.RelojUs = [ahora] { return ahora; };
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QVERIFY(f.EnResumen());
+        QCOMPARE(f.LabelColumnas->text(), TResumenLog::Titulo());
+        QCOMPARE(f.ListBox1->Count(), 4);
+        QCOMPARE(f.Resumen().Fila(0).Cuenta, 20);
+        QCOMPARE(f.ListBox1Consejo(0), QString());
+        QVERIFY(TResumenLog::Cola(f.Resumen().Fila(1), ahora).endsWith(QStringLiteral("Values A 128 B 100 C 50, limits A 255 B 255 C 255")));
+        b.Captura(QStringLiteral("orvetta-modulos.png"));
+
+        // The first dimmer's D4 changed in the last second: drawn in the accent colour.
+        QImage imagen(f.ListBox1->viewport()->size(), QImage::Format_RGB32);
+        f.ListBox1->viewport()->render(&imagen);
+        const QFontMetrics fm(f.ListBox1->font());
+        const int x = 4 + fm.horizontalAdvance(TResumenLog::Cabeza(f.Resumen().Fila(0), ahora) + TResumenLog::Byte(f.Resumen().Fila(0), 0).repeated(4));
+        const auto tieneColor = [&](int x0, int x1, int fila, const QColor &c) {
+            for (int px = x0; px < x1; ++px)
+                for (int py = fila * 15; py < fila * 15 + 15; ++py)
+                    if (imagen.pixelColor(px, py) == c)
+                        return true;
+            return false;
+        };
+        QVERIFY(tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 0, clQivoAcento));
+        QVERIFY(!tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 1, clQivoAcento));
+
+        f.Edit5->setText(QStringLiteral("30"));
+        QCOMPARE(f.ListBox1->Count(), 2);
+        f.Edit5->clear();
+        // Six seconds later every row is dimmed and no byte stands out.
+        f.RelojUs = [ahora] { return ahora + 6000000; };
+        f.ListBox1->viewport()->render(&imagen);
+        QVERIFY(!tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 0, clQivoAcento));
+
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QVERIFY(!f.EnResumen());
+        QCOMPARE(f.ListBox1->Count(), 61);
+        QVERIFY(f.LabelColumnas->text().startsWith(QStringLiteral("Time ms")));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QCOMPARE(f.ListBox1->Count(), 0);
+    }
+
     void enEspanol()
     {
         QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
@@ -390,6 +508,8 @@ private slots:
         TForm1 &f = *b.Form;
         QCOMPARE(b.Estado(), QStringLiteral("Escuchando en el puerto UDP %1").arg(b.Servidor));
         QCOMPARE(f.Button1->Caption(), QStringLiteral("Vaciar lista"));
+        QCOMPARE(f.BtnGuardar->Caption(), QStringLiteral("Guardar como..."));
+        QCOMPARE(f.BtnModulos->Caption(), QStringLiteral("Módulos"));
         QCOMPARE(f.RadioFiltro[0]->text(), QStringLiteral("TODAS"));
         const QString titulos = f.LabelColumnas->text();
         QCOMPARE(titulos.indexOf(QStringLiteral("Tipo")), 21);
@@ -397,6 +517,10 @@ private slots:
             QCOMPARE(titulos.indexOf(QStringLiteral("D%1").arg(n)), 26 + 17 * n + 1);
         QCOMPARE(TextosRecortados(&f, {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
         b.Captura(QStringLiteral("orvetta-es.png"));
+        // The overview's columns keep their places in Spanish too.
+        QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
+        QCOMPARE(f.LabelColumnas->text().indexOf(QStringLiteral("D0")), TResumenLog::Cabeza(TFilaResumen{}, 0).size() + 1);
+        QVERIFY(f.LabelColumnas->text().endsWith(QStringLiteral("Significado")));
     }
 };
 
