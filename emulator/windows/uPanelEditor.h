@@ -9,9 +9,11 @@
 // them instead of showing them.
 
 #include "uEmuModelo.h"
+#include "uPanelArreglo.h"
 #include "uPanelCatalogo.h"
 #include "uPanelDef.h"
 #include "uPanelEditorLista.h"
+#include "uPanelPropsComunes.h"
 #include "uPanelVista.h"
 
 #include <QDialog>
@@ -27,6 +29,7 @@ class QComboBox;
 class QEventLoop;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -63,6 +66,9 @@ QString NombreFicheroPropuesto(const QString& Nombre);
 // Most undo steps kept; older ones are dropped.
 inline constexpr int kMaxDeshacer = 50;
 
+// Clipboard format of copied parts (the same panel text is also put there as plain text).
+inline constexpr const char* KMimePanel = "application/x-qivo-panel";
+
 class TFormEditor : public QWidget {
     Q_OBJECT
 public:
@@ -90,6 +96,11 @@ public:
     QList<TPlantilla> Libreria;
     // The tool strip's buttons from the left ("New" ... "Try it").
     QList<TPanel*> Botones;
+    // The selection of each undo step, same order as Deshacer.
+    QList<QList<qint32>> SelDeshacer;
+    // Steps undone that "Redo" gives back (whole-panel texts and selections), latest last.
+    QStringList Rehacer;
+    QList<QList<qint32>> SelRehacer;
 
     // Opens the panel at Ruta (empty: a new panel for T) for card T (may be null) with the map.
     TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, const QString& AMapaId,
@@ -107,7 +118,22 @@ public:
     void AlFrente();
     void AlFondo();
     void Deshace();
+    void Rehace();
     void EditaXml();
+    // ---- selection, clipboard and arrange (uPanelEditorGrupo.cpp) ------------------------
+    void SeleccionaTodo();
+    void Copia();
+    void Corta();
+    void Pega();
+    void Alinea(TAlineacion A);
+    void Distribuye(bool Horizontal);
+    void IgualaTamano(bool Ancho, bool Alto);
+    // Fills M with the arrange commands (enabled by how many parts are selected).
+    void LlenaMenuArreglo(QMenu* M);
+    // Builds the view's context menu (Cut ... Arrange); the caller shows it.
+    QMenu* CreaMenuContextual();
+    // Opens the arrange menu under the tool strip's "Arrange" button.
+    void MuestraMenuArreglo();
     // Switches between edit mode and trying the panel.
     void CambiaModo();
     // Moves the selected part by (Dx, Dy) panel units.
@@ -140,6 +166,10 @@ private:
     bool FMostrado = false;
     // The last undo step came from the view before a drag; a drag that moved nothing drops it.
     bool FPasoVista = false;
+    // Undo and redo put a panel back: that is no new change and keeps the redo steps.
+    bool FRehaciendo = false;
+    // The shared properties the grid was last filled with, for several selected parts.
+    QList<TPropComun> FComunes;
     TPanel* FTira = nullptr;
     TPanel* FAyuda = nullptr;
 
@@ -154,6 +184,13 @@ private:
     void ReemplazaPanel(const std::function<void()>& Cambio);
     void Aviso(const QString& Texto);
     bool TeclaEnVista(QKeyEvent* K);
+    // Drops the last undo step (and its selection): it changed nothing.
+    void QuitaUltimoPaso();
+    void PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStringList& A, QList<QList<qint32>>& SelA);
+    QList<TPanelElem*> PartesSeleccionadas() const;
+    void LlenaPropsComunes();
+    void PropsComunesEditadas();
+    bool AplicaArreglo(const QList<QRect>& Rects);
     void CambiaDeVista();
 };
 

@@ -63,6 +63,11 @@ void TFormEditor::ActualizaCaption()
 
 void TFormEditor::MarcaModificado()
 {
+    // A new change ends what could be redone.
+    if (!FRehaciendo) {
+        Rehacer.clear();
+        SelRehacer.clear();
+    }
     Modificado = true;
     ActualizaCaption();
     Vista->update();
@@ -79,8 +84,16 @@ void TFormEditor::Aviso(const QString& Texto)
 void TFormEditor::GuardaDeshacer()
 {
     Deshacer.append(Panel.TextoXml());
+    SelDeshacer.append(Vista->Seleccion());
     while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
+    while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeFirst();
     FPasoVista = false;
+}
+
+void TFormEditor::QuitaUltimoPaso()
+{
+    if (!Deshacer.isEmpty()) Deshacer.removeLast();
+    while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeLast();
 }
 
 void TFormEditor::CambiaDeVista()
@@ -89,7 +102,7 @@ void TFormEditor::CambiaDeVista()
     // it takes no undo step and leaves the panel as saved.
     const bool nada = FPasoVista && !Deshacer.isEmpty() && Deshacer.last() == Panel.TextoXml();
     FPasoVista = false;
-    if (nada) Deshacer.removeLast();
+    if (nada) QuitaUltimoPaso();
     LlenaProps();
     if (!nada) MarcaModificado();
 }
@@ -106,24 +119,54 @@ void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
     MarcaModificado();
 }
 
-void TFormEditor::Deshace()
+void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStringList& A,
+                            QList<QList<qint32>>& SelA)
 {
-    if (Deshacer.isEmpty()) return;
-    ReemplazaPanel([this] {
+    // The selection lists follow their texts; should one ever fall short, the oldest steps
+    // lose their selection, never the panel.
+    while (SelDe.size() < De.size()) SelDe.prepend({});
+    const QList<qint32> sel = SelDe.last();
+    A.append(Panel.TextoXml());
+    SelA.append(Vista->Seleccion());
+    FRehaciendo = true;
+    ReemplazaPanel([this, &De, &SelDe] {
         try {
-            Panel.DeTextoXml(Deshacer.last());
+            Panel.DeTextoXml(De.last());
         } catch (const EPanel&) {
             // A step that no longer reads is dropped all the same.
         }
-        Deshacer.removeLast();
+        De.removeLast();
+        SelDe.removeLast();
     });
+    Vista->PonSeleccion(sel, sel.isEmpty() ? -1 : sel.last());
+    FRehaciendo = false;
     FPasoVista = false;
+}
+
+void TFormEditor::Deshace()
+{
+    if (Deshacer.isEmpty()) return;
+    PasoAtras(Deshacer, SelDeshacer, Rehacer, SelRehacer);
+}
+
+void TFormEditor::Rehace()
+{
+    if (Rehacer.isEmpty()) return;
+    PasoAtras(Rehacer, SelRehacer, Deshacer, SelDeshacer);
+    while (Deshacer.size() > kMaxDeshacer) {
+        Deshacer.removeFirst();
+        SelDeshacer.removeFirst();
+    }
 }
 
 // ---- Property grid ------------------------------------------------------------------------------
 
 void TFormEditor::LlenaProps()
 {
+    if (Vista->Seleccion().size() > 1) {
+        LlenaPropsComunes();
+        return;
+    }
     Llenando = true;
     const TPanelElem* e = Vista->Seleccionado();
     if (e) TituloProps->setText(NombreTipo(e->Tipo).toUpper() + QStringLiteral("  <") + e->Tipo + QLatin1Char('>'));
@@ -146,6 +189,10 @@ void TFormEditor::PropsEditadas()
     if (!PropsGuardadas) {
         GuardaDeshacer();
         PropsGuardadas = true;
+    }
+    if (Vista->Seleccion().size() > 1) {
+        PropsComunesEditadas();
+        return;
     }
     QStringList entradas;
     for (int r = 0; r < Props->rowCount(); ++r) {
@@ -206,11 +253,11 @@ void TFormEditor::CambiaModo()
 
 void TFormEditor::Borra()
 {
-    const qint32 i = Vista->Sel();
-    if (i < 0 || i >= qint32(Panel.Elems.size())) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    if (sel.isEmpty()) return;
     GuardaDeshacer();
     Vista->PonPanel(nullptr);
-    Panel.Elems.erase(Panel.Elems.begin() + i);
+    BorraPartes(Panel, sel);
     Vista->PonPanel(&Panel);
     Vista->PonEditando(true);
     LlenaProps();
@@ -219,44 +266,47 @@ void TFormEditor::Borra()
 
 void TFormEditor::Duplica()
 {
-    const TPanelElem* e = Vista->Seleccionado();
-    if (!e) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    if (sel.isEmpty()) return;
     GuardaDeshacer();
-    std::unique_ptr<TPanelElem> c = e->Copia();
-    c->PonI(QStringLiteral("x"), e->X() + 10);
-    c->PonI(QStringLiteral("y"), e->Y() + 10);
-    Panel.Elems.push_back(std::move(c));
-    Vista->PonSel(qint32(Panel.Elems.size()) - 1);
+    const QList<qint32> copias = DuplicaPartes(Panel, sel, 10, 10);
+    Vista->PonSeleccion(copias);
     MarcaModificado();
 }
 
 void TFormEditor::AlFrente()
 {
-    const qint32 i = Vista->Sel(), n = qint32(Panel.Elems.size());
-    if (!Vista->Seleccionado() || i == n - 1) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    const qint32 n = qint32(Panel.Elems.size()), k = qint32(sel.size());
+    QList<qint32> fin;
+    for (qint32 j = n - k; j < n; ++j) fin.append(j);
+    if (sel.isEmpty() || sel == fin) return;
+    const qint32 principal = Vista->Sel();
     GuardaDeshacer();
-    std::rotate(Panel.Elems.begin() + i, Panel.Elems.begin() + i + 1, Panel.Elems.end());
-    Vista->PonSel(n - 1);
+    const QList<qint32> nuevas = PartesAlFrente(Panel, sel);
+    Vista->PonSeleccion(nuevas, nuevas.value(sel.indexOf(principal), -1));
     MarcaModificado();
 }
 
 void TFormEditor::AlFondo()
 {
-    const qint32 i = Vista->Sel();
-    if (!Vista->Seleccionado() || i == 0) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    QList<qint32> inicio;
+    for (qint32 j = 0; j < qint32(sel.size()); ++j) inicio.append(j);
+    if (sel.isEmpty() || sel == inicio) return;
+    const qint32 principal = Vista->Sel();
     GuardaDeshacer();
-    std::rotate(Panel.Elems.begin(), Panel.Elems.begin() + i, Panel.Elems.begin() + i + 1);
-    Vista->PonSel(0);
+    const QList<qint32> nuevas = PartesAlFondo(Panel, sel);
+    Vista->PonSeleccion(nuevas, nuevas.value(sel.indexOf(principal), -1));
     MarcaModificado();
 }
 
 void TFormEditor::Mueve(qint32 Dx, qint32 Dy)
 {
-    TPanelElem* e = Vista->Seleccionado();
-    if (!e) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    if (sel.isEmpty()) return;
     GuardaDeshacer();
-    if (Dx) e->PonI(QStringLiteral("x"), e->X() + Dx);
-    if (Dy) e->PonI(QStringLiteral("y"), e->Y() + Dy);
+    MuevePartes(Panel, sel, Dx, Dy);
     LlenaProps();
     MarcaModificado();
 }
@@ -317,7 +367,11 @@ void TFormEditor::Nuevo()
         Panel.Attr.Pon(QStringLiteral("name"), Tarjeta->Nombre());
     }
     Vista->PonPanel(&Panel);
+    Vista->AjustaAlControl();
     Deshacer.clear();
+    SelDeshacer.clear();
+    Rehacer.clear();
+    SelRehacer.clear();
     Modificado = false;
     LlenaProps();
     ActualizaCaption();
@@ -341,7 +395,11 @@ void TFormEditor::Abre()
         Panel.Fichero.clear();
     }
     Vista->PonPanel(&Panel);
+    Vista->AjustaAlControl();
     Deshacer.clear();
+    SelDeshacer.clear();
+    Rehacer.clear();
+    SelRehacer.clear();
     Modificado = false;
     LlenaProps();
     ActualizaCaption();
@@ -412,7 +470,7 @@ void TFormEditor::EditaXml()
                 Panel.DeTextoXml(Deshacer.last());
             } catch (const EPanel&) {
             }
-            Deshacer.removeLast();
+            QuitaUltimoPaso();
         }
     });
 }
