@@ -191,6 +191,7 @@ void TFormEditor::CreaControles()
     }
     BtnProbar = Botones.last();
     auto* rejilla = new QLabel(tr("Grid"), FTira);
+    rejilla->setObjectName(QStringLiteral("LabelRejilla"));
     rejilla->setGeometry(832, 10, 30, 16);
     Colorea(rejilla, QColor(), clQivoTextoSec);
     ComboRejilla = new QComboBox(FTira);
@@ -399,6 +400,15 @@ void TFormEditor::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     if (FAyuda) FAyuda->move(width() - 34, FAyuda->y());
+    // Too narrow for one row: the grid choice goes to a second row of the tool strip, so that
+    // no control hides another.
+    auto* rejilla = FTira ? FTira->findChild<QLabel*>(QStringLiteral("LabelRejilla")) : nullptr;
+    if (rejilla && ComboRejilla) {
+        const bool dos = width() < 832 + 30 + 2 + 60 + 40;
+        FTira->setFixedHeight(dos ? 2 * kAltoTira - 6 : kAltoTira);
+        rejilla->move(dos ? 8 : 832, dos ? kAltoTira - 2 : 10);
+        ComboRejilla->move(dos ? 40 : 864, dos ? kAltoTira - 6 : 6);
+    }
 }
 
 void TFormEditor::closeEvent(QCloseEvent* e)
