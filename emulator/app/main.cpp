@@ -31,8 +31,7 @@ void CierraConSenales(TFormEmu& Ventana) {
     QObject::connect(aviso, &QSocketNotifier::activated, &Ventana, [&Ventana] {
         char c;
         [[maybe_unused]] const ssize_t r = ::read(gSenal[1], &c, 1);
-        Ventana.close();
-        QCoreApplication::quit(); // also ends a dialog that may be open
+        Ventana.Termina();
     });
     struct sigaction sa {};
     sa.sa_handler = AlRecibirSenal;

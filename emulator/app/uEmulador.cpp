@@ -3,12 +3,14 @@
 #include "uAjustesEmu.h"
 #include "uDialogoAnadir.h"
 #include "uEmuListas.h"
+#include "uPanelRecupera.h"
 #include "uQivoUI.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +254,18 @@ void TFormEmu::CreaControles() {
 // ---- Start -------------------------------------------------------------------------------
 
 void TFormEmu::Inicia(const QStringList& Parametros) {
+    // Panels the editor kept when the program last ended with unsaved changes.
+    for (const QString& r : CopiasRecuperacion()) {
+        TPanelDef p;
+        QString nombre;
+        try {
+            p.Carga(r);
+            nombre = p.Nombre();
+        } catch (const EPanel&) {
+        }
+        AnadeLog(tr("Unsaved panel \"%1\" kept in %2: the panel editor offers it back when the panel is opened.")
+                     .arg(nombre, QDir::toNativeSeparators(r)));
+    }
     if (Parametros.isEmpty()) {
         if (ChkInicio->isChecked()) Conecta();
     } else {
@@ -298,6 +312,11 @@ void TFormEmu::closeEvent(QCloseEvent* Ev) {
         FSesion->CierraSocket();
     }
     Ev->accept();
+}
+
+void TFormEmu::Termina() {
+    close();
+    QCoreApplication::quit();
 }
 
 // ---- Operations ----------------------------------------------------------------------------

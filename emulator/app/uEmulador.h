@@ -53,6 +53,9 @@ public:
     void ProcesaParametros(const QStringList& Parametros);
     // A second start handed its parameters over: come to the front, then apply them.
     void RecibeEntrega(const QStringList& Parametros);
+    // The program is asked to end (a signal, the session ending): close as the user would and
+    // leave every event loop, a modal editor's or dialog's included.
+    void Termina();
 
     // ---- Operations of the link, forwarded to the session ----
     void Conecta();

@@ -191,6 +191,9 @@ public:
     // ---- Script map ----
     const TQivoMapa* MapaActual() const { return FMapaActual.get(); }
     QString MapaIdActual() const { return FMapaIdActual; }
+    // Goes up whenever the current map is replaced or forgotten, so a holder of labels from it
+    // can tell that they are stale.
+    quint32 VersionMapa() const { return FVersionMapa; }
     QString MapaCrc() const { return FMapaCrc; }
     QString MapaHuella() const { return FMapaHuella; }
     bool RecibiendoMapa() const { return !FTrozos.isEmpty(); }
@@ -270,6 +273,7 @@ private:
     qint64 FMayorTrozo = 0;      // largest payload of the running transfer
     std::unique_ptr<TQivoMapa> FMapaActual;
     QString FMapaIdActual;
+    quint32 FVersionMapa = 0;
     QList<TMapaAviso> FAvisosMapa;
     QString FLineaMapa;
     QString FCarpetaMapas;

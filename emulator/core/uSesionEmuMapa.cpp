@@ -61,6 +61,7 @@ void TSesionEmu::OlvidaMapa() {
     if (!FMapaActual && FMapaIdActual.isEmpty()) return;
     FMapaActual.reset();
     FMapaIdActual.clear();
+    ++FVersionMapa;
     FAvisosMapa.clear();
     FLineaMapa.clear();
     // Labels shown from the old map must go.
@@ -84,6 +85,7 @@ bool TSesionEmu::CargaMapa(const QString& Ruta) {
     mapa->Avisos.resize(avisosLeidos);
     FMapaActual = std::move(mapa);
     FMapaIdActual = FMapaCrc + QLatin1Char('_') + FMapaHuella;
+    ++FVersionMapa;
     for (const auto& t : FTarjetas)
         t->Sucia = true;
     const qsizetype variables = FMapaActual->Vars.size();

@@ -89,6 +89,9 @@ void AnadeEscapado(QString& s, QStringView v)
     case u'<': s += QLatin1String("&lt;"); break;
     case u'>': s += QLatin1String("&gt;"); break;
     case u'"': s += QLatin1String("&quot;"); break;
+    // Line breaks as references: the reader turns raw ones into CR LF, which would change the value.
+    case u'\n': s += QLatin1String("&#10;"); break;
+    case u'\r': s += QLatin1String("&#13;"); break;
     default: s += c;
     }
   }
@@ -157,7 +160,8 @@ const TColorNombre KColores[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-EPanel::EPanel(const QString& mensaje) : std::runtime_error(mensaje.toStdString()), FMensaje(mensaje)
+EPanel::EPanel(const QString& mensaje, qsizetype posicion)
+    : std::runtime_error(mensaje.toStdString()), FMensaje(mensaje), FPosicion(posicion)
 {
 }
 
@@ -411,6 +415,18 @@ void TPanelDef::Guarda(const QString& Ruta)
 
 // ---------------------------------------------------------------------------------------------
 
+bool NombreAtributoValido(const QString& nombre)
+{
+  if (nombre.isEmpty())
+    return false;
+  for (const QChar c : nombre) {
+    const bool ok = c.isDigit() || c == u'_' || c == u'-' || c == u'.' || (c.isLetter() && c == c.toLower());
+    if (!ok)
+      return false;
+  }
+  return true;
+}
+
 QString EscapaXml(const QString& valor)
 {
   QString s;
@@ -429,6 +445,7 @@ QString DesescapaXml(const QString& valor)
   s.replace(QLatin1String("&quot;"), QLatin1String("\""));
   s.replace(QLatin1String("&apos;"), QLatin1String("'"));
   s.replace(QLatin1String("&#10;"), QLatin1String("\n"));
+  s.replace(QLatin1String("&#13;"), QLatin1String("\r"));
   s.replace(QLatin1String("&amp;"), QLatin1String("&"));
   return s;
 }
@@ -549,7 +566,7 @@ void LeeEtiquetas(const QString& texto, std::vector<TEtiqueta>& lista)
       }
     }
     if (q >= n)
-      throw EPanel(QCoreApplication::translate("EPanel", "a tag is not closed (\">\" missing)"));
+      throw EPanel(QCoreApplication::translate("EPanel", "a tag is not closed (\">\" missing)"), p);
     const QStringView in = QStringView(texto).mid(p + 1, q - p - 1).trimmed();
     p = q + 1;
     if (!in.isEmpty())

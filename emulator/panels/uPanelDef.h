@@ -17,11 +17,14 @@
 // Mensaje() after "The panel" and the file name.
 class EPanel : public std::runtime_error {
 public:
-  explicit EPanel(const QString& mensaje);
+  explicit EPanel(const QString& mensaje, qsizetype posicion = -1);
   const QString& Mensaje() const { return FMensaje; }
+  // Where in the text the fault lies (a character index), or -1 when the reader cannot tell.
+  qsizetype Posicion() const { return FPosicion; }
 
 private:
   QString FMensaje;
+  qsizetype FPosicion;
 };
 
 // Ordered "name=value" entries. The name is the text before the first "=", the value all after
@@ -146,6 +149,10 @@ public:
 
 // The six attributes of a new panel, in order.
 TListaAttr AtributosPanelNuevo();
+
+// An attribute name the writer can store and the reader reads back as it was: letters (lower
+// case: the reader lowers names), digits, "_", "-" and ".".
+bool NombreAtributoValido(const QString& nombre);
 
 QString EscapaXml(const QString& valor);
 QString DesescapaXml(const QString& valor);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -56,6 +57,7 @@ QList<TFormTarjeta*>& Abiertas()
 
 std::function<const TQivoMapa*()> gMapa;
 std::function<QString()> gMapaId;
+std::function<quint32()> gVersionMapa;
 std::function<quint32()> gReloj;
 
 void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra)
@@ -92,10 +94,12 @@ QString NombreFichero(const QString& Ruta) { return QFileInfo(Ruta).fileName(); 
 
 // ---- Outside services -------------------------------------------------------------------
 
-void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId)
+void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId,
+                     std::function<quint32()> Version)
 {
     gMapa = std::move(Mapa);
     gMapaId = std::move(MapaId);
+    gVersionMapa = std::move(Version);
 }
 
 void PonMapaVentanas(const TSesionEmu* Sesion)
@@ -104,11 +108,14 @@ void PonMapaVentanas(const TSesionEmu* Sesion)
         PonMapaVentanas(nullptr, nullptr);
         return;
     }
-    PonMapaVentanas([Sesion] { return Sesion->MapaActual(); }, [Sesion] { return Sesion->MapaIdActual(); });
+    PonMapaVentanas([Sesion] { return Sesion->MapaActual(); }, [Sesion] { return Sesion->MapaIdActual(); },
+                    [Sesion] { return Sesion->VersionMapa(); });
 }
 
 const TQivoMapa* MapaVentanas() { return gMapa ? gMapa() : nullptr; }
 QString MapaIdVentanas() { return gMapaId ? gMapaId() : QString(); }
+quint32 VersionMapaVentanas() { return gVersionMapa ? gVersionMapa() : 0; }
+bool MapaVentanasPuesto() { return bool(gMapa); }
 
 void PonRelojVentanas(std::function<quint32()> Reloj) { gReloj = std::move(Reloj); }
 
@@ -179,6 +186,8 @@ TFormTarjeta::TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca) : QWidget(nullptr), T
 TFormTarjeta::~TFormTarjeta()
 {
     Abiertas().removeOne(this);
+    // The card may go right after its window: an editor open for it must let go of it.
+    if (TFormEditor* e = EditorAbierto(); e && e->Tarjeta == Tarjeta) e->SueltaTarjeta();
     Vista->OnEnvia = nullptr;
     Vista->OnEncima = nullptr;
     Vista->PonPanel(nullptr);
@@ -463,8 +472,14 @@ void TFormTarjeta::EditaPanelElegido(bool Nuevo)
     if (!EditorPanelTarjeta) return;
     const int i = ComboPanel->currentIndex();
     const QString ruta = Nuevo || i < 0 || i >= RutasPanel.size() ? QString() : RutasPanel[i];
+    // The window (and its card) may be freed while the modal editor runs: the program ends, or
+    // the server removes the card. Nothing of it is touched afterwards unless it is still here.
+    QPointer<TFormTarjeta> yo = this;
     const QString guardada = EditorPanelTarjeta(ruta, Tarjeta, MapaVentanas(), MapaIdVentanas(), this,
-                                                [this](TClaseES c, qint32 n, qint32 v) { Reporta(c, n, v); });
+                                                [yo](TClaseES c, qint32 n, qint32 v) {
+                                                    if (yo) yo->Reporta(c, n, v);
+                                                });
+    if (!yo) return;
     if (!guardada.isEmpty()) {
         Tarjeta->Panel = NombreFichero(guardada);
         if (AlElegirPanelTarjeta) AlElegirPanelTarjeta(Tarjeta);
@@ -593,6 +608,8 @@ void CierraVentanaTarjeta(TTarjetaEmu* T)
 
 void CierraVentanasTarjeta()
 {
+    // The program ends: an open editor ends its run once this returns to its loop.
+    TerminaEditorPanel();
     while (!Abiertas().isEmpty()) delete Abiertas().takeLast();
 }
 

@@ -152,11 +152,16 @@ const QList<TFormTarjeta*>& VentanasTarjetaAbiertas();
 
 // ---- Outside services -------------------------------------------------------------------
 
-// Where the card windows read the current script map and its identifier.
-void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId);
+// Where the card windows read the current script map and its identifier; Version, when given,
+// changes whenever the map does.
+void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId,
+                     std::function<quint32()> Version = nullptr);
 void PonMapaVentanas(const TSesionEmu* Sesion);
 const TQivoMapa* MapaVentanas();
 QString MapaIdVentanas();
+quint32 VersionMapaVentanas();
+// True once a map source is set (the program's session, or a test's).
+bool MapaVentanasPuesto();
 // The millisecond tick the windows time pressed keys with (tests replace it; null restores).
 void PonRelojVentanas(std::function<quint32()> Reloj);
 quint32 AhoraVentanas();

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -31,6 +33,9 @@ constexpr int kAltoTira = 34;
 constexpr int kAltoPie = 24;
 constexpr int kAnchoIzquierda = 230;
 constexpr int kAnchoDerecha = 290;
+
+// The editor in its modal run; it goes null by itself when the editor is freed.
+QPointer<TFormEditor> gAbierto;
 
 const QColor clCeldaFija{0x0E, 0x14, 0x1D};
 
@@ -94,6 +99,7 @@ TFormEditor::TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* A
     : QWidget(nullptr), Tarjeta(T), Mapa(AMapa), MapaId(AMapaId)
 {
     setObjectName(QStringLiteral("TFormEditor"));
+    if (Tarjeta) FClaveTarjeta = Tarjeta->Nombre() + QLatin1Char(' ') + QString::number(Tarjeta->Device);
     if (!Ruta.isEmpty()) {
         try {
             Panel.Carga(Ruta);
@@ -175,6 +181,9 @@ void TFormEditor::CreaControles()
     for (const TBotonDef& d : defs) {
         const auto accion = d.Accion;
         TPanel* b = CreaBoton(FTira, d.Texto, false, [this, accion, nombre = QLatin1String(d.Nombre)] {
+            // The buttons take no focus: a value being typed into the grid is handed over first.
+            AceptaCelda();
+            FTandaFlechas = false;
             if (accion) (this->*accion)();
             else if (nombre == QLatin1String("BtnGuardar")) Guarda();
             else if (nombre == QLatin1String("BtnArreglo")) MuestraMenuArreglo();
@@ -182,6 +191,8 @@ void TFormEditor::CreaControles()
         });
         b->setObjectName(QLatin1String(d.Nombre));
         b->setToolTip(d.Ayuda);
+        // The shared button's own minimum would make it 26 high.
+        b->setMinimumHeight(22);
         b->setGeometry(d.X, 6, d.W, 22);
         b->setColor(clQivoEntrada);
         b->setFont(FuenteVentana());
@@ -190,13 +201,11 @@ void TFormEditor::CreaControles()
         Botones.append(b);
     }
     BtnProbar = Botones.last();
-    auto* rejilla = new QLabel(tr("Grid"), FTira);
-    rejilla->setObjectName(QStringLiteral("LabelRejilla"));
-    rejilla->setGeometry(832, 10, 30, 16);
-    Colorea(rejilla, QColor(), clQivoTextoSec);
+    FEtiquetaRejilla = new QLabel(tr("Grid"), FTira);
+    FEtiquetaRejilla->setObjectName(QStringLiteral("EtiquetaRejilla"));
+    Colorea(FEtiquetaRejilla, QColor(), clQivoTextoSec);
     ComboRejilla = new QComboBox(FTira);
     ComboRejilla->setObjectName(QStringLiteral("ComboRejilla"));
-    ComboRejilla->setGeometry(864, 6, 60, 22);
     ComboRejilla->setToolTip(tr("Grid step that placed and dragged parts snap to"));
     ComboRejilla->setEditable(false);
     Colorea(ComboRejilla, clQivoLista, clQivoTexto);
@@ -207,6 +216,7 @@ void TFormEditor::CreaControles()
         Vista->PonRejilla(i <= 0 ? 1 : ComboRejilla->itemText(i).toInt());
     });
     FAyuda = CreaBotonAyuda(FTira, width() - 34, (kAltoTira - 26) / 2);
+    ColocaTira();
     raiz->addWidget(FTira);
 
     auto* partido = new QSplitter(Qt::Horizontal, this);
@@ -221,11 +231,13 @@ void TFormEditor::CreaControles()
     Vista->PonRejilla(5);
     Vista->OnSeleccion = [this] { LlenaProps(); };
     Vista->OnAntesCambio = [this] {
-        GuardaDeshacer();
+        FAntesVista = Panel.TextoXml();
+        FSelAntesVista = Vista->Seleccion();
         FPasoVista = true;
     };
     Vista->OnCambio = [this] { CambiaDeVista(); };
     Vista->OnEncima = [this](TPanelVista*, TPanelElem* e) {
+        MiraMapa();
         if (e) PonEstado(ResumenElemento(*e, Tarjeta, Mapa, MapaId));
         else if (!Vista->Pendiente().isEmpty()) PonEstado(tr("Click on the panel where the part goes (Esc: cancel)."));
         else PonEstado(QString());
@@ -254,9 +266,17 @@ void TFormEditor::CreaControles()
     Reloj->setInterval(250);
     // Try mode shows the card's live values.
     connect(Reloj, &QTimer::timeout, this, [this] {
+        // The card list follows a new map even while nothing is pointed at.
+        MiraMapa();
         if (!Vista->Editando()) Vista->update();
     });
     Reloj->start();
+
+    FRelojRecupera = new QTimer(this);
+    FRelojRecupera->setSingleShot(true);
+    connect(FRelojRecupera, &QTimer::timeout, this, [this] { GuardaRecuperacion(); });
+    // The desktop session is ending: it may not wait for the editor's question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { GuardaRecuperacion(); });
 }
 
 QWidget* TFormEditor::CreaColumnaIzquierda()
@@ -299,7 +319,7 @@ QWidget* TFormEditor::CreaColumnaDerecha()
     TituloProps->setObjectName(QStringLiteral("TituloProps"));
     l->addWidget(TituloProps);
 
-    Props = new QTableWidget(0, 2, col);
+    Props = new TTablaProps(0, 2, col);
     Props->setObjectName(QStringLiteral("Props"));
     Props->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
     Props->verticalHeader()->hide();
@@ -334,6 +354,7 @@ QWidget* TFormEditor::CreaColumnaDerecha()
                                            Props));
     connect(Props, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (Llenando) return;
+        if (it->column() == 0 && !NombreTecleado(it)) return;
         // A name typed into the empty last row adds a property; a new empty row follows it.
         if (it->row() == Props->rowCount() - 1 && it->column() == 0 && !it->text().trimmed().isEmpty()) {
             Llenando = true;
@@ -376,6 +397,19 @@ void TFormEditor::LlenaArbol()
     Arbol->expandAll();
 }
 
+void TFormEditor::MiraMapa()
+{
+    if (!FuenteMapa.Mapa) return;
+    const TQivoMapa* m = FuenteMapa.Mapa();
+    const QString id = FuenteMapa.MapaId ? FuenteMapa.MapaId() : QString();
+    const quint32 v = FuenteMapa.Version ? FuenteMapa.Version() : 0;
+    if (m == Mapa && id == MapaId && v == FVersionMapa) return;
+    Mapa = m;
+    MapaId = id;
+    FVersionMapa = v;
+    LlenaVars();
+}
+
 void TFormEditor::LlenaVars()
 {
     QStringList lineas;
@@ -399,22 +433,27 @@ void TFormEditor::showEvent(QShowEvent* e)
 void TFormEditor::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (FAyuda) FAyuda->move(width() - 34, FAyuda->y());
-    // Too narrow for one row: the grid choice goes to a second row of the tool strip, so that
-    // no control hides another.
-    auto* rejilla = FTira ? FTira->findChild<QLabel*>(QStringLiteral("LabelRejilla")) : nullptr;
-    if (rejilla && ComboRejilla) {
-        const bool dos = width() < 832 + 30 + 2 + 60 + 40;
-        FTira->setFixedHeight(dos ? 2 * kAltoTira - 6 : kAltoTira);
-        rejilla->move(dos ? 8 : 832, dos ? kAltoTira - 2 : 10);
-        ComboRejilla->move(dos ? 40 : 864, dos ? kAltoTira - 6 : 6);
-    }
+    ColocaTira();
+}
+
+void TFormEditor::ColocaTira()
+{
+    // The grid choice sits after "Try it"; where that would run under the help button at the
+    // right end, the strip grows a second row and the grid choice starts it.
+    constexpr int kFinRejilla = 924, kAnchoAyuda = 26, kMargen = 8;
+    const bool dosFilas = width() < kFinRejilla + 2 * kMargen + kAnchoAyuda;
+    const int x = dosFilas ? 8 : 832, y = dosFilas ? kAltoTira - 4 : 0;
+    FEtiquetaRejilla->setGeometry(x, y + 10, 30, 16);
+    ComboRejilla->setGeometry(x + 32, y + 6, 60, 22);
+    FTira->setFixedHeight(dosFilas ? 2 * kAltoTira - 4 : kAltoTira);
+    if (FAyuda) FAyuda->move(width() - kAnchoAyuda - kMargen, FAyuda->y());
 }
 
 void TFormEditor::closeEvent(QCloseEvent* e)
 {
     Vista->SueltaPulsado();
-    if (!PreguntaGuardar()) {
+    AceptaCelda();
+    if (!FTerminando && !PreguntaGuardar()) {
         e->ignore();
         return;
     }
@@ -435,9 +474,39 @@ void TFormEditor::EjecutaModal(const QRect& Area)
     }
     QEventLoop bucle;
     FBucle = &bucle;
-    bucle.exec();
+    gAbierto = this;
+    OfreceRecuperacion();
+    // The program may already be ending (a signal while the editor was being built).
+    if (!FTerminando) bucle.exec();
+    gAbierto = nullptr;
     FBucle = nullptr;
     hide();
+}
+
+void TFormEditor::SueltaTarjeta()
+{
+    if (!Tarjeta) return;
+    if (!Vista->Editando()) CambiaModo();
+    Tarjeta = nullptr;
+    Vista->PonTarjeta(nullptr);
+    Vista->OnEnvia = nullptr;
+    LlenaVars();
+}
+
+void TFormEditor::Termina()
+{
+    FTerminando = true;
+    Vista->SueltaPulsado();
+    AceptaCelda();
+    GuardaRecuperacion();
+    if (FBucle) FBucle->quit();
+}
+
+TFormEditor* EditorAbierto() { return gAbierto.data(); }
+
+void TerminaEditorPanel()
+{
+    if (TFormEditor* f = EditorAbierto()) f->Termina();
 }
 
 bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
@@ -457,8 +526,8 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
     const bool ctrl = k->modifiers().testFlag(Qt::ControlModifier);
     const bool shift = k->modifiers().testFlag(Qt::ShiftModifier);
     if (ctrl && (k->key() == Qt::Key_S || k->key() == Qt::Key_N || k->key() == Qt::Key_O)) {
-        // What is being typed into the grid counts: its editor hands it over when it loses focus.
-        if (enCelda) Props->setFocus();
+        // What is being typed into the grid counts.
+        AceptaCelda();
         if (k->key() == Qt::Key_N) Nuevo();
         else if (k->key() == Qt::Key_O) Abre();
         else if (shift) GuardaComo();
@@ -515,7 +584,7 @@ bool TFormEditor::TeclaEnVista(QKeyEvent* K)
         }
         // Without a selected part the arrows go on to the view.
         if (!Vista->Seleccionado()) return false;
-        Mueve(dx, dy);
+        Mueve(dx, dy, true);
     }
     return true;
 }
@@ -526,6 +595,11 @@ QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, 
                    QWidget* Cerca, TEnviaPanel AEnvia)
 {
     auto f = std::make_unique<TFormEditor>(Ruta, T, AMapa, AMapaId, std::move(AEnvia));
+    if (MapaVentanasPuesto()) {
+        f->FuenteMapa = {[] { return MapaVentanas(); }, [] { return MapaIdVentanas(); },
+                         [] { return VersionMapaVentanas(); }};
+        f->MiraMapa();
+    }
     const QScreen* pantalla = nullptr;
     if (Cerca) {
         pantalla = QGuiApplication::screenAt(Cerca->frameGeometry().center());

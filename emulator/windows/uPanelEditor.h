@@ -17,10 +17,12 @@
 #include "uPanelVista.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <functional>
@@ -32,13 +34,29 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTimer;
 class QTreeWidget;
+class QTableWidgetItem;
 class QTreeWidgetItem;
 class TEtiquetaElide;
 class TPanel;
 class TQivoMapa;
+
+// Where an editor finds the current map at each use: the session replaces or frees the map on
+// network events, which run inside the editor's loop. Version (optional) changes with the map.
+struct TFuenteMapa {
+    std::function<const TQivoMapa*()> Mapa;
+    std::function<QString()> MapaId;
+    std::function<quint32()> Version;
+};
+
+// The property grid: a table that can hand over the value being typed, as Enter would.
+class TTablaProps : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    // Commits and closes the open cell editor, if any.
+    void AceptaEdicion();
+};
 
 // Answer to the unsaved-changes question.
 enum TRespuestaEditor { reSi, reNo, reCancelar };
@@ -56,6 +74,8 @@ struct TDialogosEditor {
         GuardaComo;
     // The XML dialog: true with the edited text on "OK", false on "Cancel".
     std::function<bool(QWidget* Padre, QString& Texto)> EditaXml;
+    // A recovery copy was found: true for "Restore", false for "Discard".
+    std::function<bool(QWidget* Padre, const QString& Texto)> Restaura;
 };
 extern TDialogosEditor DialogosEditor;
 
@@ -65,6 +85,12 @@ QString NombreFicheroPropuesto(const QString& Nombre);
 
 // Most undo steps kept; older ones are dropped.
 inline constexpr int kMaxDeshacer = 50;
+// A pause between arrow-key nudges this long (ms, on the windows' clock AhoraVentanas) ends a run.
+inline constexpr quint32 kPausaFlechas = 1000;
+// Idle time (ms) after a change before the recovery copy is written, and the longest a copy
+// waits while changes keep coming.
+inline constexpr int kPausaRecupera = 3000;
+inline constexpr int kEsperaRecupera = 15000;
 
 // Clipboard format of copied parts (the same panel text is also put there as plain text).
 inline constexpr const char* KMimePanel = "application/x-qivo-panel";
@@ -101,6 +127,9 @@ public:
     // Steps undone that "Redo" gives back (whole-panel texts and selections), latest last.
     QStringList Rehacer;
     QList<QList<qint32>> SelRehacer;
+    // When set, Mapa and MapaId are looked up here before every use (EditaPanel sets it to the
+    // card windows' source); otherwise the map given at creation stays.
+    TFuenteMapa FuenteMapa;
 
     // Opens the panel at Ruta (empty: a new panel for T) for card T (may be null) with the map.
     TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, const QString& AMapaId,
@@ -136,8 +165,9 @@ public:
     void MuestraMenuArreglo();
     // Switches between edit mode and trying the panel.
     void CambiaModo();
-    // Moves the selected part by (Dx, Dy) panel units.
-    void Mueve(qint32 Dx, qint32 Dy);
+    // Moves the selected part by (Dx, Dy) panel units. Tanda (the arrow keys): nudges of one
+    // part with no pause of kPausaFlechas or other command between them share one undo step.
+    void Mueve(qint32 Dx, qint32 Dy, bool Tanda = false);
     // The line selected in the card list: bind it to the selected part or add a part for it.
     void AsignaItem(bool Shift);
     // Makes the library's template number I pending (the next click on the panel places it).
@@ -145,15 +175,35 @@ public:
 
     // ---- helpers the commands share --------------------------------------------------------
     void GuardaDeshacer();
+    // Appends Texto as the newest undo step, dropping the oldest beyond kMaxDeshacer.
+    void ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel);
     void MarcaModificado();
     void LlenaProps();
     void ActualizaCaption();
+    // Takes the current map from FuenteMapa; a different one refills the card list.
+    void MiraMapa();
     // Asks about unsaved changes; true when the caller may go ahead.
     bool PreguntaGuardar();
+    // Hands a value still being typed into the property grid over to the panel, as Enter would.
+    void AceptaCelda();
 
     // Shows the editor modally, shrunk to Area when larger and centred in it (an invalid
     // rectangle leaves it where it is), until it closes.
     void EjecutaModal(const QRect& Area);
+    // The card is about to go: the editor goes on without it (no try mode, no card list).
+    void SueltaTarjeta();
+    // The program ends: the editor keeps unsaved changes as a recovery copy, closes without
+    // asking and ends its modal run.
+    void Termina();
+
+    // ---- recovery copies (see uPanelRecupera) ------------------------------------------------
+    // Where the copy of the panel being edited goes.
+    QString RutaRecupera() const;
+    // Writes the copy now when there are unsaved changes; true when one was written.
+    bool GuardaRecuperacion();
+    // When a copy of this panel exists, offers "Restore" (the panel becomes the copy, one undo
+    // step back to what was open) or "Discard" (the copy is removed).
+    void OfreceRecuperacion();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -164,21 +214,48 @@ protected:
 private:
     QEventLoop* FBucle = nullptr;
     bool FMostrado = false;
-    // The last undo step came from the view before a drag; a drag that moved nothing drops it.
+    // Termina was called: nothing more is asked.
+    bool FTerminando = false;
+    quint32 FVersionMapa = 0;
+    // The card's name and number, which names the copy of a new panel even after the card goes.
+    QString FClaveTarjeta;
+    // Writes the recovery copy after a pause in the changes.
+    QTimer* FRelojRecupera = nullptr;
+    QElapsedTimer FDesdeCopia;
+    // The copy written last, removed with the changes it holds (save, "No").
+    QString FCopiaEn;
+    void ProgramaRecuperacion();
+    void OlvidaRecuperacion();
+    // The panel as it was when the view announced a change (a drag, a placed part); the undo
+    // step is taken from it only when the change turns out to change something.
     bool FPasoVista = false;
     // Undo and redo put a panel back: that is no new change and keeps the redo steps.
     bool FRehaciendo = false;
     // The shared properties the grid was last filled with, for several selected parts.
     QList<TPropComun> FComunes;
+    QString FAntesVista;
+    QList<qint32> FSelAntesVista;
+    // A run of arrow-key nudges of one part takes one undo step; a pause or another command
+    // ends it.
+    bool FTandaFlechas = false;
+    qint32 FSelFlechas = -1;
+    qint32 FCuantasFlechas = 0;
+    quint32 FUltimaFlecha = 0;
     TPanel* FTira = nullptr;
     TPanel* FAyuda = nullptr;
+    QLabel* FEtiquetaRejilla = nullptr;
 
     void CreaControles();
+    // Places the grid choice and the help button for the window's width.
+    void ColocaTira();
     QWidget* CreaColumnaIzquierda();
     QWidget* CreaColumnaDerecha();
     void LlenaArbol();
     void LlenaVars();
     void PropsEditadas();
+    // A name typed into the grid's first column: lower case as the reader keeps it, or refused
+    // (status message, grid filled again) when a file could not keep it; true when taken.
+    bool NombreTecleado(QTableWidgetItem* It);
     void ModoEdicion();
     void PonEstado(const QString& Texto);
     void ReemplazaPanel(const std::function<void()>& Cambio);
@@ -195,6 +272,9 @@ private:
 };
 
 // The dialog that edits the whole panel as text.
+// "OK" takes only text that reads as a panel: otherwise the dialog stays open with the reader's
+// message (and where the fault lies) under the text, and the text as typed. "Cancel" (Esc, the
+// close box) asks before throwing typed changes away.
 class TDialogoXml : public QDialog {
     Q_OBJECT
 public:
@@ -202,10 +282,20 @@ public:
     QPlainTextEdit* Texto;
     QPushButton* BtnOk;
     QPushButton* BtnCancelar;
+    // The reader's message after an "OK" on text that is not a panel; empty otherwise.
+    QLabel* Error;
+
+    void accept() override;
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 };
+
+// The editor in its modal run (there is at most one), or null.
+TFormEditor* EditorAbierto();
+// The program ends: the editor in its modal run, if any, closes without asking.
+void TerminaEditorPanel();
 
 // Opens the editor for the panel at Ruta (empty: a new one) and card T, centred in the work
 // area of the monitor nearest Cerca (null: the primary screen), shows it modally and returns the

@@ -3,6 +3,7 @@
 #include "uPanelEditor.h"
 
 #include "uEmuTarjeta.h"
+#include "uPanelRecupera.h"
 #include "uQivoUI.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -71,6 +73,7 @@ void TFormEditor::MarcaModificado()
     Modificado = true;
     ActualizaCaption();
     Vista->update();
+    ProgramaRecuperacion();
 }
 
 void TFormEditor::Aviso(const QString& Texto)
@@ -83,11 +86,18 @@ void TFormEditor::Aviso(const QString& Texto)
 
 void TFormEditor::GuardaDeshacer()
 {
-    Deshacer.append(Panel.TextoXml());
-    SelDeshacer.append(Vista->Seleccion());
+    ApilaDeshacer(Panel.TextoXml(), Vista->Seleccion());
+}
+
+void TFormEditor::ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel)
+{
+    Deshacer.append(Texto);
+    SelDeshacer.append(Sel);
     while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
     while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeFirst();
     FPasoVista = false;
+    FAntesVista.clear();
+    FTandaFlechas = false;
 }
 
 void TFormEditor::QuitaUltimoPaso()
@@ -99,10 +109,12 @@ void TFormEditor::QuitaUltimoPaso()
 void TFormEditor::CambiaDeVista()
 {
     // A click that only selected a part (or a drag that ended where it began) changed nothing:
-    // it takes no undo step and leaves the panel as saved.
-    const bool nada = FPasoVista && !Deshacer.isEmpty() && Deshacer.last() == Panel.TextoXml();
+    // it takes no undo step (so a full history keeps its oldest step) and leaves the panel as
+    // saved.
+    const bool nada = FPasoVista && FAntesVista == Panel.TextoXml();
+    if (FPasoVista && !nada) ApilaDeshacer(FAntesVista, FSelAntesVista);
     FPasoVista = false;
-    if (nada) QuitaUltimoPaso();
+    FAntesVista.clear();
     LlenaProps();
     if (!nada) MarcaModificado();
 }
@@ -145,12 +157,14 @@ void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStrin
 
 void TFormEditor::Deshace()
 {
+    FTandaFlechas = false;
     if (Deshacer.isEmpty()) return;
     PasoAtras(Deshacer, SelDeshacer, Rehacer, SelRehacer);
 }
 
 void TFormEditor::Rehace()
 {
+    FTandaFlechas = false;
     if (Rehacer.isEmpty()) return;
     PasoAtras(Rehacer, SelRehacer, Deshacer, SelDeshacer);
     while (Deshacer.size() > kMaxDeshacer) {
@@ -183,6 +197,39 @@ void TFormEditor::LlenaProps()
     PropsGuardadas = false;
 }
 
+void TTablaProps::AceptaEdicion()
+{
+    if (state() != EditingState) return;
+    QWidget* celda = indexWidget(currentIndex());
+    if (!celda) return;
+    // What Enter does: the editor's text goes into the cell, then the editor closes.
+    commitData(celda);
+    closeEditor(celda, QAbstractItemDelegate::NoHint);
+}
+
+void TFormEditor::AceptaCelda()
+{
+    static_cast<TTablaProps*>(Props)->AceptaEdicion();
+}
+
+bool TFormEditor::NombreTecleado(QTableWidgetItem* It)
+{
+    const QString nombre = It->text().trimmed();
+    if (nombre.isEmpty()) return true;
+    if (NombreAtributoValido(nombre.toLower())) {
+        if (nombre.toLower() != It->text()) {
+            Llenando = true;
+            It->setText(nombre.toLower());
+            Llenando = false;
+        }
+        return true;
+    }
+    PonEstado(tr("\"%1\" is not a property name: use only letters, digits, \"_\", \"-\" and \".\".").arg(nombre));
+    // The grid shows the attributes as they are, once the cell editor has let go of the item.
+    QTimer::singleShot(0, this, [this] { LlenaProps(); });
+    return false;
+}
+
 void TFormEditor::PropsEditadas()
 {
     if (Llenando) return;
@@ -198,7 +245,8 @@ void TFormEditor::PropsEditadas()
     for (int r = 0; r < Props->rowCount(); ++r) {
         const QTableWidgetItem* n = Props->item(r, 0);
         const QString nombre = n ? n->text().trimmed() : QString();
-        if (nombre.isEmpty()) continue;
+        // A refused name stays in its row only until the grid is filled again.
+        if (nombre.isEmpty() || !NombreAtributoValido(nombre)) continue;
         const QTableWidgetItem* v = Props->item(r, 1);
         entradas.append(nombre + QLatin1Char('=') + (v ? v->text() : QString()));
     }
@@ -216,6 +264,7 @@ void TFormEditor::PropsEditadas()
 
 void TFormEditor::EligePlantilla(int I)
 {
+    AceptaCelda();
     if (I < 0 || I >= Libreria.size()) return;
     if (!Vista->Editando()) CambiaModo();
     Vista->PonPendiente(Libreria[I].Xml);
@@ -301,11 +350,19 @@ void TFormEditor::AlFondo()
     MarcaModificado();
 }
 
-void TFormEditor::Mueve(qint32 Dx, qint32 Dy)
+void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
 {
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
-    GuardaDeshacer();
+    // Held down, an arrow repeats many times a second: the whole run is one step.
+    const quint32 ahora = AhoraVentanas();
+    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() && FCuantasFlechas == sel.size() &&
+                       ahora - FUltimaFlecha < kPausaFlechas;
+    if (!sigue) GuardaDeshacer();
+    FTandaFlechas = Tanda;
+    FSelFlechas = Vista->Sel();
+    FCuantasFlechas = qint32(sel.size());
+    FUltimaFlecha = ahora;
     MuevePartes(Panel, sel, Dx, Dy);
     LlenaProps();
     MarcaModificado();
@@ -313,6 +370,8 @@ void TFormEditor::Mueve(qint32 Dx, qint32 Dy)
 
 void TFormEditor::AsignaItem(bool Shift)
 {
+    AceptaCelda();
+    MiraMapa();
     const int fila = Vars->currentRow();
     if (fila < 0 || fila >= Items.size() || !Vars->currentItem()->isSelected()) return;
     // Trying the panel ends first; that also clears the selection.
@@ -342,6 +401,7 @@ void TFormEditor::AsignaItem(bool Shift)
 
 bool TFormEditor::PreguntaGuardar()
 {
+    AceptaCelda();
     if (!Modificado) return true;
     const QString texto = tr("The panel \"%1\" has changes. Save them?").arg(Panel.Nombre());
     TRespuestaEditor r;
@@ -353,6 +413,8 @@ bool TFormEditor::PreguntaGuardar()
         r = b == QMessageBox::Yes ? reSi : b == QMessageBox::No ? reNo : reCancelar;
     }
     if (r == reSi) return Guarda();
+    // Changes let go on purpose need no copy.
+    if (r == reNo) OlvidaRecuperacion();
     return r == reNo;
 }
 
@@ -373,8 +435,10 @@ void TFormEditor::Nuevo()
     Rehacer.clear();
     SelRehacer.clear();
     Modificado = false;
+    FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
+    OfreceRecuperacion();
 }
 
 void TFormEditor::Abre()
@@ -401,12 +465,15 @@ void TFormEditor::Abre()
     Rehacer.clear();
     SelRehacer.clear();
     Modificado = false;
+    FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
+    OfreceRecuperacion();
 }
 
 bool TFormEditor::Guarda()
 {
+    AceptaCelda();
     // The panels delivered with the program are not written over: a changed copy goes to the
     // user's folder, where it hides the delivered one.
     if (!Panel.Fichero.isEmpty() && !DelPrograma(Panel.Fichero) && GuardaEn(Panel.Fichero)) return true;
@@ -415,6 +482,7 @@ bool TFormEditor::Guarda()
 
 bool TFormEditor::GuardaComo()
 {
+    AceptaCelda();
     const QString carpeta = CarpetaPanelesUsuario();
     QDir().mkpath(carpeta);
     const QString propuesto = NombreFicheroPropuesto(Panel.Nombre());
@@ -433,6 +501,8 @@ bool TFormEditor::GuardaComo()
 
 bool TFormEditor::GuardaEn(const QString& Ruta)
 {
+    FTandaFlechas = false;
+    const QString copia = RutaRecupera();
     try {
         Panel.Guarda(Ruta);
     } catch (const EPanel& e) {
@@ -441,6 +511,9 @@ bool TFormEditor::GuardaEn(const QString& Ruta)
     }
     Modificado = false;
     Guardado = Ruta;
+    // What the copy held is in the file now.
+    BorraRecuperacion(copia);
+    OlvidaRecuperacion();
     ActualizaCaption();
     PonEstado(tr("Saved: ") + Ruta);
     return true;

@@ -130,7 +130,11 @@ void TFormEditor::LlenaMenuArreglo(QMenu* M)
 {
     const qsizetype n = Vista->Editando() ? Vista->Seleccion().size() : 0;
     auto pon = [this, M](const QString& Texto, qsizetype Minimo, qsizetype N, std::function<void()> Accion) {
-        QAction* a = M->addAction(Texto, this, std::move(Accion));
+        // A value being typed into the grid is handed over first, as with the buttons.
+        QAction* a = M->addAction(Texto, this, [this, Accion = std::move(Accion)] {
+            AceptaCelda();
+            Accion();
+        });
         a->setEnabled(N >= Minimo);
     };
     pon(tr("Align left"), 2, n, [this] { Alinea(arIzquierda); });
@@ -155,7 +159,10 @@ QMenu* TFormEditor::CreaMenuContextual()
     m->setAttribute(Qt::WA_DeleteOnClose);
     const bool hay = Vista->Editando() && !Vista->Seleccion().isEmpty();
     auto pon = [this, m](const QString& Texto, const QKeySequence& Tecla, bool Activa, void (TFormEditor::*Accion)()) {
-        QAction* a = m->addAction(Texto, this, Accion);
+        QAction* a = m->addAction(Texto, this, [this, Accion] {
+            AceptaCelda();
+            (this->*Accion)();
+        });
         // The keys are the editor's own; the menu only shows them.
         a->setShortcut(Tecla);
         a->setShortcutContext(Qt::WidgetShortcut);

@@ -1,10 +1,17 @@
 // The panel editor's XML dialog: the whole panel as text, OK or Cancel.
 #include "uPanelEditor.h"
 
+#include "uEmuTarjeta.h"
 #include "uQivoUI.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,9 +62,51 @@ TDialogoXml::TDialogoXml(QWidget* Padre) : QDialog(Padre)
     BtnOk->setDefault(true);
     BtnCancelar = new QPushButton(tr("Cancel"), pie);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Error = new TEtiquetaElide(pie);
+    Error->setObjectName(QStringLiteral("Error"));
+    QPalette pe = Error->palette();
+    pe.setColor(QPalette::WindowText, clQivoAcento);
+    Error->setPalette(pe);
+    Error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(BtnOk, &QPushButton::clicked, this, &TDialogoXml::accept);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TDialogoXml::reject);
     l->addWidget(pie);
+}
+
+void TDialogoXml::accept()
+{
+    const QString texto = Texto->toPlainText();
+    try {
+        TPanelDef p;
+        p.DeTextoXml(texto);
+    } catch (const EPanel& e) {
+        QString m = tr("The XML is not valid: ") + e.Mensaje();
+        if (e.Posicion() >= 0 && e.Posicion() <= texto.size()) {
+            // Put the cursor where the fault is, so it can be mended there.
+            QTextCursor c(Texto->document());
+            c.setPosition(int(e.Posicion()));
+            Texto->setTextCursor(c);
+            m += tr(" (line %1, column %2)").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
+        }
+        Error->setText(m);
+        Error->setToolTip(m);
+        Texto->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+void TDialogoXml::reject()
+{
+    if (Texto->document()->isModified()) {
+        const QString t = tr("The XML has changes. Throw them away?");
+        bool si;
+        if (DialogosEditor.Pregunta) si = DialogosEditor.Pregunta(this, t) == reSi;
+        else si = QMessageBox::question(this, tr("Confirm"), t, QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::No) == QMessageBox::Yes;
+        if (!si) return;
+    }
+    QDialog::reject();
 }
 
 void TDialogoXml::resizeEvent(QResizeEvent* e)
@@ -65,4 +114,5 @@ void TDialogoXml::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     BtnOk->setGeometry(width() - 180, 8, 80, 25);
     BtnCancelar->setGeometry(width() - 92, 8, 80, 25);
+    Error->setGeometry(10, 8, std::max(0, width() - 200), 25);
 }

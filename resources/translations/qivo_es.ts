@@ -4,7 +4,7 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelDef.cpp" line="+362"/>
+        <location filename="../../emulator/panels/uPanelDef.cpp" line="+366"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
@@ -26,7 +26,7 @@
         <translation>no se puede escribir: %1</translation>
     </message>
     <message>
-        <location line="+144"/>
+        <location line="+157"/>
         <source>a tag is not closed (&quot;&gt;&quot; missing)</source>
         <translation>una etiqueta no está cerrada (falta &quot;&gt;&quot;)</translation>
     </message>
@@ -381,7 +381,7 @@
 <context>
     <name>TDialogoXml</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorXml.cpp" line="+27"/>
+        <location filename="../../emulator/windows/uPanelEditorXml.cpp" line="+34"/>
         <source>Panel XML</source>
         <translation>XML del panel</translation>
     </message>
@@ -394,6 +394,26 @@
         <location line="+3"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The XML is not valid: </source>
+        <translation>El XML no es válido: </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source> (line %1, column %2)</source>
+        <translation> (línea %1, columna %2)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The XML has changes. Throw them away?</source>
+        <translation>El XML tiene cambios. ¿Descartarlos?</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Confirm</source>
+        <translation>Confirmar</translation>
     </message>
 </context>
 <context>
@@ -906,13 +926,13 @@
 <context>
     <name>TFormEditor</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+101"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+393"/>
+        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+107"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+457"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+58"/>
         <source>New</source>
         <translation>Nuevo</translation>
     </message>
@@ -953,7 +973,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+170"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+177"/>
         <source>Delete</source>
         <translation>Borrar</translation>
     </message>
@@ -1038,7 +1058,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-162"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-177"/>
         <source>Try it</source>
         <translation>Probar</translation>
     </message>
@@ -1048,12 +1068,12 @@
         <translation>Probar el panel con la tarjeta, como en la ventana de la tarjeta</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+25"/>
         <source>Grid</source>
         <translation>Paso</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Grid step that placed and dragged parts snap to</source>
         <translation>Paso de la rejilla a la que se ajustan las piezas colocadas y arrastradas</translation>
     </message>
@@ -1063,24 +1083,24 @@
         <translation>no</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>Click on the panel where the part goes (Esc: cancel).</source>
         <translation>Haz clic en el panel donde va la pieza (Esc: cancelar).</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+237"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+261"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+46"/>
         <source>LIBRARY</source>
         <translation>BIBLIOTECA</translation>
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-295"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-354"/>
         <source>PANEL</source>
         <translation>PANEL</translation>
     </message>
@@ -1100,7 +1120,7 @@
         <translation>Escribe un nombre en la última fila para añadir una propiedad; Supr quita la fila elegida.</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>CARD  (double click: give it to the part)</source>
         <translation>TARJETA  (doble clic: dárselo a la pieza)</translation>
     </message>
@@ -1110,12 +1130,12 @@
         <translation>Doble clic: se lo da a la pieza elegida (Mayús: 2.ª entrada de un interruptor, mando interior de un encoder doble). Sin nada elegido: añade una pieza para él.</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+56"/>
         <source>Click a part of the library, then click on the panel where it goes.</source>
         <translation>Haz clic en una pieza de la biblioteca y luego en el panel donde va.</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-149"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-161"/>
         <source>QIVO Emulator panels (*.panel)</source>
         <translation>Paneles de QIVO Emulator (*.panel)</translation>
     </message>
@@ -1130,12 +1150,17 @@
         <translation>  (sin guardar)</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+145"/>
+        <source>&quot;%1&quot; is not a property name: use only letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;.&quot;.</source>
+        <translation>&quot;%1&quot; no es un nombre de propiedad: usa solo letras, dígitos, &quot;_&quot;, &quot;-&quot; y &quot;.&quot;.</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>: click on the panel where it goes (Esc: cancel).</source>
         <translation>: haz clic en el panel donde va (Esc: cancelar).</translation>
     </message>
@@ -1155,7 +1180,7 @@
         <translation>Editando.</translation>
     </message>
     <message>
-        <location line="+99"/>
+        <location line="+110"/>
         <source>The panel &quot;%1&quot; has changes. Save them?</source>
         <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
     </message>
@@ -1165,7 +1190,7 @@
         <translation>Confirmar</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>All files (*)</source>
         <translation>Todos los ficheros (*)</translation>
     </message>
@@ -1175,17 +1200,17 @@
         <translation>Abrir panel</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+41"/>
         <source>Save panel as</source>
         <translation>Guardar panel como</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>It cannot be saved in %1: %2</source>
         <translation>No se puede guardar en %1: %2</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+9"/>
         <source>Saved: </source>
         <translation>Guardado: </translation>
     </message>
@@ -1255,7 +1280,37 @@
         <translation>(sin tarjeta: abre el editor desde una ventana de tarjeta)</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="-128"/>
+        <location filename="../../emulator/windows/uPanelEditorRecupera.cpp" line="+55"/>
+        <source>The recovery copy %1 cannot be read: %2</source>
+        <translation>No se puede leer la copia de recuperación %1: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Changes to the panel &quot;%1&quot; that were not saved were kept when the program ended (%2). Restore them?</source>
+        <translation>Los cambios del panel &quot;%1&quot; que no se guardaron se conservaron al terminar el programa (%2). ¿Restaurarlos?</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Recovery copy</source>
+        <translation>Copia de recuperación</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Discard</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The unsaved changes are back; save the panel to keep them.</source>
+        <translation>Los cambios sin guardar han vuelto; guarda el panel para conservarlos.</translation>
+    </message>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="-135"/>
         <source>Copied 1 part.</source>
         <translation>Copiada 1 pieza.</translation>
     </message>
@@ -1295,7 +1350,7 @@
         <translation>Atención: la tarjeta %1 no tiene %2.</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+48"/>
         <source>Align left</source>
         <translation>Alinear a la izquierda</translation>
     </message>
@@ -1345,7 +1400,7 @@
         <translation>Igualar el alto</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+21"/>
         <source>Cut</source>
         <translation>Cortar</translation>
     </message>
@@ -1378,8 +1433,8 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+60"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+66"/>
+        <location filename="../../emulator/app/main.cpp" line="+59"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+68"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
@@ -1448,11 +1503,16 @@
         <source>QIVO Emulator 1.0 B5</source>
         <translation>Emulador QIVO 1.0 B5</translation>
     </message>
+    <message>
+        <location line="+36"/>
+        <source>Unsaved panel &quot;%1&quot; kept in %2: the panel editor offers it back when the panel is opened.</source>
+        <translation>Panel sin guardar &quot;%1&quot; conservado en %2: el editor de paneles lo ofrece al abrir el panel.</translation>
+    </message>
 </context>
 <context>
     <name>TFormTarjeta</name>
     <message>
-        <location filename="../../emulator/windows/uEmuTarjeta.cpp" line="+44"/>
+        <location filename="../../emulator/windows/uEmuTarjeta.cpp" line="+45"/>
         <source>Left click: on / off.  Right button: on while held.</source>
         <translation>Clic izquierdo: activa / desactiva.  Botón derecho: activa mientras se pulsa.</translation>
     </message>
@@ -1462,7 +1522,7 @@
         <translation>Pulsa botones e interruptores; la rueda del ratón gira los mandos (Mayús: mando interior).</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+170"/>
         <source>How the card is drawn: a panel (QIVO_Panels) or the raw view of its inputs and outputs</source>
         <translation>Cómo se dibuja la tarjeta: un panel (QIVO_Panels) o la vista directa de sus entradas y salidas</translation>
     </message>
@@ -2484,7 +2544,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>Recargar QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/core/uSesionEmuMapa.cpp" line="+91"/>
+        <location filename="../../emulator/core/uSesionEmuMapa.cpp" line="+93"/>
         <source>Script map: %1 variables</source>
         <translation>Mapa del script: %1 variables</translation>
     </message>

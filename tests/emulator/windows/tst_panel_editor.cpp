@@ -3,6 +3,7 @@
 #include "uEditorPrueba.h"
 #include "uEmuTarjeta.h"
 #include "uPanelEditor.h"
+#include "uPanelRecupera.h"
 #include "uQivoUI.h"
 
 #include <QComboBox>
@@ -62,6 +63,7 @@ private slots:
     {
         DialogosEditor = TDialogosEditor();
         QDir(CarpetaPanelesUsuario()).removeRecursively();
+        QDir(CarpetaRecuperacion()).removeRecursively();
     }
 
     void abrirRutaIlegible();
@@ -80,6 +82,15 @@ private slots:
     void modoPrueba();
     void libreria();
     void clicSinCambio();
+    void celdaSinConfirmar();
+    void nombresYValores_data();
+    void nombresYValores();
+    void dialogoXmlSeQueda();
+    void pasosSoloConCambio();
+    void tiraSinSolapes();
+    void recuperacionRestaurada();
+    void recuperacionDescartadaYOlvidada();
+    void recuperacionTrasUnaPausa();
     void enEspanol();
 };
 
@@ -538,6 +549,275 @@ void TstPanelEditor::clicSinCambio()
     QCOMPARE(f->Deshacer.size(), 1);
     QVERIFY(f->Modificado);
     QCOMPARE(f->Props->item(0, 1)->text(), QString::number(f->Panel.Elems[1]->X()));
+}
+
+// A value typed into the grid and not confirmed with Enter counts for the tool strip's
+// buttons (they take no focus) and for closing.
+void TstPanelEditor::celdaSinConfirmar()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto f = Editor(ruta, true);
+    QVERIFY(f);
+    f->Vista->PonSel(1);
+    const auto escribe = [&](int Fila, const QString& Texto) {
+        QTableWidgetItem* it = f->Props->item(Fila, 1);
+        f->Props->setCurrentItem(it);
+        f->Props->editItem(it);
+        QWidget* celda = f->Props->indexWidget(f->Props->currentIndex());
+        QVERIFY(celda);
+        QTest::keyClick(celda, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(celda, Texto);
+    };
+    const auto boton = [&](const char* Nombre) {
+        TPanel* b = f->findChild<TPanel*>(QLatin1String(Nombre));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    escribe(5, QStringLiteral("STOP"));
+    boton("BtnGuardar");
+    QVERIFY(!f->Modificado);
+    TPanelDef leido;
+    leido.Carga(ruta);
+    QCOMPARE(leido.Elems[1]->S(QStringLiteral("label")), QStringLiteral("STOP"));
+
+    escribe(0, QStringLiteral("130"));
+    QVERIFY(!f->close());
+    QCOMPARE(D.Preguntas.size(), 1);
+    QCOMPARE(f->Panel.Elems[1]->X(), 130);
+
+    escribe(1, QStringLiteral("77"));
+    boton("BtnDuplicar");
+    QCOMPARE(f->Panel.Elems.size(), size_t(3));
+    QCOMPARE(f->Panel.Elems[1]->Y(), 77);
+    QCOMPARE(f->Panel.Elems[2]->Y(), 87);
+}
+
+void TstPanelEditor::nombresYValores_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("queda"); // the name the part keeps; empty: refused
+    const QString todo = QStringLiteral("\"'<>&=/ \t;&amp;&#10;&lt;\n\r\nend\\");
+    QTest::newRow("plain") << "led" << todo << "led";
+    QTest::newRow("upper case") << "MyProp" << todo << "myprop";
+    QTest::newRow("identifier") << "a-b.c_9" << "x" << "a-b.c_9";
+    for (const char* malo : {"a\"b", "a'b", "a b", "a=b", "a>b", "a/b", "a<b", "a&b", "a;b"})
+        QTest::newRow(malo) << QString::fromLatin1(malo) << "1" << QString();
+}
+
+// A name typed into the grid either reaches the file and reads back as it was, or is refused
+// in the status line; values with any character survive the round trip.
+void TstPanelEditor::nombresYValores()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, valor);
+    QFETCH(QString, queda);
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto f = Editor(ruta);
+    f->Vista->PonSel(1);
+    const TListaAttr antes = f->Panel.Elems[1]->Attr;
+    const int ultima = f->Props->rowCount() - 1;
+    f->Props->setItem(ultima, 1, new QTableWidgetItem(valor));
+    f->Props->setItem(ultima, 0, new QTableWidgetItem(nombre));
+    QCoreApplication::processEvents();
+    const TListaAttr& attr = f->Panel.Elems[1]->Attr;
+    if (queda.isEmpty()) {
+        QCOMPARE(attr, antes);
+        QVERIFY2(f->Estado->text().contains(QStringLiteral("is not a property name")), qPrintable(f->Estado->text()));
+        QCOMPARE(f->Props->rowCount(), attr.Count() + 1);
+    } else {
+        QCOMPARE(attr.Valor(queda), valor);
+    }
+    QVERIFY(f->GuardaEn(ruta));
+    TPanelDef leido;
+    try {
+        leido.Carga(ruta);
+    } catch (const EPanel& e) {
+        QFAIL(qPrintable(e.Mensaje()));
+    }
+    QCOMPARE(leido.TextoXml(), f->Panel.TextoXml());
+    QCOMPARE(leido.Elems[1]->Attr, attr);
+}
+
+// "OK" on text that is not a panel keeps the dialog and the text, and says where the fault is;
+// "Cancel" on changed text asks first.
+void TstPanelEditor::dialogoXmlSeQueda()
+{
+    TDialogoXml d(nullptr);
+    const QString malo = QStringLiteral("<panel name=\"A\">\n  <lamp x=\"1\n</panel>\n");
+    d.Texto->setPlainText(malo);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::mouseClick(d.BtnOk, Qt::LeftButton);
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.Texto->toPlainText(), malo);
+    QVERIFY2(d.Error->text().startsWith(QStringLiteral("The XML is not valid: a tag is not closed")), qPrintable(d.Error->text()));
+    QVERIFY2(d.Error->text().endsWith(QStringLiteral("(line 2, column 3)")), qPrintable(d.Error->text()));
+    QCOMPARE(d.Texto->textCursor().position(), int(malo.indexOf(QStringLiteral("<lamp"))));
+
+    QTest::keyClicks(d.Texto, QStringLiteral("x"));
+    QTest::mouseClick(d.BtnCancelar, Qt::LeftButton);
+    QCOMPARE(D.Preguntas.size(), 1);
+    QVERIFY(d.isVisible());
+    D.Respuestas << reSi;
+    QTest::keyClick(d.Texto, Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+
+    // Text that reads as a panel is taken at once.
+    TDialogoXml bueno(nullptr);
+    bueno.Texto->setPlainText(QString::fromLatin1(kPanelDosPartes));
+    bueno.show();
+    QTest::mouseClick(bueno.BtnOk, Qt::LeftButton);
+    QCOMPARE(bueno.result(), int(QDialog::Accepted));
+    QVERIFY(D.Preguntas.size() == 2 && bueno.Error->text().isEmpty());
+}
+
+// Only a real change takes an undo step, so a click that changes nothing keeps the oldest
+// step of a full history; a held arrow key makes one step per run of nudges.
+void TstPanelEditor::pasosSoloConCambio()
+{
+    quint32 reloj = 5000;
+    PonRelojVentanas([&reloj] { return reloj; });
+    const auto sinReloj = qScopeGuard([] { PonRelojVentanas(nullptr); });
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
+    QVERIFY(f);
+    f->Vista->PonSel(0);
+    for (int i = 0; i < kMaxDeshacer; ++i) f->Mueve(1, 0);
+    QCOMPARE(f->Deshacer.size(), kMaxDeshacer);
+    const QString primero = f->Deshacer.first();
+    QTest::mouseClick(f->Vista, Qt::LeftButton, {}, EnVista(*f->Vista, *f->Panel.Elems[1]));
+    QCOMPARE(f->Vista->Sel(), 1);
+    QCOMPARE(f->Deshacer.size(), kMaxDeshacer);
+    QCOMPARE(f->Deshacer.first(), primero);
+
+    f->Deshacer.clear();
+    f->Vista->setFocus();
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(f->Vista, Qt::Key_Right);
+        reloj += 30;
+    }
+    QCOMPARE(f->Deshacer.size(), 1);
+    reloj += kPausaFlechas;
+    QTest::keyClick(f->Vista, Qt::Key_Right);
+    QCOMPARE(f->Deshacer.size(), 2);
+    // Another command ends the run too.
+    QTest::keyClick(f->Vista, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f->Deshacer.size(), 3);
+    QTest::keyClick(f->Vista, Qt::Key_Right);
+    QCOMPARE(f->Deshacer.size(), 4);
+    QCOMPARE(f->Panel.Elems[1]->X(), 113);
+    for (int i = 0; i < 4; ++i) f->Deshace();
+    QCOMPARE(f->Panel.Elems.size(), size_t(2));
+    QCOMPARE(f->Panel.Elems[1]->X(), 100);
+}
+
+// The tool strip's buttons are 22 high, and at every width down to the minimum no control of
+// the strip covers another or leaves it.
+void TstPanelEditor::tiraSinSolapes()
+{
+    auto f = Editor(QString(), true);
+    QVERIFY(f);
+    for (const TPanel* b : f->Botones) QCOMPARE(b->height(), 22);
+    auto* tira = f->findChild<QWidget*>(QStringLiteral("Herramientas"));
+    QVERIFY(tira);
+    for (const int ancho : {1120, 860, 850, 800, f->minimumWidth()}) {
+        f->resize(ancho, 640);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->width(), ancho);
+        QList<QWidget*> hijos;
+        for (QWidget* w : tira->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) hijos << w;
+        QVERIFY(hijos.size() >= 14);
+        for (int i = 0; i < hijos.size(); ++i) {
+            QVERIFY2(tira->rect().contains(hijos[i]->geometry()),
+                     qPrintable(QStringLiteral("%1 at %2").arg(hijos[i]->objectName()).arg(ancho)));
+            for (int j = i + 1; j < hijos.size(); ++j)
+                QVERIFY2(!hijos[i]->geometry().intersects(hijos[j]->geometry()),
+                         qPrintable(QStringLiteral("%1 / %2 at %3").arg(hijos[i]->objectName(), hijos[j]->objectName()).arg(ancho)));
+        }
+    }
+}
+
+// The program ends with unsaved changes: the copy it keeps, restored into the editor the next
+// time the panel opens, is the unsaved panel part for part.
+void TstPanelEditor::recuperacionRestaurada()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto a = Editor(ruta);
+    a->Vista->PonSel(1);
+    a->Mueve(5, 7);
+    a->Props->item(5, 1)->setText(QStringLiteral("A \"quoted\" <label> & more"));
+    a->Vista->PonSel(-1);
+    a->Vars->setCurrentRow(a->Vars->count() - 1);
+    a->AsignaItem(false);
+    QCOMPARE(a->Panel.Elems.size(), size_t(3));
+    a->Termina();
+    QVERIFY(QFile::exists(a->RutaRecupera()));
+    QVERIFY(QFile::exists(ruta));
+
+    auto b = Editor(ruta);
+    QCOMPARE(b->RutaRecupera(), a->RutaRecupera());
+    D.Restaurar << true;
+    b->OfreceRecuperacion();
+    QCOMPARE(D.Ofertas.size(), 1);
+    QVERIFY2(D.Ofertas[0].startsWith(QStringLiteral("Changes to the panel \"Two parts\" that were not saved")),
+             qPrintable(D.Ofertas[0]));
+    QCOMPARE(b->Panel.Attr, a->Panel.Attr);
+    QCOMPARE(b->Panel.Elems.size(), a->Panel.Elems.size());
+    for (size_t i = 0; i < a->Panel.Elems.size(); ++i) {
+        QCOMPARE(b->Panel.Elems[i]->Tipo, a->Panel.Elems[i]->Tipo);
+        QCOMPARE(b->Panel.Elems[i]->Attr, a->Panel.Elems[i]->Attr);
+    }
+    QCOMPARE(b->Panel.Fichero, ruta);
+    QVERIFY(b->Modificado);
+    // One step back leads to the panel as it was saved.
+    b->Deshace();
+    QCOMPARE(b->Panel.Elems.size(), size_t(2));
+    QCOMPARE(b->Panel.Elems[1]->X(), 100);
+    // Saving takes the copy away.
+    QVERIFY(b->GuardaEn(ruta));
+    QVERIFY(!QFile::exists(b->RutaRecupera()));
+    QVERIFY(CopiasRecuperacion().isEmpty());
+}
+
+// "Discard" and an answered "No" remove the copy; a new panel's copy goes by its card.
+void TstPanelEditor::recuperacionDescartadaYOlvidada()
+{
+    auto a = Editor(QString());
+    QVERIFY(a->RutaRecupera().contains(QStringLiteral("VORDA")));
+    a->Panel.Attr.Pon(QStringLiteral("name"), QStringLiteral("Mine"));
+    a->MarcaModificado();
+    QVERIFY(a->GuardaRecuperacion());
+    // Another card's new panel has no copy to offer.
+    TTarjetaEmu otra(5, 2, 1, -1);
+    TFormEditor c(QString(), &otra, nullptr, QString(), nullptr);
+    c.OfreceRecuperacion();
+    QVERIFY(D.Ofertas.isEmpty());
+    // "New" for the same card offers it; "Discard" removes it.
+    auto b = Editor(QString());
+    b->Nuevo();
+    QCOMPARE(D.Ofertas.size(), 1);
+    QCOMPARE(b->Panel.Nombre(), QStringLiteral("VORDA"));
+    QVERIFY(CopiasRecuperacion().isEmpty());
+
+    QVERIFY(a->GuardaRecuperacion());
+    D.Respuestas << reNo;
+    QVERIFY(a->close());
+    QVERIFY(CopiasRecuperacion().isEmpty());
+}
+
+// Without any command, a pause in the changes writes the copy.
+void TstPanelEditor::recuperacionTrasUnaPausa()
+{
+    auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes));
+    f->Vista->PonSel(0);
+    f->Mueve(1, 1);
+    QVERIFY(!QFile::exists(f->RutaRecupera()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(f->RutaRecupera()), 4 * kEsperaRecupera);
+    TPanelDef copia;
+    copia.Carga(f->RutaRecupera());
+    QCOMPARE(copia.Elems[0]->X(), 11);
 }
 
 // Last, as it changes the language: the editor and its XML dialog in Spanish, editing and

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -72,6 +74,24 @@ void DobleClic(TFormEditor& f, const QString& Texto, Qt::KeyboardModifiers Tecla
     QCoreApplication::processEvents();
 }
 
+// Runs Paso inside the modal editor's loop once the editor shows.
+void EnElEditor(QObject* Dueno, std::function<void(TFormEditor&)> Paso)
+{
+    auto* t = new QTimer(Dueno);
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, Dueno, [t, Paso = std::move(Paso)] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* e = qobject_cast<TFormEditor*>(w);
+            if (!e || !e->isVisible()) continue;
+            t->stop();
+            t->deleteLater();
+            Paso(*e);
+            return;
+        }
+    });
+    t->start();
+}
+
 } // namespace
 
 class TstPanelEditorLista : public QObject {
@@ -115,6 +135,7 @@ private slots:
     void salidaEnDisplayNoCambia();
     void dobleClicEnModoPrueba();
     void deLaVentanaAlPanel();
+    void mapaNuevoBajoElEditor();
 };
 
 void TstPanelEditorLista::tarjetaTipo14()
@@ -411,3 +432,49 @@ void TstPanelEditorLista::deLaVentanaAlPanel()
 
 QTEST_MAIN(TstPanelEditorLista)
 #include "tst_panel_editor_lista.moc"
+
+// The session replaces its map on network events, which run inside the editor's loop: the
+// editor must not keep the old one, and its card list follows the new one.
+void TstPanelEditorLista::mapaNuevoBajoElEditor()
+{
+    auto mapa = std::make_unique<TMapaPrueba>();
+    QString id = kMapaId;
+    PonMapaVentanas([&mapa] { return mapa ? &mapa->Mapa : nullptr; }, [&id] { return id; });
+    const auto sinMapa = qScopeGuard([] { PonMapaVentanas(nullptr, nullptr); });
+    TTarjetaEmu t(5, 1, 1, 2);
+    QDir().mkpath(CarpetaPanelesUsuario());
+    const QString ruta = CarpetaPanelesUsuario() + QStringLiteral("sw.panel");
+    {
+        TPanelDef p;
+        p.DeTextoXml(QStringLiteral("<panel name=\"S\" card=\"VORDA\" width=\"400\" height=\"200\">"
+                                    "<switch x=\"10\" y=\"10\" w=\"40\" h=\"60\" input=\"3\"/></panel>"));
+        p.Guarda(ruta);
+    }
+    bool antes = false, corrio = false;
+    QString estado;
+    size_t partes = 0;
+    EnElEditor(this, [&](TFormEditor& e) {
+        corrio = true;
+        antes = Fila(e, QStringLiteral("Switch GEAR")) >= 0;
+        auto nuevo = std::make_unique<TMapaPrueba>();
+        nuevo->Mapa.Vars[0].Nombre = QStringLiteral("WHEELS");
+        nuevo->Mapa.IndexaNumeros();
+        mapa = std::move(nuevo);
+        id = QStringLiteral("CRC_2");
+        const TPanelElem& sw = *e.Panel.Elems[0];
+        const QPoint centro(int(e.Vista->Ox() + (sw.X() + sw.W() / 2.0) * e.Vista->Esc()),
+                            int(e.Vista->Oy() + (sw.Y() + sw.H() / 2.0) * e.Vista->Esc()));
+        QTest::mouseMove(e.Vista, centro);
+        estado = e.Estado->text();
+        e.Vista->PonSel(-1);
+        DobleClic(e, QStringLiteral("Switch WHEELS"));
+        partes = e.Panel.Elems.size();
+        D.Respuestas << reNo;
+        e.close();
+    });
+    EditaPanel(ruta, &t, &mapa->Mapa, kMapaId, nullptr, nullptr);
+    QVERIFY(corrio);
+    QVERIFY(antes);
+    QVERIFY2(estado.contains(QStringLiteral("WHEELS")), qPrintable(estado));
+    QCOMPARE(partes, size_t(2));
+}

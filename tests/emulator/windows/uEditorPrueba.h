@@ -17,6 +17,8 @@ struct TDialogosPrueba {
     QStringList Propuestos; // file name each save dialog proposed
     QStringList Filtros;
     std::function<bool(QString&)> Xml;
+    QStringList Ofertas;     // texts of the recovery offers
+    QList<bool> Restaurar;   // answers: true "Restore"; "Discard" when none is left
 
     void Instala()
     {
@@ -38,6 +40,10 @@ struct TDialogosPrueba {
             return RutaGuardar;
         };
         d.EditaXml = [this](QWidget*, QString& t) { return Xml ? Xml(t) : false; };
+        d.Restaura = [this](QWidget*, const QString& t) {
+            Ofertas << t;
+            return !Restaurar.isEmpty() && Restaurar.takeFirst();
+        };
         DialogosEditor = d;
     }
 };
