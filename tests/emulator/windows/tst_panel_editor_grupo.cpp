@@ -607,6 +607,7 @@ private slots:
         b->Deshace();
         b->Rehace();
         QCOMPARE(b->Panel.Elems.size(), size_t(4));
+        D.Respuestas << reNo;
         b->close();
         a->Deshace();
         a->Rehace();
