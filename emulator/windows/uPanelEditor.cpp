@@ -194,6 +194,7 @@ void TFormEditor::CreaControles()
         // The shared button's own minimum would make it 26 high.
         b->setMinimumHeight(22);
         b->setGeometry(d.X, 6, d.W, 22);
+        b->setProperty("x0", d.X);
         b->setColor(clQivoEntrada);
         b->setFont(FuenteVentana());
         b->setFontColor(clQivoTextoBotonSec);
@@ -438,11 +439,17 @@ void TFormEditor::resizeEvent(QResizeEvent* e)
 
 void TFormEditor::ColocaTira()
 {
-    // The grid choice sits after "Try it"; where that would run under the help button at the
-    // right end, the strip grows a second row and the grid choice starts it.
-    constexpr int kFinRejilla = 924, kAnchoAyuda = 26, kMargen = 8;
+    // One row when it fits; otherwise "Arrange" ... "Try it" and the grid choice start a second
+    // row, so that no control covers another or leaves the strip down to the minimum width.
+    constexpr int kFinRejilla = 924, kAnchoAyuda = 26, kMargen = 8, kArreglo = 522;
     const bool dosFilas = width() < kFinRejilla + 2 * kMargen + kAnchoAyuda;
-    const int x = dosFilas ? 8 : 832, y = dosFilas ? kAltoTira - 4 : 0;
+    const int y = dosFilas ? kAltoTira - 4 : 0;
+    for (TPanel* b : Botones) {
+        const int x0 = b->property("x0").toInt();
+        const bool abajo = dosFilas && x0 >= kArreglo;
+        b->move(abajo ? kMargen + x0 - kArreglo : x0, abajo ? y + 6 : 6);
+    }
+    const int x = dosFilas ? 318 : 832;
     FEtiquetaRejilla->setGeometry(x, y + 10, 30, 16);
     ComboRejilla->setGeometry(x + 32, y + 6, 60, 22);
     FTira->setFixedHeight(dosFilas ? 2 * kAltoTira - 4 : kAltoTira);
