@@ -74,7 +74,7 @@ private slots:
   void dosPanelesYPartesFueraDeLaRaiz();
   void tipoDesconocidoSeConservaAlGuardar();
   void escapadoDeValores();
-  void saltoDeLineaEnValorVuelveConCrLf();
+  void saltoDeLineaEnValorVuelveIgual();
   void listaDeAtributos();
   void lecturasConTipo_data();
   void lecturasConTipo();
@@ -293,22 +293,23 @@ void TestPanelDef::escapadoDeValores()
   QCOMPARE(q.Nombre(), QStringLiteral("Tom's panel"));
 }
 
-void TestPanelDef::saltoDeLineaEnValorVuelveConCrLf()
+void TestPanelDef::saltoDeLineaEnValorVuelveIgual()
 {
   QTemporaryDir tmp;
   TPanelDef p;
   auto t = std::make_unique<TPanelElem>("text");
-  t->Pon("text", "one\ntwo");
+  t->Pon("text", "one\ntwo\rthree");
   p.Elems.push_back(std::move(t));
   const QString ruta = tmp.filePath("salto.panel");
   p.Guarda(ruta);
-  // Written raw: every line of the file ends with CR LF, even the one inside the value.
+  // Line breaks inside a value are written as references, so the file's own lines stay whole
+  // and the value reads back as it was.
   const QByteArray bytes = LeeBytes(ruta);
-  QVERIFY(bytes.contains("text=\"one\r\ntwo\"/>\r\n"));
+  QVERIFY(bytes.contains("text=\"one&#10;two&#13;three\"/>\r\n"));
   QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
   TPanelDef q;
   q.Carga(ruta);
-  QCOMPARE(q.Elems[0]->S("text"), QStringLiteral("one\r\ntwo"));
+  QCOMPARE(q.Elems[0]->S("text"), QStringLiteral("one\ntwo\rthree"));
 }
 
 void TestPanelDef::listaDeAtributos()

@@ -3,6 +3,7 @@
 #include "uEditorPrueba.h"
 #include "uEmuTarjeta.h"
 #include "uPanelEditor.h"
+#include "uPanelRecupera.h"
 #include "uQivoMapa.h"
 #include "uSesionEmu.h"
 #include "uQivoUI.h"
@@ -122,6 +123,7 @@ private slots:
         DialogosEditor = TDialogosEditor();
         CierraVentanasTarjeta();
         QDir(CarpetaPanelesUsuario()).removeRecursively();
+        QDir(CarpetaRecuperacion()).removeRecursively();
     }
 
     void tarjetaTipo14();
