@@ -1,10 +1,15 @@
 // Panel editor on a 500-part panel: taking an undo step, undoing one, and filling the property
-// grid for a selected part and for the panel. Each must stay far below a frame.
+// grid for a selected part and for the panel; the commands on many parts (select all, align
+// left, distribute, paste 200 parts), the undo and the redo of each, and the view's repaint
+// after each. Each must stay far below a frame.
 #include "uPanelCatalogo.h"
 #include "uPanelEditor.h"
 #include "uQivoUI.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +80,91 @@ void BM_LlenaPropsPanel(benchmark::State& state)
     for (auto _ : state) f->LlenaProps();
 }
 BENCHMARK(BM_LlenaPropsPanel)->Unit(benchmark::kMicrosecond);
+
+// What the view repaints after a command: the region it asked for, drawn from its pictures.
+void Repinta(TFormEditor& f, QImage& lienzo)
+{
+    QPainter g(&lienzo);
+    f.Vista->Dibuja(g);
+}
+
+// A command on the 500 parts, timed with its undo, its redo or the repaint after it (state.range(0):
+// 0 the command, 1 its undo, 2 its redo, 3 the repaint after the command).
+void Mide(benchmark::State& state, const std::function<void(TFormEditor&)>& Antes,
+          const std::function<void(TFormEditor&)>& Orden)
+{
+    auto f = Editor500();
+    f->Vista->resize(1200, 800);
+    QImage lienzo(f->Vista->size(), QImage::Format_ARGB32_Premultiplied);
+    Repinta(*f, lienzo);
+    const int que = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Antes(*f);
+        if (que != 0) Orden(*f);
+        if (que == 2) f->Deshace();
+        state.ResumeTiming();
+        if (que == 0) Orden(*f);
+        else if (que == 1) f->Deshace();
+        else if (que == 2) f->Rehace();
+        else Repinta(*f, lienzo);
+        state.PauseTiming();
+        // Back to the panel as it was, with nothing to redo and the view's pictures up to date.
+        if (que != 1) f->Deshace();
+        f->Rehacer.clear();
+        f->SelRehacer.clear();
+        f->Deshacer.clear();
+        f->SelDeshacer.clear();
+        f->Vista->PonSel(-1);
+        Repinta(*f, lienzo);
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = double(f->Panel.Elems.size());
+}
+
+void ConCuatro(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("0cmd_1undo_2redo_3paint")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+}
+
+void BM_SeleccionaTodo500(benchmark::State& state)
+{
+    // Selecting is no change: its "undo" and "redo" are those of an arrow nudge of the whole selection.
+    Mide(state, [](TFormEditor& f) { f.Vista->PonSel(-1); },
+         [&state](TFormEditor& f) {
+             f.SeleccionaTodo();
+             if (state.range(0) == 1 || state.range(0) == 2) f.Mueve(1, 0);
+         });
+}
+BENCHMARK(BM_SeleccionaTodo500)->Apply(ConCuatro);
+
+void BM_AlineaIzquierda500(benchmark::State& state)
+{
+    Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Alinea(arIzquierda); });
+}
+BENCHMARK(BM_AlineaIzquierda500)->Apply(ConCuatro);
+
+void BM_Distribuye500(benchmark::State& state)
+{
+    Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Distribuye(true); });
+}
+BENCHMARK(BM_Distribuye500)->Apply(ConCuatro);
+
+void BM_Pega200(benchmark::State& state)
+{
+    bool copiado = false;
+    Mide(state,
+         [&copiado](TFormEditor& f) {
+             if (copiado) return;
+             QList<qint32> sel;
+             for (qint32 i = 0; i < 200; ++i) sel << i;
+             f.Vista->PonSeleccion(sel);
+             f.Copia();
+             copiado = true;
+         },
+         [](TFormEditor& f) { f.Pega(); });
+}
+BENCHMARK(BM_Pega200)->Apply(ConCuatro);
 
 } // namespace
 

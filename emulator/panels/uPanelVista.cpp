@@ -21,6 +21,7 @@ TPanelVista::TPanelVista(QWidget* owner) : QWidget(owner)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  setAcceptDrops(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, clVistaFondo);
   setPalette(pal);
@@ -36,6 +37,7 @@ void TPanelVista::PonPanel(TPanelDef* p)
   SueltaPulsado();
   FPanel = p;
   FSel = -1;
+  FSeleccion.clear();
   FEncima = nullptr;
   FPot = nullptr;
   FTapas.clear();
@@ -58,18 +60,14 @@ void TPanelVista::PonEditando(bool b)
   SueltaPulsado();
   FEditando = b;
   FSel = -1;
+  FSeleccion.clear();
   OlvidaCache();
   update();
 }
 
 void TPanelVista::PonSel(qint32 i)
 {
-  if (i == FSel)
-    return;
-  FSel = i;
-  update();
-  if (OnSeleccion)
-    OnSeleccion();
+  PonSeleccion(i >= 0 ? QList<qint32>{i} : QList<qint32>(), i);
 }
 
 void TPanelVista::PonRejilla(qint32 g)
@@ -142,7 +140,8 @@ bool TPanelVista::EnPanel(const TPanelElem* e) const
 
 void TPanelVista::AjustaEscala()
 {
-  if (!FPanel)
+  // A scale chosen with the wheel stays until the host asks for the fit again.
+  if (!FPanel || FZoomLibre)
     return;
   const float cw = static_cast<float>(width()), ch = static_cast<float>(height());
   const float A = static_cast<float>(FPanel->Ancho()), B = static_cast<float>(FPanel->Alto());

@@ -33,7 +33,10 @@ using TElemEvento = std::function<void(TPanelVista* Sender, TPanelElem* E)>;
 using TAvisoPanel = std::function<void()>;
 
 // What a held mouse button is doing.
-enum TModoRaton { mrNada, mrMover, mrTamano, mrPot };
+enum TModoRaton { mrNada, mrMover, mrTamano, mrPot, mrBanda };
+
+// Drag-and-drop format of a library template: its XML fragment, placed where it is dropped.
+inline constexpr const char* KMimePlantilla = "application/x-qivo-panel-template";
 
 // Background of the control around the plate.
 inline constexpr QColor clVistaFondo{0x0E, 0x12, 0x18};
@@ -53,8 +56,16 @@ public:
   bool Editando() const { return FEditando; }
   void PonEditando(bool b);
   qint32 Sel() const { return FSel; }
-  // Selects part i (-1 none); repaints and notifies OnSeleccion only when it changed.
+  // Selects part i alone (-1 none); repaints and notifies OnSeleccion only when it changed.
   void PonSel(qint32 i);
+  // Every selected part, sorted; Sel() is the one clicked last (the reference of "same size").
+  const QList<qint32>& Seleccion() const { return FSeleccion; }
+  bool Seleccionada(qint32 i) const { return FSeleccion.contains(i); }
+  // Selects the parts S (positions outside the panel are left out) with Principal as Sel()
+  // (the last of S when Principal is not among them); notifies OnSeleccion when it changed.
+  void PonSeleccion(const QList<qint32>& S, qint32 Principal = -1);
+  // The rubber band being drawn (control pixels), empty when none.
+  QRect Banda() const { return FModo == mrBanda ? QRect(FIniRaton, FRatonBanda).normalized() : QRect(); }
   qint32 Rejilla() const { return FRejilla; }
   void PonRejilla(qint32 g);
   const QString& Pendiente() const { return FPendiente; }
@@ -77,6 +88,16 @@ public:
   // Places the pending fragment with its origin at p (panel units), snapped to the grid.
   // Throws EPanel when the fragment cannot be read; then nothing changes and it stays pending.
   void ColocaPendiente(const QPointF& p);
+
+  // ---- zoom (edit mode) -------------------------------------------------------------
+  // Scale 0.25 .. 4 (1: one panel unit per pixel) with the panel point under the control
+  // point Punto kept where it is; the view no longer fits the panel to the control.
+  void PonZoom(float Escala, const QPointF& Punto);
+  // Fits the panel to the control again (the view's own scale, as when opened).
+  void AjustaAlControl();
+  bool ZoomLibre() const { return FZoomLibre; }
+  // Moves the panel by (Dx, Dy) control pixels while zoomed.
+  void Desplaza(float Dx, float Dy);
 
   // ---- geometry, read by the hosts and by tests --------------------------------------
   float Esc() const { return FEsc; }
@@ -123,6 +144,9 @@ public:
   // A pending fragment clicked onto the panel could not be read (message of the reader).
   // Mouse handlers must not throw, so the error comes back this way.
   std::function<void(const QString& Mensaje)> OnErrorPendiente;
+  // Right click or the menu key in edit mode, at Punto (screen); the part under a right click
+  // is selected first unless it already was.
+  std::function<void(const QPoint& Punto)> OnMenu;
 
 protected:
   void paintEvent(QPaintEvent* e) override;
@@ -132,12 +156,22 @@ protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
 private:
   TPanelDef* FPanel = nullptr;
   TTarjetaEmu* FTarjeta = nullptr;
   bool FEditando = false;
   qint32 FSel = -1;
+  QList<qint32> FSeleccion;
+  // Where each selected part was when a group drag began.
+  QList<QRect> FIniRects;
+  QList<qint32> FSelAntesBanda;
+  QPoint FRatonBanda;
+  bool FZoomLibre = false;
   qint32 FRejilla = 5;
   float FEsc = 1.0f;
   float FOx = 0.0f;
@@ -176,6 +210,12 @@ private:
   bool Tapa(const TPanelElem* e) const;
 
   void AjustaEscala();
+  // Selection and rubber band (uPanelVistaSeleccion.cpp).
+  void EmpiezaBanda(const QPoint& Raton, bool Suma);
+  void MueveBanda(const QPoint& Raton);
+  void TerminaBanda();
+  void MueveGrupo(qint32 Dx, qint32 Dy);
+  void DibujaSeleccion(QPainter& g);
 
   // Card readers: everything reads as off or -1 without a card or out of range.
   bool Entrada(qint32 n) const;

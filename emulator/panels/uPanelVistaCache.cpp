@@ -42,6 +42,25 @@ QRect CajaVisible(const QImage& img)
   return arriba < 0 ? QRect() : QRect(QPoint(izq, arriba), QPoint(der, abajo));
 }
 
+// The same attributes but for "x" and "y": the part only moved.
+bool SoloPosicion(const QStringList& a, const QStringList& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i])
+      continue;
+    const QStringView n = QStringView(a[i]).left(a[i].indexOf(QLatin1Char('=')));
+    if (n.compare(QStringView(b[i]).left(b[i].indexOf(QLatin1Char('='))), Qt::CaseInsensitive) != 0 ||
+        (n.compare(QLatin1String("x"), Qt::CaseInsensitive) != 0 && n.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0))
+      return false;
+  }
+  return true;
+}
+
+// Past this many changed rectangles one repaint of everything is cheaper than their union.
+constexpr int kMaxZonas = 160;
+
 qint64 BytesDe(const QImage& img) { return img.isNull() ? 0 : img.sizeInBytes(); }
 
 QRect ALogico(const QRect& r, qreal dpr)
@@ -185,10 +204,26 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
   TCacheVista& k = *FCache;
   // Unions of many rectangles cost; a full rebuild repaints everything anyway.
   QRegion sucio, fondoSucio;
-  auto marca = [&todo](QRegion& z, const QRect& r) {
-    if (!todo && !r.isEmpty())
-      z += r;
+  int zonas = 0;
+  auto marca = [&todo, &zonas](QRegion& z, const QRect& r) {
+    if (todo || r.isEmpty())
+      return;
+    if (++zonas > kMaxZonas) {
+      todo = true;
+      return;
+    }
+    z += r;
   };
+  // What a part's picture covers, where it was drawn or where it goes.
+  auto marcaPieza = [&](const TPiezaVista& p) {
+    marca(sucio, p.Caja);
+    if (FEditando)
+      marca(sucio, CajaEdicion(p.Rect));
+    if (p.EnFondo)
+      marca(fondoSucio, p.Caja);
+  };
+  const bool todoAntes = todo;
+  const QRect dentro = QRect(QPoint(0, 0), size() * dpr).adjusted(1, 1, -1, -1);
   bool estructura = k.Orden.size() != FPanel->Elems.size();
 
   for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
@@ -205,12 +240,26 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     if (!p.Dibujada)
       continue;
     if (p.Tipo != e->Tipo || p.Attr != e->Attr.Entradas()) {
+      const QRect r = e->Rect();
+      if (!p.Imagen.isNull() && p.Tipo == e->Tipo && r.size() == p.Rect.size() &&
+          SoloPosicion(p.Attr, e->Attr.Entradas()) && dentro.contains(p.CajaOrigen)) {
+        // Only moved: the picture moves with it, to the nearest device pixel, as long as none
+        // of it was cut off by the control's edges when drawn or now.
+        const double f = FEsc * dpr;
+        const QRect caja =
+          p.CajaOrigen.translated(qRound((r.x() - p.Origen.x()) * f), qRound((r.y() - p.Origen.y()) * f));
+        if (dentro.contains(caja)) {
+          marcaPieza(p);
+          p.Caja = caja;
+          p.Rect = r;
+          p.Attr = e->Attr.Entradas();
+          marcaPieza(p);
+          estructura = true;
+          continue;
+        }
+      }
       // Moved, resized or edited: what it covered before and what it covers now.
-      marca(sucio, p.Caja);
-      if (FEditando)
-        marca(sucio, CajaEdicion(p.Rect));
-      if (p.EnFondo)
-        marca(fondoSucio, p.Caja);
+      marcaPieza(p);
       p.Dibujada = false;
       estructura = true;
       continue;
@@ -240,11 +289,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
         ++it;
         continue;
       }
-      marca(sucio, it->Caja);
-      if (FEditando)
-        marca(sucio, CajaEdicion(it->Rect));
-      if (it->EnFondo)
-        marca(fondoSucio, it->Caja);
+      marcaPieza(*it);
       k.Bytes -= BytesDe(it->Imagen);
       it = k.Piezas.erase(it);
     }
@@ -274,7 +319,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       k.Orden.push_back(e.get());
   }
 
-  if (k.Fondo.isNull() && !size().isEmpty())
+  if ((k.Fondo.isNull() || (todo && !todoAntes)) && !size().isEmpty())
     RecomponeFondo(QRegion(QRect(QPoint(0, 0), size() * dpr)), dpr);
   else if (!fondoSucio.isEmpty())
     RecomponeFondo(fondoSucio, dpr);
@@ -348,6 +393,8 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
       return;
     p.Imagen = vis == lienzo.rect() ? lienzo : lienzo.copy(vis);
     p.Caja = vis.translated(disp.topLeft());
+    p.Origen = p.Rect.topLeft();
+    p.CajaOrigen = p.Caja;
     c.Bytes += BytesDe(p.Imagen);
     return;
   }

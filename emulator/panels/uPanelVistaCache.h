@@ -39,6 +39,8 @@ struct TPiezaVista {
   bool Dibujada = false;
   bool EnFondo = false;
   QRect Caja;                          // device pixels of the control covered by the picture
+  QPoint Origen;                       // where the part was (panel units) when drawn
+  QRect CajaOrigen;                    // and where its picture lay then
   QImage Imagen;                       // null when empty or dropped to save memory
   quint64 Uso = 0;
 

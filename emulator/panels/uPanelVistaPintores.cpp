@@ -310,11 +310,5 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
       g.fillRect(QRectF(X + W - m, Y + m, p, H - p), marco);
     }
   }
-  if (const TPanelElem* s = Seleccionado()) {
-    const double X = s->X(), Y = s->Y(), W = s->W(), H = s->H();
-    g.setPen(QPen(QColor(0xFF, 0xB0, 0x00), 2 / FEsc, Qt::DashLine));
-    g.drawRect(QRectF(X - 2, Y - 2, W + 4, H + 4));
-    const double lado = 8 / FEsc;
-    g.fillRect(QRectF(X + W - lado / 2, Y + H - lado / 2, lado, lado), QColor(0xFF, 0xB0, 0x00));
-  }
+  DibujaSeleccion(g);
 }

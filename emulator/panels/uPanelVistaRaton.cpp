@@ -274,7 +274,12 @@ void TPanelVista::ColocaPendiente(const QPointF& p)
     FPanel->Elems.push_back(std::move(e));
   }
   FPendiente.clear();
-  FSel = static_cast<qint32>(FPanel->Elems.size()) - 1;
+  // Every part of the template is selected, so a group template moves as one.
+  const qint32 n = static_cast<qint32>(FPanel->Elems.size());
+  FSeleccion.clear();
+  for (qint32 i = n - static_cast<qint32>(nuevos.size()); i < n; ++i)
+    FSeleccion.append(i);
+  FSel = n - 1;
   update();
   if (OnSeleccion)
     OnSeleccion();
@@ -300,6 +305,13 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev)
       Pulsa(e, p, ev->button());
     return;
   }
+  if (ev->button() == Qt::RightButton) {
+    // The context menu acts on the part under the pointer, or on the selection it belongs to.
+    const qint32 i = ElementoEn(p);
+    if (i >= 0 && !Seleccionada(i))
+      PonSel(i);
+    return;
+  }
   if (ev->button() != Qt::LeftButton)
     return;
   if (!FPendiente.isEmpty()) {
@@ -312,7 +324,8 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev)
     }
     return;
   }
-  if (const TPanelElem* s = Seleccionado()) {
+  const bool suma = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  if (const TPanelElem* s = Seleccionado(); s && !suma && FSeleccion.size() == 1) {
     const double t = 6.0 / FEsc + 2;
     if (std::abs(p.x() - (s->X() + s->W())) <= t && std::abs(p.y() - (s->Y() + s->H())) <= t) {
       if (OnAntesCambio)
@@ -324,14 +337,37 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev)
     }
   }
   const qint32 i = ElementoEn(p);
-  PonSel(i);
-  if (i >= 0) {
-    if (OnAntesCambio)
-      OnAntesCambio();
-    FModo = mrMover;
-    FIniRaton = ev->position().toPoint();
-    FIniRect = FPanel->Elems[static_cast<size_t>(i)]->Rect();
+  if (suma) {
+    // Shift or Ctrl: a part joins or leaves the selection; on empty space a band adds to it.
+    if (i < 0) {
+      EmpiezaBanda(ev->position().toPoint(), true);
+    } else if (Seleccionada(i)) {
+      QList<qint32> s = FSeleccion;
+      s.removeAll(i);
+      PonSeleccion(s, FSel);
+    } else {
+      PonSeleccion(FSeleccion + QList<qint32>{i}, i);
+    }
+    return;
   }
+  if (i < 0) {
+    PonSel(-1);
+    EmpiezaBanda(ev->position().toPoint(), false);
+    return;
+  }
+  // A part of the selection drags the whole selection; any other part is selected alone.
+  if (Seleccionada(i))
+    PonSeleccion(FSeleccion, i);
+  else
+    PonSel(i);
+  if (OnAntesCambio)
+    OnAntesCambio();
+  FModo = mrMover;
+  FIniRaton = ev->position().toPoint();
+  FIniRect = FPanel->Elems[static_cast<size_t>(i)]->Rect();
+  FIniRects.clear();
+  for (qint32 k : FSeleccion)
+    FIniRects.append(FPanel->Elems[static_cast<size_t>(k)]->Rect());
 }
 
 void TPanelVista::mouseMoveEvent(QMouseEvent* ev)
@@ -344,14 +380,19 @@ void TPanelVista::mouseMoveEvent(QMouseEvent* ev)
       PotDesdePunto(*FPot, p);
     return;
   }
+  if (FModo == mrBanda) {
+    MueveBanda(ev->position().toPoint());
+    return;
+  }
   TPanelElem* s = Seleccionado();
   if (FEditando && (FModo == mrMover || FModo == mrTamano) && s) {
     const QPoint raton = ev->position().toPoint();
     const qint32 dx = Redondea((raton.x() - FIniRaton.x()) / FEsc);
     const qint32 dy = Redondea((raton.y() - FIniRaton.y()) / FEsc);
     if (FModo == mrMover) {
-      s->PonI(QStringLiteral("x"), AjustaRejilla(FIniRect.left() + dx));
-      s->PonI(QStringLiteral("y"), AjustaRejilla(FIniRect.top() + dy));
+      // The part under the pointer snaps to the grid; the others keep their distance to it.
+      MueveGrupo(AjustaRejilla(FIniRect.left() + dx) - FIniRect.left(),
+                 AjustaRejilla(FIniRect.top() + dy) - FIniRect.top());
     } else {
       s->PonI(QStringLiteral("w"), std::max(AjustaRejilla(FIniRect.width() + dx), 4));
       s->PonI(QStringLiteral("h"), std::max(AjustaRejilla(FIniRect.height() + dy), 4));
@@ -379,6 +420,10 @@ void TPanelVista::mouseReleaseEvent(QMouseEvent* ev)
 {
   if (ev->button() == Qt::LeftButton && FPulsado)
     SueltaPulsado();
+  if (FModo == mrBanda) {
+    TerminaBanda();
+    return;
+  }
   const TModoRaton era = FModo;
   FModo = mrNada;
   FPot = nullptr;
@@ -414,6 +459,24 @@ bool TPanelVista::Rueda(int delta, const QPoint& puntoPantalla, bool shift)
 void TPanelVista::wheelEvent(QWheelEvent* ev)
 {
   const QPoint d = ev->angleDelta();
+  if (FEditando && FPanel) {
+    if (ev->modifiers().testFlag(Qt::ControlModifier)) {
+      // Ctrl+wheel zooms around the pointer, 25 % a notch.
+      const int v = d.y() != 0 ? d.y() : d.x();
+      if (v != 0)
+        PonZoom(FEsc * static_cast<float>(std::pow(1.25, v / 120.0)), ev->position());
+      ev->accept();
+      return;
+    }
+    if (FZoomLibre) {
+      // Zoomed in, the wheel scrolls the panel (Shift: sideways).
+      const bool lado = ev->modifiers().testFlag(Qt::ShiftModifier) || d.y() == 0;
+      const float paso = static_cast<float>(d.y() != 0 ? d.y() : d.x()) / 2;
+      Desplaza(lado ? paso : 0, lado ? 0 : paso);
+      ev->accept();
+      return;
+    }
+  }
   // Some systems turn a Shift+wheel into a horizontal one; Shift selects the inner knob here,
   // so that delta must still count.
   const int delta = d.y() != 0 ? d.y() : d.x();

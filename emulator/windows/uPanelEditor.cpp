@@ -2,6 +2,8 @@
 #include "uPanelEditor.h"
 
 #include "uEmuTarjeta.h"
+#include "uPanelEditorCeldas.h"
+#include "uPanelEditorLibreria.h"
 #include "uQivoUI.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
@@ -123,6 +126,10 @@ TFormEditor::TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* A
 TFormEditor::~TFormEditor()
 {
     qApp->removeEventFilter(this);
+    // A cell editor still open hands its value over while the grid goes, when this editor is
+    // half gone: neither its type nor its change may reach us then.
+    static_cast<TDelegadoProps*>(Props->itemDelegateForColumn(1))->Suelta();
+    Props->blockSignals(true);
     Reloj->stop();
     Vista->OnEnvia = nullptr;
     Vista->OnSeleccion = nullptr;
@@ -130,6 +137,7 @@ TFormEditor::~TFormEditor()
     Vista->OnCambio = nullptr;
     Vista->OnEncima = nullptr;
     Vista->OnErrorPendiente = nullptr;
+    Vista->OnMenu = nullptr;
     Vista->PonPanel(nullptr);
 }
 
@@ -151,19 +159,24 @@ void TFormEditor::CreaControles()
         QString Texto;
         int X, W;
         void (TFormEditor::*Accion)();
+        QString Ayuda;
     };
     const TBotonDef defs[] = {
-        {"BtnNuevo", tr("New"), 8, 50, &TFormEditor::Nuevo},
-        {"BtnAbrir", tr("Open..."), 62, 60, &TFormEditor::Abre},
-        {"BtnGuardar", tr("Save"), 126, 50, nullptr},
-        {"BtnGuardarComo", tr("Save as..."), 180, 70, nullptr},
-        {"BtnBorrar", tr("Delete"), 264, 56, &TFormEditor::Borra},
-        {"BtnDuplicar", tr("Duplicate"), 324, 66, &TFormEditor::Duplica},
-        {"BtnFrente", tr("To front"), 394, 60, &TFormEditor::AlFrente},
-        {"BtnFondo", tr("To back"), 458, 60, &TFormEditor::AlFondo},
-        {"BtnDeshacer", tr("Undo"), 522, 50, &TFormEditor::Deshace},
-        {"BtnXml", tr("XML..."), 586, 56, &TFormEditor::EditaXml},
-        {"BtnProbar", tr("Try it"), 646, 60, &TFormEditor::CambiaModo},
+        {"BtnNuevo", tr("New"), 8, 50, &TFormEditor::Nuevo, tr("New panel (Ctrl+N)")},
+        {"BtnAbrir", tr("Open..."), 62, 60, &TFormEditor::Abre, tr("Open a panel file (Ctrl+O)")},
+        {"BtnGuardar", tr("Save"), 126, 50, nullptr, tr("Save the panel (Ctrl+S)")},
+        {"BtnGuardarComo", tr("Save as..."), 180, 70, nullptr, tr("Save the panel in another file (Ctrl+Shift+S)")},
+        {"BtnBorrar", tr("Delete"), 264, 56, &TFormEditor::Borra, tr("Delete the selected parts (Delete)")},
+        {"BtnDuplicar", tr("Duplicate"), 324, 66, &TFormEditor::Duplica, tr("Duplicate the selected parts (Ctrl+D)")},
+        {"BtnFrente", tr("To front"), 394, 60, &TFormEditor::AlFrente, tr("Bring the selected parts to the front")},
+        {"BtnFondo", tr("To back"), 458, 60, &TFormEditor::AlFondo, tr("Send the selected parts to the back")},
+        {"BtnArreglo", tr("Arrange"), 522, 60, nullptr,
+         tr("Arrange the selected parts: align, distribute, make the same size")},
+        {"BtnDeshacer", tr("Undo"), 588, 50, &TFormEditor::Deshace, tr("Undo the last change (Ctrl+Z)")},
+        {"BtnRehacer", tr("Redo"), 642, 50, &TFormEditor::Rehace, tr("Redo the change undone (Ctrl+Y, Ctrl+Shift+Z)")},
+        {"BtnXml", tr("XML..."), 698, 56, &TFormEditor::EditaXml, tr("Edit the whole panel as XML text")},
+        {"BtnProbar", tr("Try it"), 758, 60, &TFormEditor::CambiaModo,
+         tr("Try the panel against the card, as in the card window")},
     };
     for (const TBotonDef& d : defs) {
         const auto accion = d.Accion;
@@ -173,12 +186,15 @@ void TFormEditor::CreaControles()
             FTandaFlechas = false;
             if (accion) (this->*accion)();
             else if (nombre == QLatin1String("BtnGuardar")) Guarda();
+            else if (nombre == QLatin1String("BtnArreglo")) MuestraMenuArreglo();
             else GuardaComo();
         });
         b->setObjectName(QLatin1String(d.Nombre));
+        b->setToolTip(d.Ayuda);
         // The shared button's own minimum would make it 26 high.
         b->setMinimumHeight(22);
         b->setGeometry(d.X, 6, d.W, 22);
+        b->setProperty("x0", d.X);
         b->setColor(clQivoEntrada);
         b->setFont(FuenteVentana());
         b->setFontColor(clQivoTextoBotonSec);
@@ -191,6 +207,7 @@ void TFormEditor::CreaControles()
     Colorea(FEtiquetaRejilla, QColor(), clQivoTextoSec);
     ComboRejilla = new QComboBox(FTira);
     ComboRejilla->setObjectName(QStringLiteral("ComboRejilla"));
+    ComboRejilla->setToolTip(tr("Grid step that placed and dragged parts snap to"));
     ComboRejilla->setEditable(false);
     Colorea(ComboRejilla, clQivoLista, clQivoTexto);
     ComboRejilla->addItems({tr("off"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10")});
@@ -216,6 +233,7 @@ void TFormEditor::CreaControles()
     Vista->OnSeleccion = [this] { LlenaProps(); };
     Vista->OnAntesCambio = [this] {
         FAntesVista = Panel.TextoXml();
+        FSelAntesVista = Vista->Seleccion();
         FPasoVista = true;
     };
     Vista->OnCambio = [this] { CambiaDeVista(); };
@@ -226,6 +244,7 @@ void TFormEditor::CreaControles()
         else PonEstado(QString());
     };
     Vista->OnErrorPendiente = [this](const QString& m) { Aviso(tr("The XML is not valid: ") + m); };
+    Vista->OnMenu = [this](const QPoint& p) { CreaMenuContextual()->popup(p); };
     partido->addWidget(Vista);
     partido->addWidget(CreaColumnaDerecha());
     partido->setStretchFactor(0, 0);
@@ -271,7 +290,8 @@ QWidget* TFormEditor::CreaColumnaIzquierda()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     l->addWidget(Encabezado(col, tr("LIBRARY")));
-    Arbol = new QTreeWidget(col);
+    // Templates are clicked and then placed, or dragged onto the panel.
+    Arbol = new TArbolPlantillas(col);
     Arbol->setObjectName(QStringLiteral("Arbol"));
     Arbol->setHeaderHidden(true);
     Arbol->setColumnCount(1);
@@ -322,6 +342,17 @@ QWidget* TFormEditor::CreaColumnaDerecha()
     fija.setColor(QPalette::ButtonText, clQivoTexto);
     Props->horizontalHeader()->setPalette(fija);
     Props->setFixedHeight(270);
+    // Values are edited with the field their kind calls for: colour, number, yes/no or a list.
+    Props->setItemDelegateForColumn(1, new TDelegadoProps(
+                                           [this]() -> QString {
+                                               const QList<qint32>& s = Vista->Seleccion();
+                                               if (s.isEmpty()) return QStringLiteral("panel");
+                                               const QString t = Panel.Elems[size_t(s.first())]->Tipo;
+                                               for (qint32 i : s)
+                                                   if (Panel.Elems[size_t(i)]->Tipo != t) return QString();
+                                               return t;
+                                           },
+                                           Props));
     connect(Props, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (Llenando) return;
         if (it->column() == 0 && !NombreTecleado(it)) return;
@@ -349,6 +380,7 @@ QWidget* TFormEditor::CreaColumnaDerecha()
 void TFormEditor::LlenaArbol()
 {
     Libreria = Plantillas();
+    static_cast<TArbolPlantillas*>(Arbol)->Libreria = Libreria;
     Arbol->clear();
     QTreeWidgetItem* grupo = nullptr;
     QString ultimo;
@@ -357,6 +389,7 @@ void TFormEditor::LlenaArbol()
         if (!grupo || p.Grupo != ultimo) {
             grupo = new QTreeWidgetItem(Arbol, {p.Grupo});
             grupo->setData(0, Qt::UserRole, -1);
+            grupo->setFlags(grupo->flags() & ~Qt::ItemIsDragEnabled);
             ultimo = p.Grupo;
         }
         auto* hoja = new QTreeWidgetItem(grupo, {p.Nombre});
@@ -406,11 +439,17 @@ void TFormEditor::resizeEvent(QResizeEvent* e)
 
 void TFormEditor::ColocaTira()
 {
-    // The grid choice sits after "Try it"; where that would run under the help button at the
-    // right end, the strip grows a second row and the grid choice starts it.
-    constexpr int kFinRejilla = 812, kAnchoAyuda = 26, kMargen = 8;
+    // One row when it fits; otherwise "Arrange" ... "Try it" and the grid choice start a second
+    // row, so that no control covers another or leaves the strip down to the minimum width.
+    constexpr int kFinRejilla = 924, kAnchoAyuda = 26, kMargen = 8, kArreglo = 522;
     const bool dosFilas = width() < kFinRejilla + 2 * kMargen + kAnchoAyuda;
-    const int x = dosFilas ? 8 : 720, y = dosFilas ? kAltoTira - 4 : 0;
+    const int y = dosFilas ? kAltoTira - 4 : 0;
+    for (TPanel* b : Botones) {
+        const int x0 = b->property("x0").toInt();
+        const bool abajo = dosFilas && x0 >= kArreglo;
+        b->move(abajo ? kMargen + x0 - kArreglo : x0, abajo ? y + 6 : 6);
+    }
+    const int x = dosFilas ? 318 : 832;
     FEtiquetaRejilla->setGeometry(x, y + 10, 30, 16);
     ComboRejilla->setGeometry(x + 32, y + 6, 60, 22);
     FTira->setFixedHeight(dosFilas ? 2 * kAltoTira - 4 : kAltoTira);
@@ -491,8 +530,15 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
     // A cell editor of the grid has the focus: the grid is being typed into.
     const QWidget* foco = QApplication::focusWidget();
     const bool enCelda = foco && foco != Props && Props->isAncestorOf(foco);
-    if (k->key() == Qt::Key_S && k->modifiers().testFlag(Qt::ControlModifier)) {
-        Guarda();
+    const bool ctrl = k->modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = k->modifiers().testFlag(Qt::ShiftModifier);
+    if (ctrl && (k->key() == Qt::Key_S || k->key() == Qt::Key_N || k->key() == Qt::Key_O)) {
+        // What is being typed into the grid counts.
+        AceptaCelda();
+        if (k->key() == Qt::Key_N) Nuevo();
+        else if (k->key() == Qt::Key_O) Abre();
+        else if (shift) GuardaComo();
+        else Guarda();
         return true;
     }
     if (Obj == Props && !enCelda &&
@@ -515,14 +561,23 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
 bool TFormEditor::TeclaEnVista(QKeyEvent* K)
 {
     const bool ctrl = K->modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = K->modifiers().testFlag(Qt::ShiftModifier);
     if (K->key() == Qt::Key_Escape) {
+        // Esc first forgets a part waiting to be placed, then the selection.
+        if (Vista->Pendiente().isEmpty()) Vista->PonSel(-1);
         Vista->PonPendiente(QString());
         PonEstado(QString());
         return true;
     }
     if (!Vista->Editando()) return false;
-    if (ctrl && K->key() == Qt::Key_Z) Deshace();
+    if (ctrl && ((K->key() == Qt::Key_Z && shift) || K->key() == Qt::Key_Y)) Rehace();
+    else if (ctrl && K->key() == Qt::Key_Z) Deshace();
     else if (ctrl && K->key() == Qt::Key_D) Duplica();
+    else if (ctrl && K->key() == Qt::Key_A) SeleccionaTodo();
+    else if (ctrl && K->key() == Qt::Key_C) Copia();
+    else if (ctrl && K->key() == Qt::Key_X) Corta();
+    else if (ctrl && K->key() == Qt::Key_V) Pega();
+    else if (ctrl && K->key() == Qt::Key_0) Vista->AjustaAlControl();
     else if (K->key() == Qt::Key_Delete) Borra();
     else {
         const qint32 paso = K->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;

@@ -9,9 +9,11 @@
 // them instead of showing them.
 
 #include "uEmuModelo.h"
+#include "uPanelArreglo.h"
 #include "uPanelCatalogo.h"
 #include "uPanelDef.h"
 #include "uPanelEditorLista.h"
+#include "uPanelPropsComunes.h"
 #include "uPanelVista.h"
 
 #include <QDialog>
@@ -29,6 +31,7 @@ class QComboBox;
 class QEventLoop;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -89,6 +92,9 @@ inline constexpr quint32 kPausaFlechas = 1000;
 inline constexpr int kPausaRecupera = 3000;
 inline constexpr int kEsperaRecupera = 15000;
 
+// Clipboard format of copied parts (the same panel text is also put there as plain text).
+inline constexpr const char* KMimePanel = "application/x-qivo-panel";
+
 class TFormEditor : public QWidget {
     Q_OBJECT
 public:
@@ -116,6 +122,11 @@ public:
     QList<TPlantilla> Libreria;
     // The tool strip's buttons from the left ("New" ... "Try it").
     QList<TPanel*> Botones;
+    // The selection of each undo step, same order as Deshacer.
+    QList<QList<qint32>> SelDeshacer;
+    // Steps undone that "Redo" gives back (whole-panel texts and selections), latest last.
+    QStringList Rehacer;
+    QList<QList<qint32>> SelRehacer;
     // When set, Mapa and MapaId are looked up here before every use (EditaPanel sets it to the
     // card windows' source); otherwise the map given at creation stays.
     TFuenteMapa FuenteMapa;
@@ -136,7 +147,22 @@ public:
     void AlFrente();
     void AlFondo();
     void Deshace();
+    void Rehace();
     void EditaXml();
+    // ---- selection, clipboard and arrange (uPanelEditorGrupo.cpp) ------------------------
+    void SeleccionaTodo();
+    void Copia();
+    void Corta();
+    void Pega();
+    void Alinea(TAlineacion A);
+    void Distribuye(bool Horizontal);
+    void IgualaTamano(bool Ancho, bool Alto);
+    // Fills M with the arrange commands (enabled by how many parts are selected).
+    void LlenaMenuArreglo(QMenu* M);
+    // Builds the view's context menu (Cut ... Arrange); the caller shows it.
+    QMenu* CreaMenuContextual();
+    // Opens the arrange menu under the tool strip's "Arrange" button.
+    void MuestraMenuArreglo();
     // Switches between edit mode and trying the panel.
     void CambiaModo();
     // Moves the selected part by (Dx, Dy) panel units. Tanda (the arrow keys): nudges of one
@@ -150,7 +176,7 @@ public:
     // ---- helpers the commands share --------------------------------------------------------
     void GuardaDeshacer();
     // Appends Texto as the newest undo step, dropping the oldest beyond kMaxDeshacer.
-    void ApilaDeshacer(const QString& Texto);
+    void ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel);
     void MarcaModificado();
     void LlenaProps();
     void ActualizaCaption();
@@ -203,11 +229,17 @@ private:
     // The panel as it was when the view announced a change (a drag, a placed part); the undo
     // step is taken from it only when the change turns out to change something.
     bool FPasoVista = false;
+    // Undo and redo put a panel back: that is no new change and keeps the redo steps.
+    bool FRehaciendo = false;
+    // The shared properties the grid was last filled with, for several selected parts.
+    QList<TPropComun> FComunes;
     QString FAntesVista;
+    QList<qint32> FSelAntesVista;
     // A run of arrow-key nudges of one part takes one undo step; a pause or another command
     // ends it.
     bool FTandaFlechas = false;
     qint32 FSelFlechas = -1;
+    qint32 FCuantasFlechas = 0;
     quint32 FUltimaFlecha = 0;
     TPanel* FTira = nullptr;
     TPanel* FAyuda = nullptr;
@@ -229,6 +261,13 @@ private:
     void ReemplazaPanel(const std::function<void()>& Cambio);
     void Aviso(const QString& Texto);
     bool TeclaEnVista(QKeyEvent* K);
+    // Drops the last undo step (and its selection): it changed nothing.
+    void QuitaUltimoPaso();
+    void PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStringList& A, QList<QList<qint32>>& SelA);
+    QList<TPanelElem*> PartesSeleccionadas() const;
+    void LlenaPropsComunes();
+    void PropsComunesEditadas();
+    bool AplicaArreglo(const QList<QRect>& Rects);
     void CambiaDeVista();
 };
 

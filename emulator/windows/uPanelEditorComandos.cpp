@@ -65,6 +65,11 @@ void TFormEditor::ActualizaCaption()
 
 void TFormEditor::MarcaModificado()
 {
+    // A new change ends what could be redone.
+    if (!FRehaciendo) {
+        Rehacer.clear();
+        SelRehacer.clear();
+    }
     Modificado = true;
     ActualizaCaption();
     Vista->update();
@@ -81,16 +86,24 @@ void TFormEditor::Aviso(const QString& Texto)
 
 void TFormEditor::GuardaDeshacer()
 {
-    ApilaDeshacer(Panel.TextoXml());
+    ApilaDeshacer(Panel.TextoXml(), Vista->Seleccion());
 }
 
-void TFormEditor::ApilaDeshacer(const QString& Texto)
+void TFormEditor::ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel)
 {
     Deshacer.append(Texto);
+    SelDeshacer.append(Sel);
     while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
+    while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeFirst();
     FPasoVista = false;
     FAntesVista.clear();
     FTandaFlechas = false;
+}
+
+void TFormEditor::QuitaUltimoPaso()
+{
+    if (!Deshacer.isEmpty()) Deshacer.removeLast();
+    while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeLast();
 }
 
 void TFormEditor::CambiaDeVista()
@@ -99,7 +112,7 @@ void TFormEditor::CambiaDeVista()
     // it takes no undo step (so a full history keeps its oldest step) and leaves the panel as
     // saved.
     const bool nada = FPasoVista && FAntesVista == Panel.TextoXml();
-    if (FPasoVista && !nada) ApilaDeshacer(FAntesVista);
+    if (FPasoVista && !nada) ApilaDeshacer(FAntesVista, FSelAntesVista);
     FPasoVista = false;
     FAntesVista.clear();
     LlenaProps();
@@ -118,25 +131,56 @@ void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
     MarcaModificado();
 }
 
+void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStringList& A,
+                            QList<QList<qint32>>& SelA)
+{
+    // The selection lists follow their texts; should one ever fall short, the oldest steps
+    // lose their selection, never the panel.
+    while (SelDe.size() < De.size()) SelDe.prepend({});
+    const QList<qint32> sel = SelDe.last();
+    A.append(Panel.TextoXml());
+    SelA.append(Vista->Seleccion());
+    FRehaciendo = true;
+    ReemplazaPanel([this, &De, &SelDe] {
+        try {
+            Panel.DeTextoXml(De.last());
+        } catch (const EPanel&) {
+            // A step that no longer reads is dropped all the same.
+        }
+        De.removeLast();
+        SelDe.removeLast();
+    });
+    Vista->PonSeleccion(sel, sel.isEmpty() ? -1 : sel.last());
+    FRehaciendo = false;
+    FPasoVista = false;
+}
+
 void TFormEditor::Deshace()
 {
     FTandaFlechas = false;
     if (Deshacer.isEmpty()) return;
-    ReemplazaPanel([this] {
-        try {
-            Panel.DeTextoXml(Deshacer.last());
-        } catch (const EPanel&) {
-            // A step that no longer reads is dropped all the same.
-        }
-        Deshacer.removeLast();
-    });
-    FPasoVista = false;
+    PasoAtras(Deshacer, SelDeshacer, Rehacer, SelRehacer);
+}
+
+void TFormEditor::Rehace()
+{
+    FTandaFlechas = false;
+    if (Rehacer.isEmpty()) return;
+    PasoAtras(Rehacer, SelRehacer, Deshacer, SelDeshacer);
+    while (Deshacer.size() > kMaxDeshacer) {
+        Deshacer.removeFirst();
+        SelDeshacer.removeFirst();
+    }
 }
 
 // ---- Property grid ------------------------------------------------------------------------------
 
 void TFormEditor::LlenaProps()
 {
+    if (Vista->Seleccion().size() > 1) {
+        LlenaPropsComunes();
+        return;
+    }
     Llenando = true;
     const TPanelElem* e = Vista->Seleccionado();
     if (e) TituloProps->setText(NombreTipo(e->Tipo).toUpper() + QStringLiteral("  <") + e->Tipo + QLatin1Char('>'));
@@ -192,6 +236,10 @@ void TFormEditor::PropsEditadas()
     if (!PropsGuardadas) {
         GuardaDeshacer();
         PropsGuardadas = true;
+    }
+    if (Vista->Seleccion().size() > 1) {
+        PropsComunesEditadas();
+        return;
     }
     QStringList entradas;
     for (int r = 0; r < Props->rowCount(); ++r) {
@@ -254,11 +302,11 @@ void TFormEditor::CambiaModo()
 
 void TFormEditor::Borra()
 {
-    const qint32 i = Vista->Sel();
-    if (i < 0 || i >= qint32(Panel.Elems.size())) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    if (sel.isEmpty()) return;
     GuardaDeshacer();
     Vista->PonPanel(nullptr);
-    Panel.Elems.erase(Panel.Elems.begin() + i);
+    BorraPartes(Panel, sel);
     Vista->PonPanel(&Panel);
     Vista->PonEditando(true);
     LlenaProps();
@@ -267,50 +315,55 @@ void TFormEditor::Borra()
 
 void TFormEditor::Duplica()
 {
-    const TPanelElem* e = Vista->Seleccionado();
-    if (!e) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    if (sel.isEmpty()) return;
     GuardaDeshacer();
-    std::unique_ptr<TPanelElem> c = e->Copia();
-    c->PonI(QStringLiteral("x"), e->X() + 10);
-    c->PonI(QStringLiteral("y"), e->Y() + 10);
-    Panel.Elems.push_back(std::move(c));
-    Vista->PonSel(qint32(Panel.Elems.size()) - 1);
+    const QList<qint32> copias = DuplicaPartes(Panel, sel, 10, 10);
+    Vista->PonSeleccion(copias);
     MarcaModificado();
 }
 
 void TFormEditor::AlFrente()
 {
-    const qint32 i = Vista->Sel(), n = qint32(Panel.Elems.size());
-    if (!Vista->Seleccionado() || i == n - 1) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    const qint32 n = qint32(Panel.Elems.size()), k = qint32(sel.size());
+    QList<qint32> fin;
+    for (qint32 j = n - k; j < n; ++j) fin.append(j);
+    if (sel.isEmpty() || sel == fin) return;
+    const qint32 principal = Vista->Sel();
     GuardaDeshacer();
-    std::rotate(Panel.Elems.begin() + i, Panel.Elems.begin() + i + 1, Panel.Elems.end());
-    Vista->PonSel(n - 1);
+    const QList<qint32> nuevas = PartesAlFrente(Panel, sel);
+    Vista->PonSeleccion(nuevas, nuevas.value(sel.indexOf(principal), -1));
     MarcaModificado();
 }
 
 void TFormEditor::AlFondo()
 {
-    const qint32 i = Vista->Sel();
-    if (!Vista->Seleccionado() || i == 0) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    QList<qint32> inicio;
+    for (qint32 j = 0; j < qint32(sel.size()); ++j) inicio.append(j);
+    if (sel.isEmpty() || sel == inicio) return;
+    const qint32 principal = Vista->Sel();
     GuardaDeshacer();
-    std::rotate(Panel.Elems.begin(), Panel.Elems.begin() + i, Panel.Elems.begin() + i + 1);
-    Vista->PonSel(0);
+    const QList<qint32> nuevas = PartesAlFondo(Panel, sel);
+    Vista->PonSeleccion(nuevas, nuevas.value(sel.indexOf(principal), -1));
     MarcaModificado();
 }
 
 void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
 {
-    TPanelElem* e = Vista->Seleccionado();
-    if (!e) return;
+    const QList<qint32> sel = Vista->Seleccion();
+    if (sel.isEmpty()) return;
     // Held down, an arrow repeats many times a second: the whole run is one step.
     const quint32 ahora = AhoraVentanas();
-    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() && ahora - FUltimaFlecha < kPausaFlechas;
+    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() && FCuantasFlechas == sel.size() &&
+                       ahora - FUltimaFlecha < kPausaFlechas;
     if (!sigue) GuardaDeshacer();
     FTandaFlechas = Tanda;
     FSelFlechas = Vista->Sel();
+    FCuantasFlechas = qint32(sel.size());
     FUltimaFlecha = ahora;
-    if (Dx) e->PonI(QStringLiteral("x"), e->X() + Dx);
-    if (Dy) e->PonI(QStringLiteral("y"), e->Y() + Dy);
+    MuevePartes(Panel, sel, Dx, Dy);
     LlenaProps();
     MarcaModificado();
 }
@@ -376,7 +429,11 @@ void TFormEditor::Nuevo()
         Panel.Attr.Pon(QStringLiteral("name"), Tarjeta->Nombre());
     }
     Vista->PonPanel(&Panel);
+    Vista->AjustaAlControl();
     Deshacer.clear();
+    SelDeshacer.clear();
+    Rehacer.clear();
+    SelRehacer.clear();
     Modificado = false;
     FCopiaEn.clear();
     LlenaProps();
@@ -402,7 +459,11 @@ void TFormEditor::Abre()
         Panel.Fichero.clear();
     }
     Vista->PonPanel(&Panel);
+    Vista->AjustaAlControl();
     Deshacer.clear();
+    SelDeshacer.clear();
+    Rehacer.clear();
+    SelRehacer.clear();
     Modificado = false;
     FCopiaEn.clear();
     LlenaProps();
@@ -482,7 +543,7 @@ void TFormEditor::EditaXml()
                 Panel.DeTextoXml(Deshacer.last());
             } catch (const EPanel&) {
             }
-            Deshacer.removeLast();
+            QuitaUltimoPaso();
         }
     });
 }

@@ -30,6 +30,11 @@
         <source>a tag is not closed (&quot;&gt;&quot; missing)</source>
         <translation>una etiqueta no está cerrada (falta &quot;&gt;&quot;)</translation>
     </message>
+    <message>
+        <location filename="../../emulator/panels/uPanelArreglo.cpp" line="+229"/>
+        <source>the clipboard holds no panel parts</source>
+        <translation>el portapapeles no contiene piezas de panel</translation>
+    </message>
 </context>
 <context>
     <name>NombreTipo</name>
@@ -92,6 +97,29 @@
         <location line="+1"/>
         <source>Image</source>
         <translation>Imagen</translation>
+    </message>
+</context>
+<context>
+    <name>NumerosAusentes</name>
+    <message>
+        <location filename="../../emulator/panels/uPanelPropsComunes.cpp" line="+87"/>
+        <source>input %1</source>
+        <translation>entrada %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>output %1</source>
+        <translation>salida %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>digit %1</source>
+        <translation>dígito %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>analog %1</source>
+        <translation>analógica %1</translation>
     </message>
 </context>
 <context>
@@ -161,6 +189,14 @@
         <location line="+2"/>
         <source>analog</source>
         <translation>analógica</translation>
+    </message>
+</context>
+<context>
+    <name>TArbolPlantillas</name>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorLibreria.cpp" line="+70"/>
+        <source>Drag it onto the panel, or click it and then click on the panel.</source>
+        <translation>Arrástrala al panel, o haz clic en ella y luego en el panel.</translation>
     </message>
 </context>
 <context>
@@ -282,6 +318,19 @@
         <location line="+175"/>
         <source>neither a candump log nor a pcap file</source>
         <translation>no es ni un registro candump ni un fichero pcap</translation>
+    </message>
+</context>
+<context>
+    <name>TDelegadoProps</name>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorCeldas.cpp" line="+38"/>
+        <source>Other colour...</source>
+        <translation>Otro color...</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>yes</source>
+        <translation>sí</translation>
     </message>
 </context>
 <context>
@@ -959,15 +1008,20 @@
 <context>
     <name>TFormEditor</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+103"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+400"/>
+        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+107"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+457"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+58"/>
         <source>New</source>
         <translation>Nuevo</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>New panel (Ctrl+N)</source>
+        <translation>Panel nuevo (Ctrl+N)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -975,9 +1029,19 @@
         <translation>Abrir...</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Open a panel file (Ctrl+O)</source>
+        <translation>Abrir un fichero de panel (Ctrl+O)</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Save</source>
         <translation>Guardar</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save the panel (Ctrl+S)</source>
+        <translation>Guardar el panel (Ctrl+S)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -985,24 +1049,64 @@
         <translation>Guardar en</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Save the panel in another file (Ctrl+Shift+S)</source>
+        <translation>Guardar el panel en otro fichero (Ctrl+Mayús+S)</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+177"/>
         <source>Delete</source>
         <translation>Borrar</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Delete the selected parts (Delete)</source>
+        <translation>Borrar las piezas seleccionadas (Supr)</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="-1"/>
         <source>Duplicate</source>
         <translation>Duplicar</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Duplicate the selected parts (Ctrl+D)</source>
+        <translation>Duplicar las piezas seleccionadas (Ctrl+D)</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+3"/>
         <source>To front</source>
         <translation>Al frente</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Bring the selected parts to the front</source>
+        <translation>Traer las piezas seleccionadas al frente</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+1"/>
         <source>To back</source>
         <translation>Al fondo</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Send the selected parts to the back</source>
+        <translation>Enviar las piezas seleccionadas al fondo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+2"/>
+        <source>Arrange</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Arrange the selected parts: align, distribute, make the same size</source>
+        <translation>Ordenar las piezas seleccionadas: alinear, distribuir, igualar el tamaño</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1010,45 +1114,75 @@
         <translation>Anular</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Undo the last change (Ctrl+Z)</source>
+        <translation>Deshacer el último cambio (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Redo the change undone (Ctrl+Y, Ctrl+Shift+Z)</source>
+        <translation>Rehacer el cambio deshecho (Ctrl+Y, Ctrl+Mayús+Z)</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>XML...</source>
         <translation>XML...</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Edit the whole panel as XML text</source>
+        <translation>Editar todo el panel como texto XML</translation>
+    </message>
+    <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-168"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-177"/>
         <source>Try it</source>
         <translation>Probar</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+1"/>
+        <source>Try the panel against the card, as in the card window</source>
+        <translation>Probar el panel con la tarjeta, como en la ventana de la tarjeta</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Grid</source>
         <translation>Paso</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+5"/>
+        <source>Grid step that placed and dragged parts snap to</source>
+        <translation>Paso de la rejilla a la que se ajustan las piezas colocadas y arrastradas</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>off</source>
         <translation>no</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+30"/>
         <source>Click on the panel where the part goes (Esc: cancel).</source>
         <translation>Haz clic en el panel donde va la pieza (Esc: cancelar).</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+248"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+261"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>LIBRARY</source>
         <translation>BIBLIOTECA</translation>
     </message>
     <message>
-        <location line="+26"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-337"/>
+        <location line="+27"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-354"/>
         <source>PANEL</source>
         <translation>PANEL</translation>
     </message>
@@ -1068,7 +1202,7 @@
         <translation>Escribe un nombre en la última fila para añadir una propiedad; Supr quita la fila elegida.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+32"/>
         <source>CARD  (double click: give it to the part)</source>
         <translation>TARJETA  (doble clic: dárselo a la pieza)</translation>
     </message>
@@ -1078,12 +1212,12 @@
         <translation>Doble clic: se lo da a la pieza elegida (Mayús: 2.ª entrada de un interruptor, mando interior de un encoder doble). Sin nada elegido: añade una pieza para él.</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+56"/>
         <source>Click a part of the library, then click on the panel where it goes.</source>
         <translation>Haz clic en una pieza de la biblioteca y luego en el panel donde va.</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-117"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-161"/>
         <source>QIVO Emulator panels (*.panel)</source>
         <translation>Paneles de QIVO Emulator (*.panel)</translation>
     </message>
@@ -1098,17 +1232,17 @@
         <translation>  (sin guardar)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+20"/>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+145"/>
         <source>&quot;%1&quot; is not a property name: use only letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;.&quot;.</source>
         <translation>&quot;%1&quot; no es un nombre de propiedad: usa solo letras, dígitos, &quot;_&quot;, &quot;-&quot; y &quot;.&quot;.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+44"/>
         <source>: click on the panel where it goes (Esc: cancel).</source>
         <translation>: haz clic en el panel donde va (Esc: cancelar).</translation>
     </message>
@@ -1128,7 +1262,7 @@
         <translation>Editando.</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+110"/>
         <source>The panel &quot;%1&quot; has changes. Save them?</source>
         <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
     </message>
@@ -1138,7 +1272,7 @@
         <translation>Confirmar</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>All files (*)</source>
         <translation>Todos los ficheros (*)</translation>
     </message>
@@ -1148,7 +1282,7 @@
         <translation>Abrir panel</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+41"/>
         <source>Save panel as</source>
         <translation>Guardar panel como</translation>
     </message>
@@ -1253,9 +1387,129 @@
         <translation>Descartar</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>The unsaved changes are back; save the panel to keep them.</source>
         <translation>Los cambios sin guardar han vuelto; guarda el panel para conservarlos.</translation>
+    </message>
+    <message>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="-135"/>
+        <source>Copied 1 part.</source>
+        <translation>Copiada 1 pieza.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Copied %1 parts.</source>
+        <translation>Copiadas %1 piezas.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Cut 1 part.</source>
+        <translation>Cortada 1 pieza.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cut %1 parts.</source>
+        <translation>Cortadas %1 piezas.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Nothing pasted: %1.</source>
+        <translation>No se ha pegado nada: %1.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Pasted 1 part.</source>
+        <translation>Pegada 1 pieza.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pasted %1 parts.</source>
+        <translation>Pegadas %1 piezas.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Warning: the card %1 has no %2.</source>
+        <translation>Atención: la tarjeta %1 no tiene %2.</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Align left</source>
+        <translation>Alinear a la izquierda</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align horizontal centre</source>
+        <translation>Centrar en horizontal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align right</source>
+        <translation>Alinear a la derecha</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Align top</source>
+        <translation>Alinear arriba</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align vertical centre</source>
+        <translation>Centrar en vertical</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align bottom</source>
+        <translation>Alinear abajo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Distribute horizontally</source>
+        <translation>Distribuir en horizontal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Distribute vertically</source>
+        <translation>Distribuir en vertical</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Make same width</source>
+        <translation>Igualar el ancho</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Make same height</source>
+        <translation>Igualar el alto</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Select all</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 PARTS</source>
+        <translation>%1 PIEZAS</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The selected parts differ here; a value typed in is set on all of them.</source>
+        <translation>Las piezas seleccionadas difieren aquí; un valor escrito se pone en todas.</translation>
     </message>
 </context>
 <context>

@@ -411,9 +411,12 @@ private slots:
     b.Click(300, 250);
     QCOMPARE(b.vista.Sel(), -1);
     QCOMPARE(b.avisos, QStringList{"sel"});
-    // Only the left button acts in edit mode.
+    // The right button only selects the part under it, for the context menu: nothing moves.
+    b.avisos.clear();
     b.Click(120, 120, Qt::RightButton);
-    QCOMPARE(b.vista.Sel(), -1);
+    QCOMPARE(b.vista.Sel(), 1);
+    QCOMPARE(b.avisos, QStringList{"sel"});
+    QCOMPARE(b.vista.Modo(), mrNada);
   }
 
   void asaDeTamano_data()

@@ -132,9 +132,9 @@ void TstPanelEditor::cincuentaPasos()
     // Only 50 steps are kept: the first change stays.
     QCOMPARE(f->Panel.Elems[0]->X(), 11);
     QVERIFY(f->Deshacer.isEmpty());
-    // The file path survives every step, and undo returns to edit mode with nothing selected.
+    // The file path survives every step, and undo gives back the selection of the step.
     QVERIFY(f->Panel.Fichero.endsWith(QStringLiteral("two.panel")));
-    QCOMPARE(f->Vista->Sel(), -1);
+    QCOMPARE(f->Vista->Sel(), 0);
     QVERIFY(f->Modificado);
     QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * Two parts  (")));
 }
@@ -174,8 +174,10 @@ void TstPanelEditor::propiedadesEnUnPaso()
     f->Deshace();
     QCOMPARE(f->Panel.Elems[1]->X(), 100);
     QCOMPARE(f->Panel.Elems[1]->S(QStringLiteral("label")), QStringLiteral("GO"));
-    // With nothing selected the grid edits the panel and the view fits the new size.
-    QCOMPARE(f->Vista->Sel(), -1);
+    // Undo gives back the selection of its step; with nothing selected the grid edits the
+    // panel and the view fits the new size.
+    QCOMPARE(f->Vista->Sel(), 1);
+    f->Vista->PonSel(-1);
     const float antes = f->Vista->Esc();
     f->Props->item(f->Panel.Attr.Indice(QStringLiteral("width")), 1)->setText(QStringLiteral("1600"));
     QCOMPARE(f->Panel.Ancho(), 1600);
