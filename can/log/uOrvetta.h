@@ -17,6 +17,7 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 class TLabelEstado;
+class TQivoResolutor;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     void FiltrosCambio();
     void TimerUITimer();
     QString ListBox1Data(int indice) const;
+    // Looks the controller's name up for "Send"; made at the first send.
+    TQivoResolutor *Resolutor();
 
     TPanel *PanelCabecera, *PanelControlador, *PanelServidor, *PanelInterfaz, *PanelLog, *PanelFiltros,
         *PanelEnvio, *PanelConversor, *PanelLista, *PanelBotones;
@@ -74,13 +77,14 @@ private:
     void Estado(const QString &texto, bool error);
     bool LeeCampo(QLineEdit *campo, int minimo, int maximo, const QString &etiqueta, int &valor);
     void Escucha();
-    bool EnviaPaquete(int device, int tipo, const TCanDatos &D);
+    void EnviaPaquete(int device, int tipo, const TCanDatos &D);
     bool AbreLog(const QString &ruta, QString &error);
     void EscribeLog(const QStringList &lineas);
     void CierraLog();
     void Coloca();
 
     TMonitorLog FMonitor;
+    TQivoResolutor *FResolutor = nullptr;
     TReceptorLog FReceptor{FMonitor}; // after the monitor: it stops before the monitor goes
     QStringList FVista;
     qint64 FTotal = 0;

@@ -1,9 +1,11 @@
 #include "PasarelaFalsa.h"
 #include "uCanConexion.h"
+#include "uQivoResolutor.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
@@ -47,6 +49,16 @@ struct Banco {
         return Con.Modulos().size() == n;
     }
 };
+
+// Look-ups of the connection answered after `ms` with `dir` (nothing for a null one); counted.
+void PonBusqueda(TCanConexion &con, int ms, QHostAddress dir, int *busquedas)
+{
+    con.Resolutor()->Busqueda = [=](const QString &, QObject *contexto,
+                                    std::function<void(const QList<QHostAddress> &)> fin) {
+        ++*busquedas;
+        QTimer::singleShot(ms, contexto, [fin, dir] { fin(dir.isNull() ? QList<QHostAddress>() : QList{dir}); });
+    };
+}
 
 QNetworkDatagram Desde(const QString &remitente, const QByteArray &datos)
 {
@@ -167,6 +179,55 @@ private slots:
         QCOMPARE(b.Con.Can()->Count(), 0);
         QCOMPARE(b.Lamparas.last(), 0);
         QCOMPARE(b.Estados.last(), QStringLiteral("Disconnected"));
+    }
+
+    // A controller given by name: its look-up (5 s here) runs while the event
+    // loop goes on, the connection follows the answer and uses its address,
+    // and connecting again needs no second look-up.
+    void controladorPorNombre()
+    {
+        Banco b;
+        int busquedas = 0;
+        PonBusqueda(b.Con, 5000, QHostAddress::LocalHost, &busquedas);
+        TCanCampos c = b.Campos();
+        c.Host = QStringLiteral(" pasarela.prueba ");
+        int tics = 0;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+        reloj.start(50);
+        QVERIFY(!b.Con.Conecta(c));
+        QCOMPARE(b.Estados.last(), QStringLiteral("Looking up pasarela.prueba..."));
+        QVERIFY(!b.Con.Activo());
+        QTRY_VERIFY_WITH_TIMEOUT(b.Con.Activo(), 20000);
+        QCOMPARE_GE(tics, 20);
+        QCOMPARE(b.Lamparas.last(), 1);
+        QVERIFY(b.EsperaModulos(1));
+        b.Con.ClickConectar(c);
+        QVERIFY(!b.Con.Activo());
+        QVERIFY(b.Con.Conecta(c));
+        QCOMPARE(busquedas, 1);
+    }
+
+    // A name without an address keeps the message it always had; an answer
+    // that comes after the field changed connects nothing.
+    void controladorNoEncontradoOCambiado()
+    {
+        Banco b;
+        int busquedas = 0;
+        PonBusqueda(b.Con, 0, QHostAddress(), &busquedas);
+        TCanCampos c = b.Campos();
+        c.Host = QStringLiteral("nadie.prueba");
+        QVERIFY(!b.Con.Conecta(c));
+        QTRY_COMPARE(b.Estados.last(), QStringLiteral("!Controller IP \"nadie.prueba\" can not be resolved"));
+        QCOMPARE(b.Lamparas.last(), 4);
+
+        PonBusqueda(b.Con, 300, QHostAddress::LocalHost, &busquedas);
+        c.Host = QStringLiteral("pasarela.prueba");
+        QVERIFY(!b.Con.Conecta(c));
+        b.Con.Resolutor()->Olvida(); // the field changed
+        QTest::qWait(600);
+        QVERIFY(!b.Con.Activo());
+        QCOMPARE(b.Estados.last(), QStringLiteral("Looking up pasarela.prueba..."));
     }
 
     void soloSeOyeAlControlador()
