@@ -3,6 +3,7 @@
 #include "uQivoNetCan.h"
 #include "uQivoResolutor.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
@@ -33,8 +34,12 @@ TCanConexion::TCanConexion(quint8 tipo, const QString &nombre, QObject *parent)
       FServidor(new QUdpSocket(this)),
       FTimer(new QTimer(this)),
       FCan(std::make_unique<TCanBus>(FServidor)),
-      FResolutor(new TQivoResolutor(this))
+      FResolutor(new TQivoResolutor(this)),
+      FMas(new QTimer(this))
 {
+    FMas->setSingleShot(true);
+    FMas->setInterval(0);
+    connect(FMas, &QTimer::timeout, this, &TCanConexion::Lee);
     FTimer->setInterval(1000);
     connect(FTimer, &QTimer::timeout, this, [this] {
         if (FCan)
@@ -206,8 +211,17 @@ void TCanConexion::EnviaActual(const TCanDatos &D)
 
 void TCanConexion::Lee()
 {
-    while (FServidor->hasPendingDatagrams())
+    // A batch per turn of the event loop: a flood of the port (anyone may send
+    // to it) must leave painting, input and the ageing tick their turns.
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int n = 0; n < CanLoteDatagramas && FServidor->hasPendingDatagrams(); ++n) {
         RecibeDatagrama(FServidor->receiveDatagram(FServidor->pendingDatagramSize()));
+        if (reloj.elapsed() >= CanLoteMs)
+            break;
+    }
+    if (FServidor->hasPendingDatagrams())
+        FMas->start();
 }
 
 void TCanConexion::RecibeDatagrama(const QNetworkDatagram &d)

@@ -26,6 +26,11 @@ public:
     virtual ~TCanEstado() = default;
 };
 
+// Datagrams read from the listener in one turn of the event loop at most,
+// and the time spent on them at most; the rest waits for the next turn.
+constexpr int CanLoteDatagramas = 256;
+constexpr int CanLoteMs = 5;
+
 // The four connection fields exactly as typed.
 struct TCanCampos {
     QString Host;
@@ -115,4 +120,5 @@ private:
     std::unordered_map<const TCanNodo *, std::unique_ptr<TCanEstado>> FEstados;
     QHostAddress FControlador;
     TQivoResolutor *FResolutor;
+    QTimer *FMas; // reads the next batch in the next turn
 };
