@@ -272,6 +272,7 @@ private slots:
         QTest::mouseClick(f.Button6, Qt::LeftButton);
         QCOMPARE(b.Estado(), QStringLiteral("Looking up pasarela.prueba..."));
         QVERIFY(!b.EstadoError());
+        b.Captura(QStringLiteral("orvetta-buscando.png"));
         QTRY_COMPARE_WITH_TIMEOUT(b.Estado(), QStringLiteral("Packet sent to device 3, type 22"), 20000);
         QCOMPARE_GE(tics, 20);
         QTRY_VERIFY(b.Pasarela.hasPendingDatagrams());
