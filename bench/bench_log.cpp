@@ -16,6 +16,11 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -152,6 +157,23 @@ struct Ventana {
     }
 };
 
+// Runs the window's event loop (and its tick) until the sender is done and the view has
+// caught up with whatever the socket delivered (nothing new for `ms`).
+void Alcanza(TForm1 &f, const std::atomic<bool> &fin, int ms)
+{
+    qint64 ultimo = -1;
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!fin)
+            continue;
+        const qint64 leidos = f.Receptor().Leidos();
+        if (leidos == ultimo && f.TotalPaquetes() == leidos)
+            break;
+        ultimo = leidos;
+        QTest::qWait(ms);
+    }
+}
+
 // Datagrams sent over loopback as fast as one thread can, read by the listener's thread,
 // moved into the view by the 50 ms tick. "lost_after_socket" counts datagrams the socket
 // delivered that never reached the view (must be 0); "kernel_drops" those the kernel threw
@@ -186,19 +208,7 @@ void BM_ExtremoAExtremo(benchmark::State &st)
             envio += t.nsecsElapsed() / 1e9;
             fin = true;
         });
-        // Runs the window's event loop (and its tick) until the sender is done and the
-        // view has caught up with whatever the socket delivered.
-        qint64 ultimo = -1;
-        while (true) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!fin)
-                continue;
-            const qint64 leidos = f.Receptor().Leidos();
-            if (leidos == ultimo && f.TotalPaquetes() == leidos)
-                break;
-            ultimo = leidos;
-            QTest::qWait(60);
-        }
+        Alcanza(f, fin, 60);
         emisor.join();
         segundos += reloj.nsecsElapsed() / 1e9;
         enviados += PorVuelta;
@@ -218,6 +228,88 @@ void BM_ExtremoAExtremo(benchmark::State &st)
     st.counters["total_s"] = segundos;
 }
 BENCHMARK(BM_ExtremoAExtremo)->Arg(8000)->Arg(40000)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `n` frames of the mixed traffic to 127.0.0.1:puerto, as fast as one thread can send them.
+void Rafaga(quint16 puerto, int n)
+{
+    const std::vector<QByteArray> frames = Trafico();
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(puerto);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray &f = frames[size_t(i & 63)];
+        ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    }
+    ::close(s);
+}
+
+// A bare receiver: a socket with the given receive buffer, read on its own thread with
+// nothing done per datagram, while `n` frames come in one burst. Returns the frames read.
+long RafagaDesnuda(int buffer, int n)
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t largo = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &largo);
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    std::atomic<long> leidos{0};
+    std::thread lector([&] {
+        char b[2048];
+        pollfd p{s, POLLIN, 0};
+        while (::poll(&p, 1, 300) > 0)
+            if (::recv(s, b, sizeof b, 0) > 0)
+                leidos.fetch_add(1, std::memory_order_relaxed);
+    });
+    Rafaga(ntohs(a.sin_port), n);
+    lector.join();
+    ::close(s);
+    return leidos.load();
+}
+
+// 50,000 valid frames at full loopback speed into the window with the log on: lines logged
+// against frames sent, next to a bare receiver with the same receive buffer. range(0): the
+// listener's receive buffer in KiB.
+void BM_RafagaConRegistro(benchmark::State &st)
+{
+    const int N = 50000;
+    const int buffer = int(st.range(0)) * 1024;
+    double enviados = 0, registrados = 0, desnudos = 0;
+    for (auto _ : st) {
+        {
+            Ventana v;
+            TForm1 &f = *v.Form;
+            QTemporaryDir carpeta;
+            f.CarpetaPrograma = carpeta.path();
+            f.Receptor().BufferRecepcion = buffer;
+            f.Button2Click(); // listens again with that buffer
+            f.Button4Click();
+            std::atomic<bool> fin{false};
+            std::thread emisor([&] {
+                Rafaga(v.Puerto, N);
+                fin = true;
+            });
+            Alcanza(f, fin, 120);
+            emisor.join();
+            const QString ruta = f.RutaLog();
+            f.Button5Click();
+            QFile log(ruta);
+            log.open(QIODevice::ReadOnly);
+            registrados += double(log.readAll().count('\n'));
+        }
+        desnudos += double(RafagaDesnuda(buffer, N));
+        enviados += N;
+    }
+    st.counters["sent"] = enviados;
+    st.counters["logged"] = registrados;
+    st.counters["logged/sent"] = registrados / enviados;
+    st.counters["bare_received/sent"] = desnudos / enviados;
+}
+BENCHMARK(BM_RafagaConRegistro)->Arg(1024)->Arg(4096)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One tick that moves 2,500 lines (50,000 frames a second) into a full view: append, trim
 // when due, scroll to the end, repaint (range 1) or leave the painting out (range 0).

@@ -1,5 +1,7 @@
 #include "uCanMarco.h"
 
+#include "uQivoResolutor.h"
+
 #include <QEvent>
 #include <QLineEdit>
 
@@ -67,6 +69,8 @@ TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &
 
     BtnConectar->OnClick = [this] { FConexion->ClickConectar(Campos()); };
     BtnBuscar->OnClick = [this] { FConexion->ClickBuscar(Campos()); };
+    // A name being looked up, or resolved before, no longer counts once the field changes.
+    connect(EditHost, &QLineEdit::textChanged, FConexion->Resolutor(), &TQivoResolutor::Olvida);
     connect(ListDevices, &QListWidget::currentRowChanged, this, [this](int fila) {
         if (!FRellenando)
             FConexion->ClickLista(fila);

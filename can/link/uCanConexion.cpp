@@ -1,7 +1,9 @@
 #include "uCanConexion.h"
 
 #include "uQivoNetCan.h"
+#include "uQivoResolutor.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
@@ -31,8 +33,13 @@ TCanConexion::TCanConexion(quint8 tipo, const QString &nombre, QObject *parent)
       NombreModulo(nombre),
       FServidor(new QUdpSocket(this)),
       FTimer(new QTimer(this)),
-      FCan(std::make_unique<TCanBus>(FServidor))
+      FCan(std::make_unique<TCanBus>(FServidor)),
+      FResolutor(new TQivoResolutor(this)),
+      FMas(new QTimer(this))
 {
+    FMas->setSingleShot(true);
+    FMas->setInterval(0);
+    connect(FMas, &QTimer::timeout, this, &TCanConexion::Lee);
     FTimer->setInterval(1000);
     connect(FTimer, &QTimer::timeout, this, [this] {
         if (FCan)
@@ -98,22 +105,38 @@ bool TCanConexion::Conecta(const TCanCampos &campos)
         Falla(tr("Controller IP is empty"));
         return false;
     }
+    // A name is looked up off the user-interface thread; the connection is
+    // made when the answer comes (unless the field changed meanwhile).
+    const bool hecho = FResolutor->Resuelve(host, [this, campos, servidor, puerto, red](const QHostAddress &dir) {
+        Enlaza(campos, dir, servidor, puerto, red);
+    });
+    if (!hecho)
+        emit Estado(tr("Looking up %1...").arg(host), false);
+    return hecho && Activo();
+}
+
+void TCanConexion::Enlaza(const TCanCampos &campos, const QHostAddress &controlador, int servidor, int puerto,
+                          int red)
+{
+    if (!FCan)
+        return;
     // Without an address nothing could be sent nor accepted: say so rather
     // than show a search that can never find anything.
-    FControlador = QivoCan::ResuelveHost(host);
+    FControlador = controlador;
     if (FControlador.isNull()) {
         Falla(tr("Controller IP %1 can not be resolved").arg(Comillas(campos.Host)));
-        return false;
+        return;
     }
     // Exclusive: a second tool or QIVO itself on the port must make this fail,
     // not silently share the gateway's answers.
     if (!FServidor->bind(DireccionLocal, static_cast<quint16>(servidor), QAbstractSocket::DontShareAddress)) {
         FServidor->close();
         Falla(tr("UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)").arg(servidor));
-        return false;
+        return;
     }
     QivoCan::AjustaServidor(FServidor);
-    FCan->Host = host;
+    // The address, not the name: sending never looks a name up again.
+    FCan->Host = FControlador.toString();
     FCan->Puerto = puerto;
     FCan->Red = static_cast<quint8>(red);
     emit Lampara(1);
@@ -121,7 +144,6 @@ bool TCanConexion::Conecta(const TCanCampos &campos)
     FTimer->start();
     FCan->Broadcast();
     emit Estado(tr("Searching %1 modules on net %2...").arg(NombreModulo, QString::number(red)), false);
-    return true;
 }
 
 void TCanConexion::VaciaLista()
@@ -134,6 +156,7 @@ void TCanConexion::VaciaLista()
 
 void TCanConexion::Desconecta()
 {
+    FResolutor->Cancela();
     FTimer->stop();
     FServidor->close();
     if (FCan)
@@ -188,8 +211,17 @@ void TCanConexion::EnviaActual(const TCanDatos &D)
 
 void TCanConexion::Lee()
 {
-    while (FServidor->hasPendingDatagrams())
+    // A batch per turn of the event loop: a flood of the port (anyone may send
+    // to it) must leave painting, input and the ageing tick their turns.
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int n = 0; n < CanLoteDatagramas && FServidor->hasPendingDatagrams(); ++n) {
         RecibeDatagrama(FServidor->receiveDatagram(FServidor->pendingDatagramSize()));
+        if (reloj.elapsed() >= CanLoteMs)
+            break;
+    }
+    if (FServidor->hasPendingDatagrams())
+        FMas->start();
 }
 
 void TCanConexion::RecibeDatagrama(const QNetworkDatagram &d)
@@ -243,6 +275,7 @@ void TCanConexion::DatosModulo(TCanNodo *nodo, const TCanDatos &D)
 
 void TCanConexion::Cierra()
 {
+    FResolutor->Cancela();
     FTimer->stop();
     FServidor->close();
     if (FCan) {

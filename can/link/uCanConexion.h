@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class QNetworkDatagram;
+class TQivoResolutor;
 class QTimer;
 class QUdpSocket;
 
@@ -24,6 +25,11 @@ class TCanEstado {
 public:
     virtual ~TCanEstado() = default;
 };
+
+// Datagrams read from the listener in one turn of the event loop at most,
+// and the time spent on them at most; the rest waits for the next turn.
+constexpr int CanLoteDatagramas = 256;
+constexpr int CanLoteMs = 5;
 
 // The four connection fields exactly as typed.
 struct TCanCampos {
@@ -66,7 +72,12 @@ public:
     void AplicaConfig(const TCanConfig &config);
     // Connects at once when controller and own port are known.
     void Arranca(const TCanCampos &campos);
+    // True when connected at once; a controller given by name is looked up
+    // first ("Looking up NAME..."), and the connection follows its answer.
     bool Conecta(const TCanCampos &campos);
+    // Looks the controller's name up; the tool drops its answer when the
+    // field changes (Olvida).
+    TQivoResolutor *Resolutor() const { return FResolutor; }
     void Desconecta();
     void ClickConectar(const TCanCampos &campos);
     void ClickBuscar(const TCanCampos &campos);
@@ -93,6 +104,7 @@ signals:
 
 private:
     void Falla(const QString &texto);
+    void Enlaza(const TCanCampos &campos, const QHostAddress &controlador, int servidor, int puerto, int red);
     void Selecciona(TCanNodo *nodo);
     void VaciaLista();
     void ModuloNuevo(TCanNodo *nodo);
@@ -107,4 +119,6 @@ private:
     QList<TCanNodo *> FModulos;
     std::unordered_map<const TCanNodo *, std::unique_ptr<TCanEstado>> FEstados;
     QHostAddress FControlador;
+    TQivoResolutor *FResolutor;
+    QTimer *FMas; // reads the next batch in the next turn
 };

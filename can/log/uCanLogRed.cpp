@@ -3,6 +3,7 @@
 #include "uQivoNetCan.h"
 
 #include <QThread>
+#include <QVariant>
 #include <QUdpSocket>
 
 #include <condition_variable>
@@ -27,7 +28,7 @@ public:
     {
     }
 
-    bool Abre(quint16 puerto, QString *error, quint16 *enlazado)
+    bool Abre(quint16 puerto, int buffer, QString *error, quint16 *enlazado)
     {
         FSocket = std::make_unique<QUdpSocket>();
         if (!FSocket->bind(QHostAddress::AnyIPv4, puerto, QAbstractSocket::DontShareAddress)) {
@@ -38,6 +39,8 @@ public:
         }
         // Buffer sizes only hold once the socket is bound.
         QivoCan::AjustaServidor(FSocket.get());
+        if (buffer > 0)
+            FSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, buffer);
         *enlazado = FSocket->localPort();
         QObject::connect(FSocket.get(), &QUdpSocket::readyRead, this, [this] { Lee(); });
         return true;
@@ -119,7 +122,7 @@ bool TReceptorLog::Abre(quint16 puerto, QString *error)
     FHilo->start();
     bool ok = false;
     quint16 enlazado = 0;
-    FTrabajo->Ejecuta([&] { ok = FTrabajo->Abre(puerto, error, &enlazado); });
+    FTrabajo->Ejecuta([&] { ok = FTrabajo->Abre(puerto, BufferRecepcion, error, &enlazado); });
     if (!ok) {
         Cierra();
         return false;

@@ -15,6 +15,8 @@
 class QThread;
 class QUdpSocket;
 
+constexpr int BufferRecepcionLog = 4 * 1024 * 1024;
+
 class TReceptorLog {
 public:
     explicit TReceptorLog(TMonitorLog &monitor);
@@ -30,6 +32,10 @@ public:
     bool Activo() const { return FActivo; }
     // The bound port while active, else 0.
     quint16 Puerto() const { return FPuerto; }
+    // Receive buffer of the listener's socket from the next Abre on, in bytes (the system
+    // may grant less). Larger than the usual tuning: a burst from the controller waits
+    // there while the thread formats.
+    int BufferRecepcion = BufferRecepcionLog;
     // Datagrams the socket delivered since creation (whatever the filters did with them).
     qint64 Leidos() const { return FLeidos.load(std::memory_order_relaxed); }
 

@@ -3,7 +3,7 @@
 #include "uCanMarco.h"
 #include "uQivoCarpetas.h"
 #include "uQivoIdioma.h"
-#include "uQivoNetCan.h"
+#include "uQivoResolutor.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -651,29 +652,45 @@ void TForm1::Button6Click()
             return;
         D[size_t(n)] = quint8(v);
     }
-    if (EnviaPaquete(device, tipo, D))
-        Estado(tr("Packet sent to device %1, type %2").arg(device).arg(tipo), false);
+    EnviaPaquete(device, tipo, D);
 }
 
-bool TForm1::EnviaPaquete(int device, int tipo, const TCanDatos &D)
+TQivoResolutor *TForm1::Resolutor()
+{
+    if (!FResolutor) {
+        FResolutor = new TQivoResolutor(this);
+        // A name being looked up, or resolved before, no longer counts once the field changes.
+        connect(Edit1, &QLineEdit::textChanged, FResolutor, &TQivoResolutor::Olvida);
+    }
+    return FResolutor;
+}
+
+void TForm1::EnviaPaquete(int device, int tipo, const TCanDatos &D)
 {
     if (!FReceptor.Activo()) {
         Estado(tr("Server is OFF: press ON first"), true);
-        return false;
+        return;
     }
     int puerto = 0;
     if (!LeeCampo(Edit2, 1, 65535, tr("Controller port"), puerto))
-        return false;
+        return;
     // The gateway's layout whatever interface is chosen.
     const QByteArray frame = CanFrame(CanDirOrden, quint32(device) * 256 + quint32(tipo), 8, D);
-    const QHostAddress destino = QivoCan::ResuelveHost(Edit1->text().trimmed());
-    QString error;
-    if (destino.isNull())
-        error = tr("host not found");
-    else if (FReceptor.Envia(frame, destino, quint16(puerto), &error))
-        return true;
-    Estado(tr("Cannot send to %1:%2 (%3)").arg(Edit1->text(), QString::number(puerto), error), true);
-    return false;
+    const QString ip = Edit1->text();
+    // A name is looked up off the user-interface thread; the packet goes when
+    // the answer comes, unless the field changed meanwhile.
+    const auto envia = [this, frame, ip, puerto, device, tipo](const QHostAddress &destino) {
+        QString error;
+        if (destino.isNull()) {
+            error = tr("host not found");
+        } else if (FReceptor.Envia(frame, destino, quint16(puerto), &error)) {
+            Estado(tr("Packet sent to device %1, type %2").arg(device).arg(tipo), false);
+            return;
+        }
+        Estado(tr("Cannot send to %1:%2 (%3)").arg(ip, QString::number(puerto), error), true);
+    };
+    if (!Resolutor()->Resuelve(ip, envia))
+        Estado(tr("Looking up %1...").arg(ip.trimmed()), false);
 }
 
 void TForm1::Button7Click()

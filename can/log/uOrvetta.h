@@ -23,6 +23,7 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 class TLabelEstado;
+class TQivoResolutor;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -68,6 +69,8 @@ public:
     std::function<QString(TFormatoCaptura &formato)> PideFichero;
     // Wall clock in microseconds for the overview's rates and ages (tests set it).
     std::function<qint64()> RelojUs;
+    // Looks the controller's name up for "Send"; made at the first send.
+    TQivoResolutor *Resolutor();
 
     TPanel *PanelCabecera, *PanelControlador, *PanelServidor, *PanelInterfaz, *PanelLog, *PanelFiltros,
         *PanelEnvio, *PanelConversor, *PanelLista, *PanelBotones;
@@ -93,7 +96,7 @@ private:
     void Estado(const QString &texto, bool error);
     bool LeeCampo(QLineEdit *campo, int minimo, int maximo, const QString &etiqueta, int &valor);
     void Escucha();
-    bool EnviaPaquete(int device, int tipo, const TCanDatos &D);
+    void EnviaPaquete(int device, int tipo, const TCanDatos &D);
     bool AbreLog(const QString &ruta, QString &error);
     void EscribeLog(const std::vector<TEntradaLog> &entradas);
     void CierraLog();
@@ -105,6 +108,7 @@ private:
     QString CarpetaInicial() const;
 
     TMonitorLog FMonitor;
+    TQivoResolutor *FResolutor = nullptr;
     TReceptorLog FReceptor{FMonitor}; // after the monitor: it stops before the monitor goes
     TVistaLog FVista;
     TResumenLog FResumen;

@@ -202,7 +202,7 @@
 <context>
     <name>TCanConexion</name>
     <message>
-        <location filename="../../can/link/uCanConexion.cpp" line="+68"/>
+        <location filename="../../can/link/uCanConexion.cpp" line="+75"/>
         <source>Write the CANBus controller data and press Connect (no qivo.ini found)</source>
         <translation>Escribe los datos del controlador CANBus y pulsa Conectar (no se encontró qivo.ini)</translation>
     </message>
@@ -227,7 +227,12 @@
         <translation>Falta la IP del controlador</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
+        <source>Looking up %1...</source>
+        <translation>Buscando la dirección de %1...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Controller IP %1 can not be resolved</source>
         <translation>No se puede resolver la IP del controlador %1</translation>
     </message>
@@ -237,7 +242,7 @@
         <translation>El puerto UDP %1 está en uso (¿QIVO con CANBus activo? ¿otra herramienta CANBus?)</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Searching %1 modules on net %2...</source>
         <translation>Buscando módulos %1 en la red %2...</translation>
     </message>
@@ -252,7 +257,7 @@
         <translation>Buscando módulos %1...</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+73"/>
         <source>Module %1 lost</source>
         <translation>Módulo %1 perdido</translation>
     </message>
@@ -260,7 +265,7 @@
 <context>
     <name>TCanMarco</name>
     <message>
-        <location filename="../../can/common/uCanMarco.cpp" line="+36"/>
+        <location filename="../../can/common/uCanMarco.cpp" line="+38"/>
         <source>Controller</source>
         <translation>Controlador</translation>
     </message>
@@ -282,12 +287,12 @@
     </message>
     <message>
         <location line="+5"/>
-        <location line="+29"/>
+        <location line="+31"/>
         <source>Connect</source>
         <translation>Conectar</translation>
     </message>
     <message>
-        <location line="-26"/>
+        <location line="-28"/>
         <source>Module</source>
         <translation>Módulo</translation>
     </message>
@@ -302,7 +307,7 @@
         <translation>Buscar</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+25"/>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
     </message>
@@ -772,12 +777,17 @@
         <translation>Registro cerrado: %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+47"/>
         <source>Packet sent to device %1, type %2</source>
         <translation>Paquete enviado al device %1, tipo %2</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>Looking up %1...</source>
+        <translation>Buscando la dirección de %1...</translation>
+    </message>
+    <message>
+        <location line="-22"/>
         <source>Server is OFF: press ON first</source>
         <translation>El servidor está en OFF: pulsa antes ON</translation>
     </message>
@@ -787,12 +797,12 @@
         <translation>Puerto del controlador</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>host not found</source>
         <translation>equipo no encontrado</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>Cannot send to %1:%2 (%3)</source>
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
@@ -2870,13 +2880,13 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <location line="+4"/>
         <location line="+20"/>
         <location line="+24"/>
-        <location line="+199"/>
+        <location line="+205"/>
         <location line="+30"/>
         <source>Ignored from %1: %2</source>
         <translation>Ignorado de %1: %2</translation>
     </message>
     <message>
-        <location line="-261"/>
+        <location line="-267"/>
         <source>%1 is %2: asking for its devices</source>
         <translation>%1 es %2: se piden sus devices</translation>
     </message>
@@ -2886,7 +2896,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>Enlazada %1 (device QIVO %2) de %3</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+103"/>
         <source>Ignored from %1 (no linked card of that device): %2</source>
         <translation>Ignorado de %1 (ninguna tarjeta enlazada con ese device): %2</translation>
     </message>

@@ -240,7 +240,12 @@ void TSimQivo::PruebaDeLamparas(TEmuladorSim& E, TTarjetaEmu& T) {
     const QString emu = E.Clave();
     const qint32 device = T.Device;
     const TTarjetaEmu* antes = &T;
-    QTimer::singleShot(MsPruebaLamparas, this, [this, clave, emu, device, antes] {
+    // The timer is the stand-in's own: one still waiting goes with it, rather
+    // than being kept by the event loop until its time comes.
+    auto* fin = new QTimer(this);
+    fin->setSingleShot(true);
+    connect(fin, &QTimer::timeout, this, [this, fin, clave, emu, device, antes] {
+        fin->deleteLater();
         FEnPrueba.remove(clave);
         const auto e = FEmuladores.find(emu);
         if (e == FEmuladores.end()) return;
@@ -250,6 +255,7 @@ void TSimQivo::PruebaDeLamparas(TEmuladorSim& E, TTarjetaEmu& T) {
         EnviaSalidas(*e->second, *t->second);
         EnviaContador(*e->second, *t->second, true);
     });
+    fin->start(MsPruebaLamparas);
 }
 
 void TSimQivo::EnviaSalidas(TEmuladorSim& E, TTarjetaEmu& T) {

@@ -116,7 +116,11 @@ public:
     bool Prestado(const THidDispositivo *dev) const;
 
     int Count() const { return static_cast<int>(FDispositivos.size()); }
-    THidDispositivo *Dispositivo(int i) const { return FDispositivos[size_t(i)].Dev.get(); }
+    // The device at position i; nothing outside the list.
+    THidDispositivo *Dispositivo(int i) const
+    {
+        return i >= 0 && i < Count() ? FDispositivos[size_t(i)].Dev.get() : nullptr;
+    }
 
     // Looks at the system's device list again (the back end's own trigger).
     virtual void Enumera() = 0;

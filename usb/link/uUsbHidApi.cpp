@@ -20,86 +20,150 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace {
 constexpr int SondeoMs = 2000;
 constexpr int LecturaMs = 100; // how often a reader looks whether it must stop
+constexpr int ReintentoMs = 1000; // least time between two looks after failed reads
 
 int ControladoresVivos = 0;
+std::atomic<int> HilosVivos{0};
 
 // The second handle a device is written through, served by its own thread.
+// The thread shares its state, so that a write the system still holds when
+// the device goes can end on its own: the thread then closes the handle and
+// frees the state.
 class TEscritor {
 public:
-    explicit TEscritor(hid_device *h) : FH(h), FHilo([this] { Bucle(); }) {}
+    TEscritor(hid_device *h, const THidSistema &sistema) : S(std::make_shared<TComun>())
+    {
+        S->H = h;
+        S->Escribe = sistema.Escribe;
+        S->Cierra = sistema.Cierra;
+        ++HilosVivos;
+        FHilo = std::thread([s = S] {
+            Bucle(*s);
+            s->Cierra(s->H);
+            --HilosVivos;
+        });
+    }
     ~TEscritor()
     {
+        bool escribiendo;
         {
-            std::lock_guard<std::mutex> l(FM);
-            FParar = true;
+            std::lock_guard<std::mutex> l(S->M);
+            S->Parar = true;
+            escribiendo = S->Escribiendo;
         }
-        FCv.notify_all();
-        // A write the system still holds ends by itself (the USB time-out).
-        FHilo.join();
-        hid_close(FH);
+        S->Cv.notify_all();
+        // A write the system still holds can take its whole time-out (seconds
+        // on a stalled card): it is not waited for.
+        if (escribiendo)
+            FHilo.detach();
+        else
+            FHilo.join();
     }
 
     THidEscritura Inicia(const QByteArray &r)
     {
         {
-            std::lock_guard<std::mutex> l(FM);
-            if (!FHecho)
+            std::lock_guard<std::mutex> l(S->M);
+            if (!S->Hecho)
                 return THidEscritura::Fallida;
-            FTrabajo = r; // the device's own buffer: a copy that outlives the caller's
-            FHay = true;
-            FHecho = false;
+            S->Trabajo = r; // the device's own buffer: a copy that outlives the caller's
+            S->Hay = true;
+            S->Hecho = false;
         }
-        FCv.notify_all();
+        S->Cv.notify_all();
         return THidEscritura::EnCurso;
     }
 
     THidEscritura Espera(int ms)
     {
-        std::unique_lock<std::mutex> l(FM);
-        if (!FCv.wait_for(l, std::chrono::milliseconds(ms), [this] { return FHecho; }))
+        std::unique_lock<std::mutex> l(S->M);
+        if (!S->Cv.wait_for(l, std::chrono::milliseconds(ms), [this] { return S->Hecho; }))
             return THidEscritura::EnCurso;
-        return FOk ? THidEscritura::Hecha : THidEscritura::Fallida;
+        return S->Ok ? THidEscritura::Hecha : THidEscritura::Fallida;
     }
 
 private:
-    void Bucle()
+    struct TComun {
+        hid_device *H = nullptr;
+        std::function<int(hid_device *, const unsigned char *, size_t)> Escribe;
+        std::function<void(hid_device *)> Cierra;
+        std::mutex M;
+        std::condition_variable Cv;
+        QByteArray Trabajo;
+        bool Hay = false;
+        bool Hecho = true;
+        bool Ok = false;
+        bool Parar = false;
+        bool Escribiendo = false;
+    };
+
+    static void Bucle(TComun &s)
     {
-        std::unique_lock<std::mutex> l(FM);
+        std::unique_lock<std::mutex> l(s.M);
         for (;;) {
-            FCv.wait(l, [this] { return FHay || FParar; });
-            if (FParar)
+            s.Cv.wait(l, [&s] { return s.Hay || s.Parar; });
+            if (s.Parar)
                 return;
-            FHay = false;
-            const QByteArray r = FTrabajo;
+            s.Hay = false;
+            s.Escribiendo = true;
+            const QByteArray r = s.Trabajo;
             l.unlock();
-            const int n = hid_write(FH, reinterpret_cast<const unsigned char *>(r.constData()), size_t(r.size()));
+            const int n = s.Escribe(s.H, reinterpret_cast<const unsigned char *>(r.constData()), size_t(r.size()));
             l.lock();
-            FOk = n >= 0;
-            FHecho = true;
-            FCv.notify_all();
+            s.Escribiendo = false;
+            s.Ok = n >= 0;
+            s.Hecho = true;
+            s.Cv.notify_all();
         }
     }
 
-    hid_device *FH;
-    std::mutex FM;
-    std::condition_variable FCv;
-    QByteArray FTrabajo;
-    bool FHay = false;
-    bool FHecho = true;
-    bool FOk = false;
-    bool FParar = false;
+    std::shared_ptr<TComun> S;
     std::thread FHilo;
 };
 
+THidSistema SistemaHidapi()
+{
+    THidSistema s;
+    s.Abre = [](const char *ruta) { return hid_open_path(ruta); };
+    s.Escribe = [](hid_device *h, const unsigned char *datos, size_t largo) { return hid_write(h, datos, largo); };
+    s.Lee = [](hid_device *h, unsigned char *datos, size_t largo, int ms) {
+        return hid_read_timeout(h, datos, largo, ms);
+    };
+    s.Cierra = [](hid_device *h) { hid_close(h); };
+    s.Lista = [](quint16 producto) {
+        QList<THidInfo> presentes;
+        hid_device_info *lista = hid_enumerate(0, producto);
+        for (hid_device_info *d = lista; d; d = d->next) {
+            THidInfo i;
+            i.VendorID = d->vendor_id;
+            i.ProductID = d->product_id;
+            i.Ruta = QString::fromLocal8Bit(d->path);
+            const THidCapacidades c = CapacidadesHid(DescriptorHidraw(i.Ruta));
+            i.LargoEntrada = c.LargoEntrada;
+            i.LargoSalida = c.LargoSalida;
+            i.Numerados = c.Numerados;
+            CompletaInfoSistema(i);
+            presentes.append(i);
+        }
+        hid_free_enumeration(lista);
+        return presentes;
+    };
+    return s;
+}
+
 class THidApiDispositivo : public THidDispositivo {
 public:
-    THidApiDispositivo(const THidInfo &info, THidApi *ctl, quint64 id) : THidDispositivo(info), FId(id), FCtl(ctl) {}
+    THidApiDispositivo(const THidInfo &info, THidApi *ctl, const THidSistema &sistema, quint64 id)
+        : THidDispositivo(info), FId(id), FCtl(ctl), FSis(sistema)
+    {
+    }
     ~THidApiDispositivo() override
     {
         CierraLectura();
@@ -120,24 +184,24 @@ public:
         FEscritorSistema = AbreEscritorHid(Info.Ruta);
         if (FEscritorSistema)
             return true;
-        hid_device *h = hid_open_path(Info.Ruta.toLocal8Bit().constData());
+        hid_device *h = FSis.Abre(Info.Ruta.toLocal8Bit().constData());
         if (!h)
             return false;
-        FEscritor = std::make_unique<TEscritor>(h);
+        FEscritor = std::make_unique<TEscritor>(h, FSis);
         return true;
     }
 
     bool EscribeDirecto(const QByteArray &r) override
     {
         hid_device *h = FLectura;
-        hid_device *propio = h ? nullptr : hid_open_path(Info.Ruta.toLocal8Bit().constData());
+        hid_device *propio = h ? nullptr : FSis.Abre(Info.Ruta.toLocal8Bit().constData());
         if (!h)
             h = propio;
         if (!h)
             return false;
-        const int n = hid_write(h, reinterpret_cast<const unsigned char *>(r.constData()), size_t(r.size()));
+        const int n = FSis.Escribe(h, reinterpret_cast<const unsigned char *>(r.constData()), size_t(r.size()));
         if (propio)
-            hid_close(propio);
+            FSis.Cierra(propio);
         return n >= 0;
     }
 
@@ -186,7 +250,7 @@ private:
     void AbreLectura()
     {
         const QByteArray ruta = Info.Ruta.toLocal8Bit();
-        FLectura = hid_open_path(ruta.constData());
+        FLectura = FSis.Abre(ruta.constData());
         if (!FLectura) {
 #ifdef Q_OS_UNIX
             // Listed but not ours to open: the node's access rights keep us out.
@@ -201,23 +265,25 @@ private:
         // The controller frees its devices, and so joins this thread, before
         // it goes; a report still queued for it is then dropped by Qt.
         THidApi *ctl = FCtl;
+        ++HilosVivos;
         FLector = std::thread([this, h, id, ctl] {
             unsigned char buf[1024];
             while (!FParar.load()) {
-                const int n = hid_read_timeout(h, buf, sizeof buf, LecturaMs);
+                const int n = FSis.Lee(h, buf, sizeof buf, LecturaMs);
                 if (n < 0) {
-                    // Gone, most likely. The next look at the list (the udev
-                    // event of the unplug, or the poll) drops it; looking at
-                    // once would make a device that keeps failing come and go
-                    // without pause.
+                    // Gone, or its handle broke. The controller looks at the
+                    // list again: a card that is gone leaves it, one that is
+                    // still there comes back with a fresh handle.
                     FCaido = true;
-                    return;
+                    QMetaObject::invokeMethod(ctl, [ctl] { ctl->LecturaFallida(); }, Qt::QueuedConnection);
+                    break;
                 }
                 if (n > 0) {
                     const QByteArray datos(reinterpret_cast<const char *>(buf), n);
                     QMetaObject::invokeMethod(ctl, [ctl, id, datos] { ctl->Recibido(id, datos); }, Qt::QueuedConnection);
                 }
             }
+            --HilosVivos;
         });
     }
 
@@ -227,11 +293,12 @@ private:
             return;
         FParar = true;
         FLector.join();
-        hid_close(FLectura);
+        FSis.Cierra(FLectura);
         FLectura = nullptr;
     }
 
     THidApi *FCtl;
+    const THidSistema &FSis; // the controller's, which outlives its devices
     hid_device *FLectura = nullptr;
     std::thread FLector;
     std::atomic<bool> FParar{false};
@@ -253,7 +320,13 @@ QByteArray DescriptorHidraw(const QString &ruta)
     return f.read(4096);
 }
 
-THidApi::THidApi(quint16 producto, QObject *parent) : THidControlador(parent), FProducto(producto)
+int HilosHidVivos()
+{
+    return HilosVivos.load();
+}
+
+THidApi::THidApi(quint16 producto, QObject *parent)
+    : THidControlador(parent), FSistema(SistemaHidapi()), FPropio(true), FProducto(producto)
 {
     FFallo = hid_init() != 0;
     ++ControladoresVivos;
@@ -269,6 +342,15 @@ THidApi::THidApi(quint16 producto, QObject *parent) : THidControlador(parent), F
     }
 }
 
+THidApi::THidApi(THidSistema sistema, quint16 producto, QObject *parent)
+    : THidControlador(parent), FSistema(std::move(sistema)), FPropio(false), FProducto(producto)
+{
+    FSondeo = new QTimer(this);
+    FSondeo->setInterval(SondeoMs);
+    connect(FSondeo, &QTimer::timeout, this, &THidApi::Enumera);
+    FSondeo->start();
+}
+
 THidApi::~THidApi()
 {
     Vacia();
@@ -279,7 +361,9 @@ THidApi::~THidApi()
     if (FUdev)
         udev_unref(FUdev);
 #endif
-    if (--ControladoresVivos == 0)
+    // A write left to end on its own still uses hidapi; hid_init starts it
+    // again for a later controller when it is still running.
+    if (FPropio && --ControladoresVivos == 0 && HilosVivos.load() == 0)
         hid_exit();
 }
 
@@ -324,24 +408,27 @@ void THidApi::AtiendeUdev()
 
 void THidApi::Enumera()
 {
-    QList<THidInfo> presentes;
-    if (!FFallo) {
-        hid_device_info *lista = hid_enumerate(0, FProducto);
-        for (hid_device_info *d = lista; d; d = d->next) {
-            THidInfo i;
-            i.VendorID = d->vendor_id;
-            i.ProductID = d->product_id;
-            i.Ruta = QString::fromLocal8Bit(d->path);
-            const THidCapacidades c = CapacidadesHid(DescriptorHidraw(i.Ruta));
-            i.LargoEntrada = c.LargoEntrada;
-            i.LargoSalida = c.LargoSalida;
-            i.Numerados = c.Numerados;
-            CompletaInfoSistema(i);
-            presentes.append(i);
+    Actualiza(FFallo ? QList<THidInfo>() : FSistema.Lista(FProducto));
+}
+
+void THidApi::LecturaFallida()
+{
+    // A card whose every handle fails at once would otherwise come and go
+    // without pause.
+    if (FReintento && FReintento->isActive())
+        return;
+    const qint64 falta = FUltimoReintento.isValid() ? ReintentoMs - FUltimoReintento.elapsed() : 0;
+    if (falta > 0) {
+        if (!FReintento) {
+            FReintento = new QTimer(this);
+            FReintento->setSingleShot(true);
+            connect(FReintento, &QTimer::timeout, this, &THidApi::LecturaFallida);
         }
-        hid_free_enumeration(lista);
+        FReintento->start(int(falta));
+        return;
     }
-    Actualiza(presentes);
+    FUltimoReintento.start();
+    Enumera();
 }
 
 void THidApi::Recibido(quint64 id, const QByteArray &datos)
@@ -355,5 +442,5 @@ void THidApi::Recibido(quint64 id, const QByteArray &datos)
 
 std::unique_ptr<THidDispositivo> THidApi::CreaDispositivo(const THidInfo &info)
 {
-    return std::make_unique<THidApiDispositivo>(info, this, FSiguienteId++);
+    return std::make_unique<THidApiDispositivo>(info, this, FSistema, FSiguienteId++);
 }

@@ -6,20 +6,44 @@
 // hands its reports to the user-interface thread. Writes are overlapped
 // where the system has them (Windows: waited for and cancelled for real);
 // elsewhere they run on a second thread per device, so that a write can be
-// waited for with a time-out even though the system can not cancel it.
+// waited for with a time-out even though the system can not cancel it. A write
+// the system still holds when its device goes is left to end on its own
+// thread, so that neither closing the program nor dropping a card waits for it.
 
 #include "uUsbHid.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <functional>
 
 class QSocketNotifier;
 class QTimer;
+struct hid_device_;
+
+// The calls the controller makes to reach devices: hidapi's, or a test's own.
+// Reads and writes run on the devices' threads.
+struct THidSistema {
+    std::function<hid_device_ *(const char *ruta)> Abre;
+    std::function<int(hid_device_ *h, const unsigned char *datos, size_t largo)> Escribe;
+    // Up to ms milliseconds; 0 when nothing came, negative on failure.
+    std::function<int(hid_device_ *h, unsigned char *datos, size_t largo, int ms)> Lee;
+    std::function<void(hid_device_ *h)> Cierra;
+    // The devices present now (of one product ID, 0 = every device).
+    std::function<QList<THidInfo>(quint16 producto)> Lista;
+};
+
+// Reader and writer threads of devices still running, the ones of devices
+// already gone included.
+int HilosHidVivos();
 
 class THidApi : public THidControlador {
     Q_OBJECT
 public:
     // producto: only devices of this product ID are listed (0 = every device).
     explicit THidApi(quint16 producto = 0, QObject *parent = nullptr);
+    // Devices reached through `sistema`; plugging is followed by polling.
+    THidApi(THidSistema sistema, quint16 producto, QObject *parent = nullptr);
     ~THidApi() override;
 
     void Enumera() override;
@@ -30,6 +54,10 @@ public:
 
     // A report read by a device's thread, now on the user-interface thread.
     void Recibido(quint64 id, const QByteArray &datos);
+    // A device's reading failed for good, now on the user-interface thread:
+    // the list is looked at again at once (or a second after the last such
+    // look), so that a card still there comes back with a fresh handle.
+    void LecturaFallida();
 
 protected:
     std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo &info) override;
@@ -38,8 +66,12 @@ private:
     bool IniciaUdev();
     void AtiendeUdev();
 
+    THidSistema FSistema;
+    bool FPropio; // hidapi itself, started and ended here
     quint16 FProducto;
     bool FFallo = false;
+    QTimer *FReintento = nullptr;
+    QElapsedTimer FUltimoReintento;
     quint64 FSiguienteId = 1;
     struct udev *FUdev = nullptr;
     struct udev_monitor *FMonitor = nullptr;

@@ -65,7 +65,8 @@ public:
     bool Envia(TUsbNodo *Nodo, QByteArrayView D);
 
     int Count() const { return static_cast<int>(FNodos.size()); }
-    TUsbNodo *GetNodo(int i) const { return FNodos[size_t(i)].get(); }
+    // The card at position i; nothing outside the list.
+    TUsbNodo *GetNodo(int i) const { return i >= 0 && i < Count() ? FNodos[size_t(i)].get() : nullptr; }
     THidControlador *Controlador() const { return FCtl.get(); }
     qint32 ProductID() const { return FPid; }
 

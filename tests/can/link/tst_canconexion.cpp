@@ -1,10 +1,21 @@
 #include "PasarelaFalsa.h"
 #include "uCanConexion.h"
+#include "uQivoResolutor.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 struct TEstadoPrueba : TCanEstado {
@@ -46,6 +57,44 @@ struct Banco {
             QTest::qWait(10);
         return Con.Modulos().size() == n;
     }
+};
+
+// Look-ups of the connection answered after `ms` with `dir` (nothing for a null one); counted.
+void PonBusqueda(TCanConexion &con, int ms, QHostAddress dir, int *busquedas)
+{
+    con.Resolutor()->Busqueda = [=](const QString &, QObject *contexto,
+                                    std::function<void(const QList<QHostAddress> &)> fin) {
+        ++*busquedas;
+        QTimer::singleShot(ms, contexto, [fin, dir] { fin(dir.isNull() ? QList<QHostAddress>() : QList{dir}); });
+    };
+}
+
+// A stranger on 127.0.0.2 sending `cuantos` forged announcements to a port as
+// fast as loopback takes them, on a thread of its own.
+class TInundacion {
+public:
+    TInundacion(quint16 puerto, int cuantos)
+        : FHilo([this, puerto, cuantos] {
+              const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+              sockaddr_in yo{}, a{};
+              yo.sin_family = a.sin_family = AF_INET;
+              ::inet_pton(AF_INET, "127.0.0.2", &yo.sin_addr);
+              ::bind(s, reinterpret_cast<sockaddr *>(&yo), sizeof yo);
+              ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+              a.sin_port = htons(puerto);
+              const QByteArray f = TPasarelaFalsa::Frame(1, 4, 22, {});
+              for (int i = 0; i < cuantos; ++i)
+                  ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
+              ::close(s);
+              Hecho = true;
+          })
+    {
+    }
+    ~TInundacion() { FHilo.join(); }
+    std::atomic<bool> Hecho{false};
+
+private:
+    std::thread FHilo;
 };
 
 QNetworkDatagram Desde(const QString &remitente, const QByteArray &datos)
@@ -169,6 +218,55 @@ private slots:
         QCOMPARE(b.Estados.last(), QStringLiteral("Disconnected"));
     }
 
+    // A controller given by name: its look-up (5 s here) runs while the event
+    // loop goes on, the connection follows the answer and uses its address,
+    // and connecting again needs no second look-up.
+    void controladorPorNombre()
+    {
+        Banco b;
+        int busquedas = 0;
+        PonBusqueda(b.Con, 5000, QHostAddress::LocalHost, &busquedas);
+        TCanCampos c = b.Campos();
+        c.Host = QStringLiteral(" pasarela.prueba ");
+        int tics = 0;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+        reloj.start(50);
+        QVERIFY(!b.Con.Conecta(c));
+        QCOMPARE(b.Estados.last(), QStringLiteral("Looking up pasarela.prueba..."));
+        QVERIFY(!b.Con.Activo());
+        QTRY_VERIFY_WITH_TIMEOUT(b.Con.Activo(), 20000);
+        QCOMPARE_GE(tics, 20);
+        QCOMPARE(b.Lamparas.last(), 1);
+        QVERIFY(b.EsperaModulos(1));
+        b.Con.ClickConectar(c);
+        QVERIFY(!b.Con.Activo());
+        QVERIFY(b.Con.Conecta(c));
+        QCOMPARE(busquedas, 1);
+    }
+
+    // A name without an address keeps the message it always had; an answer
+    // that comes after the field changed connects nothing.
+    void controladorNoEncontradoOCambiado()
+    {
+        Banco b;
+        int busquedas = 0;
+        PonBusqueda(b.Con, 0, QHostAddress(), &busquedas);
+        TCanCampos c = b.Campos();
+        c.Host = QStringLiteral("nadie.prueba");
+        QVERIFY(!b.Con.Conecta(c));
+        QTRY_COMPARE(b.Estados.last(), QStringLiteral("!Controller IP \"nadie.prueba\" can not be resolved"));
+        QCOMPARE(b.Lamparas.last(), 4);
+
+        PonBusqueda(b.Con, 300, QHostAddress::LocalHost, &busquedas);
+        c.Host = QStringLiteral("pasarela.prueba");
+        QVERIFY(!b.Con.Conecta(c));
+        b.Con.Resolutor()->Olvida(); // the field changed
+        QTest::qWait(600);
+        QVERIFY(!b.Con.Activo());
+        QCOMPARE(b.Estados.last(), QStringLiteral("Looking up pasarela.prueba..."));
+    }
+
     void soloSeOyeAlControlador()
     {
         Banco b;
@@ -179,6 +277,47 @@ private slots:
         QCOMPARE(b.Con.Can()->Count(), 0);
         b.Con.RecibeDatagrama(Desde("::ffff:127.0.0.1", anuncio));
         QCOMPARE(b.Con.Can()->Count(), 1);
+    }
+
+    // A stranger floods the port: the ageing tick keeps its second (within
+    // 100 ms), a short timer standing for painting keeps running, nothing the
+    // stranger sends is taken, and the controller is heard afterwards.
+    void inundacion()
+    {
+        Banco b;
+        b.Pasarela.Modulos.clear();
+        QVERIFY(b.Con.Conecta(b.Campos()));
+        QList<qint64> tics;
+        QElapsedTimer reloj;
+        reloj.start();
+        QObject::connect(b.Con.TimerCan(), &QTimer::timeout, [&] { tics << reloj.elapsed(); });
+        qint64 ultimo = 0, hueco = 0;
+        QTimer pintura;
+        QObject::connect(&pintura, &QTimer::timeout, [&] {
+            hueco = std::max(hueco, reloj.elapsed() - ultimo);
+            ultimo = reloj.elapsed();
+        });
+        pintura.start(10);
+        {
+            TInundacion inundacion(b.Servidor, 200000);
+            QTRY_VERIFY_WITH_TIMEOUT(inundacion.Hecho, 60000);
+        }
+        const qint64 fin = reloj.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(!tics.isEmpty() && tics.last() > fin, 3000);
+        // A starved loop shows as a tick late by the length of the flood. On a
+        // busy shared machine (and with sanitizers) single ticks come a little
+        // late anyway: the typical tick must be within 100 ms, none very late.
+        QList<qint64> pasos{tics.first()};
+        for (qsizetype i = 1; i < tics.size(); ++i)
+            pasos << tics[i] - tics[i - 1];
+        qDebug() << "flood over after" << fin << "ms; tick intervals" << pasos << "; longest 10 ms timer gap" << hueco;
+        std::sort(pasos.begin(), pasos.end());
+        QCOMPARE_LE(pasos[pasos.size() / 2], 1100);
+        QCOMPARE_LE(pasos.last(), 1500);
+        QCOMPARE_LE(hueco, 500);
+        QCOMPARE(b.Con.Can()->Count(), 0);
+        b.Pasarela.Anuncia(TModuloFalso{3, 22, 0, {}, {}});
+        QVERIFY(b.EsperaModulos(1));
     }
 
     void buscarVaciaYPreguntaDeNuevo()

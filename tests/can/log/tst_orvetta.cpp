@@ -2,6 +2,7 @@
 // the list and its trimming, the log file, sending a packet and the binary helper.
 #include "uCanMarco.h"
 #include "uOrvetta.h"
+#include "uQivoResolutor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -246,6 +247,64 @@ private slots:
         QTest::mouseClick(f.Button6, Qt::LeftButton);
         QCOMPARE(b.Estado(), QStringLiteral("Server is OFF: press ON first"));
         QVERIFY(b.EstadoError());
+    }
+
+    // The controller given by name: "Send" looks it up (5 s here) while the
+    // window goes on, sends when the answer comes and at once the next time; a
+    // name without an address fails as before, and an answer that comes after
+    // the field changed sends nothing.
+    void enviaANombre()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        int busquedas = 0, ms = 5000;
+        QList<QHostAddress> respuesta{QHostAddress(QHostAddress::LocalHost)};
+        f.Resolutor()->Busqueda = [&](const QString &, QObject *contexto,
+                                      std::function<void(const QList<QHostAddress> &)> fin) {
+            ++busquedas;
+            QTimer::singleShot(ms, contexto, [fin, respuesta] { fin(respuesta); });
+        };
+        f.Edit1->setText(QStringLiteral("pasarela.prueba"));
+        f.Edit7->setText(QStringLiteral("3"));
+        f.Edit18->setText(QStringLiteral("22"));
+        int tics = 0;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+        reloj.start(50);
+        QTest::mouseClick(f.Button6, Qt::LeftButton);
+        QCOMPARE(b.Estado(), QStringLiteral("Looking up pasarela.prueba..."));
+        QVERIFY(!b.EstadoError());
+        b.Captura(QStringLiteral("orvetta-buscando.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(b.Estado(), QStringLiteral("Packet sent to device 3, type 22"), 20000);
+        QCOMPARE_GE(tics, 20);
+        QTRY_VERIFY(b.Pasarela.hasPendingDatagrams());
+        QCOMPARE(b.Pasarela.receiveDatagram().data(), Peak(2, 3, 22));
+
+        f.Edit7->setText(QStringLiteral("4"));
+        QTest::mouseClick(f.Button6, Qt::LeftButton);
+        QCOMPARE(b.Estado(), QStringLiteral("Packet sent to device 4, type 22"));
+        QCOMPARE(busquedas, 1);
+        QTRY_VERIFY(b.Pasarela.hasPendingDatagrams());
+        QCOMPARE(b.Pasarela.receiveDatagram().data(), Peak(2, 4, 22));
+
+        ms = 0;
+        respuesta.clear();
+        f.Edit1->setText(QStringLiteral("nadie.prueba"));
+        QTest::mouseClick(f.Button6, Qt::LeftButton);
+        QTRY_COMPARE(b.Estado(), QStringLiteral("Cannot send to nadie.prueba:%1 (host not found)")
+                                     .arg(b.Pasarela.localPort()));
+        QVERIFY(b.EstadoError());
+
+        ms = 300;
+        respuesta = {QHostAddress(QHostAddress::LocalHost)};
+        f.Edit1->setText(QStringLiteral("otra.prueba"));
+        QTest::mouseClick(f.Button6, Qt::LeftButton);
+        QCOMPARE(b.Estado(), QStringLiteral("Looking up otra.prueba..."));
+        f.Edit1->setText(QStringLiteral("otra.prueba2"));
+        QTest::qWait(600);
+        QVERIFY(!b.Pasarela.hasPendingDatagrams());
+        QCOMPARE(b.Estado(), QStringLiteral("Looking up otra.prueba..."));
     }
 
     void conversor()

@@ -5,6 +5,7 @@
 #include "uQivoNet.h"
 #include "uSimQivo.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -110,6 +111,7 @@ private slots:
     void ordenesMalas();
     void ordenesBuenas();
     void datagramasMalos();
+    void nadaQuedaTrasElSimulador();
 };
 
 void TstSimQivo::mapaServidoIdentico_data() {
@@ -364,6 +366,23 @@ void TstSimQivo::datagramasMalos() {
     QVERIFY(b.Emu->Espera("MAPINFO:").startsWith("MAPINFO:QIVOSIM;5A17C0DE;"));
     QVERIFY(b.Emu->Nada("SD:77:1,"));
     QVERIFY(b.Dicho(QStringLiteral("Ignored from 127.0.0.1")));
+}
+
+// A stand-in that goes while a card's lamp test still waits leaves nothing behind in the
+// event loop (a stand-in made and dropped per input, as the fuzz target does, must not grow).
+void TstSimQivo::nadaQuedaTrasElSimulador() {
+    QAbstractEventDispatcher* bucle = QAbstractEventDispatcher::instance();
+    const qsizetype antes = bucle->children().size();
+    for (int i = 0; i < 3; ++i) {
+        TSimQivo sim([](const QString&) {});
+        QString error;
+        QVERIFY(sim.Abre(0, error));
+        for (const char* d : {"VIRTUALQIVO #0000BEEF.1", "DEVICES:IDX = * - X - Device = 12",
+                              "DEVICE_INFO:12:5:34:16:20:0:0:0:0:22:0:0:1:"})
+            sim.Recibe(d, QStringLiteral("127.0.0.1"), 9);
+        QCOMPARE(sim.Emuladores().begin()->second->Tarjetas.size(), size_t(1));
+    }
+    QCOMPARE(bucle->children().size(), antes);
 }
 
 QTEST_GUILESS_MAIN(TstSimQivo)

@@ -1,10 +1,120 @@
-// The hidapi controller and the report lengths it reads from descriptors.
+// The hidapi controller (on the system's hidapi, and on a fake system whose
+// writes can stall and whose reads can fail) and the report lengths it reads
+// from descriptors.
 #include "uUsbHidApi.h"
+#include "uUsbHidFalso.h"
 #include "uUsbNodos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+// Devices behind a fake system call layer. Its functions run on the devices'
+// threads, so everything they touch is under the lock; the layer is shared
+// with them, so a write left running after a test still finds it.
+struct TSistemaFalso : std::enable_shared_from_this<TSistemaFalso> {
+    struct TAsa {
+        QByteArray Ruta;
+    };
+    std::mutex M;
+    std::condition_variable Cv;
+    QList<THidInfo> Presentes;
+    bool Bloquea = false;    // a write stalls for 10 s, or until Suelta
+    bool Suelto = false;
+    bool Escribiendo = false;
+    int FallosLectura = 0;   // reads that fail before reads succeed again
+    int Abiertos = 0, Cerrados = 0;
+    QList<QByteArray> Escritos;
+
+    void Suelta()
+    {
+        {
+            std::lock_guard<std::mutex> l(M);
+            Suelto = true;
+        }
+        Cv.notify_all();
+    }
+    template <class F> auto Con(F f)
+    {
+        std::lock_guard<std::mutex> l(M);
+        return f();
+    }
+
+    THidSistema Sistema()
+    {
+        std::shared_ptr<TSistemaFalso> yo = shared_from_this();
+        THidSistema s;
+        s.Abre = [yo](const char *ruta) {
+            std::lock_guard<std::mutex> l(yo->M);
+            ++yo->Abiertos;
+            return reinterpret_cast<hid_device_ *>(new TAsa{ruta});
+        };
+        s.Cierra = [yo](hid_device_ *h) {
+            std::lock_guard<std::mutex> l(yo->M);
+            ++yo->Cerrados;
+            delete reinterpret_cast<TAsa *>(h);
+        };
+        s.Escribe = [yo](hid_device_ *, const unsigned char *d, size_t n) {
+            std::unique_lock<std::mutex> l(yo->M);
+            if (yo->Bloquea) {
+                yo->Escribiendo = true;
+                yo->Cv.wait_for(l, std::chrono::seconds(10), [&] { return yo->Suelto; });
+                yo->Escribiendo = false;
+                return -1;
+            }
+            yo->Escritos.append(QByteArray(reinterpret_cast<const char *>(d), qsizetype(n)));
+            return int(n);
+        };
+        s.Lee = [yo](hid_device_ *, unsigned char *, size_t, int ms) {
+            std::unique_lock<std::mutex> l(yo->M);
+            if (yo->FallosLectura > 0) {
+                --yo->FallosLectura;
+                return -1;
+            }
+            yo->Cv.wait_for(l, std::chrono::milliseconds(ms));
+            return 0;
+        };
+        s.Lista = [yo](quint16) {
+            std::lock_guard<std::mutex> l(yo->M);
+            return yo->Presentes;
+        };
+        return s;
+    }
+};
+
+// A bus on the fake system with its card events counted.
+struct BancoApi {
+    std::shared_ptr<TSistemaFalso> Sis = std::make_shared<TSistemaFalso>();
+    THidApi *Api;
+    std::unique_ptr<TUsbBus> Bus;
+    int Nuevos = 0, Perdidos = 0;
+
+    BancoApi()
+    {
+        Sis->Presentes = {InfoTarjeta(3)};
+        Api = new THidApi(Sis->Sistema(), 22);
+        Bus = std::make_unique<TUsbBus>(22, std::unique_ptr<THidControlador>(Api));
+        Bus->OnNuevo = [this](TUsbNodo *) { ++Nuevos; };
+        Bus->OnPerdido = [this](TUsbNodo *) { ++Perdidos; };
+        Bus->Inicia();
+    }
+    ~BancoApi()
+    {
+        Bus.reset();
+        Sis->Suelta();
+        // No thread outlives the test, and every handle is closed once.
+        QTRY_COMPARE_WITH_TIMEOUT(HilosHidVivos(), 0, 12000);
+        QCOMPARE(Sis->Con([&] { return Sis->Cerrados; }), Sis->Con([&] { return Sis->Abiertos; }));
+    }
+};
+} // namespace
 
 class TstHidApi : public QObject {
     Q_OBJECT
@@ -35,6 +145,67 @@ private slots:
         QTEST(c.LargoEntrada, "entrada");
         QTEST(c.LargoSalida, "salida");
         QTEST(c.Numerados, "numerados");
+    }
+
+    // A card whose write stalls in the system for 10 s: closing the program
+    // (the bus going) and unplugging it each take well under a second, and the
+    // stalled write's thread ends on its own later.
+    void escrituraColgada_data()
+    {
+        QTest::addColumn<bool>("desenchufa");
+        QTest::newRow("exit") << false;
+        QTest::newRow("unplug") << true;
+    }
+    void escrituraColgada()
+    {
+        QFETCH(bool, desenchufa);
+        BancoApi b;
+        QCOMPARE(b.Bus->Count(), 1);
+        b.Sis->Con([&] { return b.Sis->Bloquea = true; });
+        QVERIFY(!b.Bus->Envia(b.Bus->GetNodo(0), "a")); // given up after its wait
+        QTRY_VERIFY(b.Sis->Con([&] { return b.Sis->Escribiendo; }));
+        QElapsedTimer t;
+        t.start();
+        if (desenchufa) {
+            b.Sis->Con([&] { b.Sis->Presentes.clear(); return 0; });
+            b.Api->Enumera();
+            QCOMPARE(b.Perdidos, 1);
+            QCOMPARE(b.Bus->Count(), 0);
+        } else {
+            b.Bus.reset();
+        }
+        QCOMPARE_LT(t.elapsed(), 1000);
+        QVERIFY(b.Sis->Con([&] { return b.Sis->Escribiendo; })); // still held by the system
+        QCOMPARE_GT(HilosHidVivos(), 0);
+    }
+
+    // A read that fails once: the card leaves the list and comes back at once
+    // with fresh handles, and writes reach it again.
+    void lecturaFallidaReabre()
+    {
+        BancoApi b;
+        b.Sis->Con([&] { return b.Sis->FallosLectura = 1; });
+        QTRY_COMPARE(b.Perdidos, 1);
+        QCOMPARE(b.Nuevos, 2);
+        QCOMPARE(b.Bus->Count(), 1);
+        QVERIFY(b.Bus->Envia(b.Bus->GetNodo(0), "b"));
+        QCOMPARE(b.Sis->Con([&] { return b.Sis->Escritos.size(); }), 1);
+        QCOMPARE(b.Sis->Con([&] { return b.Sis->Escritos[0].left(2); }), QByteArray("\0b", 2));
+    }
+
+    // A card whose reads keep failing comes back at most about once a second,
+    // not in a tight loop.
+    void lecturaSiempreFallida()
+    {
+        BancoApi b;
+        QElapsedTimer t;
+        t.start();
+        b.Sis->Con([&] { return b.Sis->FallosLectura = 1000000; });
+        QTest::qWait(1500);
+        const int perdidos = b.Perdidos;
+        QCOMPARE_GE(perdidos, 1);
+        QCOMPARE_LE(perdidos, int(t.elapsed() / 1000) + 2);
+        QCOMPARE(b.Bus->Count(), 1); // listed, and looked at again
     }
 
     // Where the machine has no HID device at all: the real controller starts,

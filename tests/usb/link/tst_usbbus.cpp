@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <climits>
+
 namespace {
 struct Banco {
     THidFalso *Ctl = new THidFalso;
@@ -164,6 +166,19 @@ private slots:
         b.Ctl->Enchufa(InfoTarjeta(2));
         QCOMPARE(b.Bus.Count(), 2);
         QCOMPARE(b.Nuevos.size(), 3);
+    }
+
+    // Positions outside the lists give nothing, never a stray element.
+    void fueraDeLaLista()
+    {
+        Banco b;
+        b.Tarjeta();
+        for (int i : {-1, 1, 1000, INT_MIN, INT_MAX}) {
+            QVERIFY(!b.Bus.GetNodo(i));
+            QVERIFY(!b.Ctl->Dispositivo(i));
+        }
+        QVERIFY(b.Bus.GetNodo(0));
+        QVERIFY(b.Ctl->Dispositivo(0));
     }
 
     // Unplugged and plugged in again faster than the list is looked at: the
