@@ -8,10 +8,12 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#ifdef Q_OS_UNIX
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -75,6 +77,15 @@ class TInundacion {
 public:
     TInundacion(quint16 puerto, int cuantos)
         : FHilo([this, puerto, cuantos] {
+#ifndef Q_OS_UNIX
+              // Elsewhere through Qt; a full send buffer is waited out rather than skipped.
+              QUdpSocket s;
+              s.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+              const QByteArray f = TPasarelaFalsa::Frame(1, 4, 22, {});
+              for (int i = 0; i < cuantos; ++i)
+                  for (int intento = 0; intento < 1000 && s.writeDatagram(f, QHostAddress::LocalHost, puerto) < 0; ++intento)
+                      std::this_thread::yield();
+#else
               const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
               sockaddr_in yo{}, a{};
               yo.sin_family = a.sin_family = AF_INET;
@@ -86,6 +97,7 @@ public:
               for (int i = 0; i < cuantos; ++i)
                   ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
               ::close(s);
+#endif
               Hecho = true;
           })
     {
