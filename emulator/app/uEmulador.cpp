@@ -4,6 +4,7 @@
 #include "uDialogoAnadir.h"
 #include "uEmuListas.h"
 #include "uPanelRecupera.h"
+#include "uQivoConsola.h"
 #include "uQivoUI.h"
 
 #include <QAction>
@@ -371,9 +372,7 @@ void TFormEmu::AnadeLog(const QString& Texto) {
     const QString linea = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + Texto;
     Log->Anade(linea);
     // A run can be followed, and checked by scripts, from a terminal.
-    const QByteArray salida = linea.toLocal8Bit() + '\n';
-    std::fwrite(salida.constData(), 1, size_t(salida.size()), stdout);
-    std::fflush(stdout);
+    EscribeConsola(stdout, linea + QLatin1Char('\n'));
 }
 
 const QStringList& TFormEmu::LineasLog() const { return Log->Lineas(); }

@@ -2,6 +2,7 @@
 #include "uEjecutorPrueba.h"
 #include "uGuionPrueba.h"
 #include "uInformePrueba.h"
+#include "uQivoConsola.h"
 #include "uQivoIdioma.h"
 #include "uTextosPrueba.h"
 
@@ -18,11 +19,7 @@ volatile std::sig_atomic_t gSenal = 0;
 
 extern "C" void AlRecibirSenal(int) { gSenal = 1; }
 
-void Escribe(std::FILE* Donde, const QString& Texto) {
-    std::fputs(Texto.toLocal8Bit().constData(), Donde);
-    std::fputc('\n', Donde);
-    std::fflush(Donde);
-}
+void Escribe(std::FILE* Donde, const QString& Texto) { EscribeConsola(Donde, Texto + QLatin1Char('\n')); }
 
 void Error(const QString& Texto) { Escribe(stderr, QStringLiteral("qivotest: ") + Texto); }
 

@@ -1,4 +1,5 @@
 #include "uSimConsola.h"
+#include "uQivoConsola.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -58,9 +59,7 @@ struct TLectorOrdenes::TCanal {};
 
 void EscribeLinea(const QString& Linea) {
     const QString t = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-    const QByteArray b = (t + QStringLiteral("  ") + Linea + QLatin1Char('\n')).toLocal8Bit();
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
+    EscribeConsola(stdout, t + QStringLiteral("  ") + Linea + QLatin1Char('\n'));
 }
 
 QStringList PalabrasOrden(const QString& Linea) {

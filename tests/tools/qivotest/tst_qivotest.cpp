@@ -51,8 +51,9 @@ TRun Corre(const QStringList& Args, const QString& Idioma = QStringLiteral("en")
         return r;
     }
     r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Salida = QString::fromUtf8(p.readAllStandardOutput());
-    r.Errores = QString::fromUtf8(p.readAllStandardError());
+    // Lines end in CR LF on Windows.
+    r.Salida = QString::fromUtf8(p.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    r.Errores = QString::fromUtf8(p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return r;
 }
 
@@ -118,7 +119,10 @@ void TstQivotest::EjemploQueFalla() {
 }
 
 void TstQivotest::JUnitJsonYFiltro() {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    // Under Wine the host's Python runs as a Unix program from the Z: drive.
+    if (python.isEmpty() && qEnvironmentVariableIsSet("QIVO_BAJO_WINE") && QFile::exists(QStringLiteral("Z:/usr/bin/python3")))
+        python = QStringLiteral("Z:/usr/bin/python3");
     QVERIFY2(!python.isEmpty(), "python3 is needed to read the JUnit report with a standard XML parser");
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
