@@ -45,7 +45,14 @@ TCanConexion::TCanConexion(quint8 tipo, const QString &nombre, QObject *parent)
         if (FCan)
             FCan->Tick();
     });
-    connect(FServidor, &QUdpSocket::readyRead, this, &TCanConexion::Lee);
+    // While the next batch is due, notices of more datagrams are let pass: the socket then
+    // stops sending them until the batch reads again. On Windows each notice is a posted
+    // message, and timers and painting only come when no posted message waits, so answering
+    // every notice of a flood would hold them off until the flood ends.
+    connect(FServidor, &QUdpSocket::readyRead, this, [this] {
+        if (!FMas->isActive())
+            Lee();
+    });
     FCan->OnNuevo = [this](TCanNodo *n) { ModuloNuevo(n); };
     FCan->OnPerdido = [this](TCanNodo *n) { ModuloPerdido(n); };
     FCan->OnDatos = [this](TCanNodo *n, const TCanDatos &D) { DatosModulo(n, D); };

@@ -4,6 +4,7 @@
 
 #include "uPanelCatalogo.h"
 #include "uPanelVista.h"
+#include "uPanelVistaPrimitivas.h"
 #include "uQivoUI.h"
 
 #include <QImage>
@@ -95,8 +96,43 @@ QImage Directo(TPanelVista& v, qreal dpr = 1)
   return img;
 }
 
+// How far anti-aliased text written on a transparent picture and composited can be from the
+// same text written in place. Where the font engine blends glyph edges with a gamma (Windows),
+// it can only do so over opaque pixels, so the edges of cached captions differ by some levels;
+// where it does not (FreeType here), the two are the same to the rounding.
+int HolguraTexto()
+{
+  static const int holgura = [] {
+    const QColor placa(0x43, 0x4C, 0x55);
+    int peor = 0;
+    for (const QColor& tinta : {QColor(Qt::white), QColor(0xFF, 0xB0, 0x00), QColor(Qt::black), QColor(0xFF, 0, 0)}) {
+      QImage enSitio(160, 40, QImage::Format_ARGB32_Premultiplied);
+      enSitio.fill(placa);
+      QImage aparte(enSitio.size(), QImage::Format_ARGB32_Premultiplied);
+      aparte.fill(Qt::transparent);
+      for (QImage* img : {&enSitio, &aparte}) {
+        QPainter g(img);
+        g.setRenderHint(QPainter::Antialiasing);
+        EscribeTexto(g, QStringLiteral("HDG 128 AP"), tinta, 4, 4, 150, 30, 11, false, 1, 255);
+      }
+      QImage compuesta(enSitio.size(), QImage::Format_ARGB32_Premultiplied);
+      compuesta.fill(placa);
+      QPainter(&compuesta).drawImage(0, 0, aparte);
+      for (int y = 0; y < enSitio.height(); ++y)
+        for (int x = 0; x < enSitio.width(); ++x) {
+          const QRgb a = enSitio.pixel(x, y), b = compuesta.pixel(x, y);
+          peor = std::max({peor, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                           std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    return peor;
+  }();
+  return holgura;
+}
+
 // Largest difference of any channel, and the pixels that differ by more than the rounding of
-// compositing a picture instead of drawing in place.
+// compositing a picture instead of drawing in place (and, where glyph edges are blended with a
+// gamma, by more than that blending moves them).
 struct TDiferencia {
   int Maxima = 0;
   int Distintos = 0;
@@ -106,6 +142,7 @@ struct TDiferencia {
 TDiferencia Compara(const QImage& a, const QImage& b)
 {
   TDiferencia d;
+  const int umbral = std::max(2, HolguraTexto() + 2);
   for (int y = 0; y < a.height(); ++y) {
     const QRgb* fa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const QRgb* fb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
@@ -113,7 +150,7 @@ TDiferencia Compara(const QImage& a, const QImage& b)
       const int m = std::max({std::abs(qRed(fa[x]) - qRed(fb[x])), std::abs(qGreen(fa[x]) - qGreen(fb[x])),
                               std::abs(qBlue(fa[x]) - qBlue(fb[x])), std::abs(qAlpha(fa[x]) - qAlpha(fb[x]))});
       d.Maxima = std::max(d.Maxima, m);
-      if (m > 2) {
+      if (m > umbral) {
         if (d.Distintos == 0)
           d.Primero = QPoint(x, y);
         ++d.Distintos;
@@ -143,6 +180,8 @@ private slots:
   {
     RegistraFuentes();
     SustituyeFuentes();
+    if (HolguraTexto() > 2)
+      qInfo("Glyph edges are gamma-blended here: cached captions may differ by up to %d levels", HolguraTexto());
   }
 
   void igualQueDirecto_data()
