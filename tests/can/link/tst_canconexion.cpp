@@ -109,6 +109,19 @@ private:
     std::thread FHilo;
 };
 
+// Whether a datagram from 127.0.0.2 arrives with that sender: some socket layers (Wine's) report
+// every loopback sender as 127.0.0.1, and a stranger there cannot be told from the controller.
+bool RemitenteDeBucleVisible()
+{
+    QUdpSocket receptor, emisor;
+    if (!receptor.bind(QHostAddress::LocalHost, 0) || !emisor.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+        return false;
+    emisor.writeDatagram(QByteArray("?"), QHostAddress::LocalHost, receptor.localPort());
+    if (!receptor.waitForReadyRead(2000))
+        return false;
+    return receptor.receiveDatagram().senderAddress() == QHostAddress(QStringLiteral("127.0.0.2"));
+}
+
 QNetworkDatagram Desde(const QString &remitente, const QByteArray &datos)
 {
     QNetworkDatagram d(datos);
@@ -327,7 +340,10 @@ private slots:
         QCOMPARE_LE(pasos[pasos.size() / 2], 1100);
         QCOMPARE_LE(pasos.last(), 1500);
         QCOMPARE_LE(hueco, 500);
-        QCOMPARE(b.Con.Can()->Count(), 0);
+        if (RemitenteDeBucleVisible())
+            QCOMPARE(b.Con.Can()->Count(), 0);
+        else
+            qInfo("This system reports 127.0.0.1 for loopback senders: the stranger's frames are not told apart");
         b.Pasarela.Anuncia(TModuloFalso{3, 22, 0, {}, {}});
         QVERIFY(b.EsperaModulos(1));
     }

@@ -103,27 +103,31 @@ QImage Directo(TPanelVista& v, qreal dpr = 1)
 int HolguraTexto()
 {
   static const int holgura = [] {
-    const QColor placa(0x43, 0x4C, 0x55);
+    // Captions are written on the plate and over lit lamps and displays.
+    const QList<QColor> colores = {QColor(0x43, 0x4C, 0x55), QColor(Qt::white), QColor(Qt::black), QColor(0, 0xFF, 0),
+                                   QColor(0xFF, 0xB0, 0x00), QColor(0xFF, 0, 0)};
     int peor = 0;
-    for (const QColor& tinta : {QColor(Qt::white), QColor(0xFF, 0xB0, 0x00), QColor(Qt::black), QColor(0xFF, 0, 0)}) {
-      QImage enSitio(160, 40, QImage::Format_ARGB32_Premultiplied);
-      enSitio.fill(placa);
-      QImage aparte(enSitio.size(), QImage::Format_ARGB32_Premultiplied);
-      aparte.fill(Qt::transparent);
-      for (QImage* img : {&enSitio, &aparte}) {
-        QPainter g(img);
-        g.setRenderHint(QPainter::Antialiasing);
-        EscribeTexto(g, QStringLiteral("HDG 128 AP"), tinta, 4, 4, 150, 30, 11, false, 1, 255);
-      }
-      QImage compuesta(enSitio.size(), QImage::Format_ARGB32_Premultiplied);
-      compuesta.fill(placa);
-      QPainter(&compuesta).drawImage(0, 0, aparte);
-      for (int y = 0; y < enSitio.height(); ++y)
-        for (int x = 0; x < enSitio.width(); ++x) {
-          const QRgb a = enSitio.pixel(x, y), b = compuesta.pixel(x, y);
-          peor = std::max({peor, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                           std::abs(qBlue(a) - qBlue(b))});
+    for (const QColor& placa : colores) {
+      for (const QColor& tinta : colores) {
+        QImage enSitio(160, 40, QImage::Format_ARGB32_Premultiplied);
+        enSitio.fill(placa);
+        QImage aparte(enSitio.size(), QImage::Format_ARGB32_Premultiplied);
+        aparte.fill(Qt::transparent);
+        for (QImage* img : {&enSitio, &aparte}) {
+          QPainter g(img);
+          g.setRenderHint(QPainter::Antialiasing);
+          EscribeTexto(g, QStringLiteral("HDG 128 AP"), tinta, 4, 4, 150, 30, 11, false, 1, 255);
         }
+        QImage compuesta(enSitio.size(), QImage::Format_ARGB32_Premultiplied);
+        compuesta.fill(placa);
+        QPainter(&compuesta).drawImage(0, 0, aparte);
+        for (int y = 0; y < enSitio.height(); ++y)
+          for (int x = 0; x < enSitio.width(); ++x) {
+            const QRgb a = enSitio.pixel(x, y), b = compuesta.pixel(x, y);
+            peor = std::max({peor, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))});
+          }
+      }
     }
     return peor;
   }();
@@ -160,9 +164,23 @@ TDiferencia Compara(const QImage& a, const QImage& b)
   return d;
 }
 
+// With QIVO_VOLCADO naming a folder, the two pictures of a failed comparison are left there.
+void Vuelca(const QImage& a, const QImage& b)
+{
+  const QString dir = qEnvironmentVariable("QIVO_VOLCADO");
+  if (dir.isEmpty())
+    return;
+  static int n = 0;
+  ++n;
+  a.save(QStringLiteral("%1/%2-a.png").arg(dir).arg(n));
+  b.save(QStringLiteral("%1/%2-b.png").arg(dir).arg(n));
+}
+
 #define COMPARA_IMAGENES(a, b)                                                                                  \
   do {                                                                                                          \
     const TDiferencia d_ = Compara(a, b);                                                                      \
+    if (d_.Distintos)                                                                                           \
+      Vuelca(a, b);                                                                                             \
     QVERIFY2(d_.Distintos == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3; largest %4")  \
                                               .arg(d_.Distintos)                                               \
                                               .arg(d_.Primero.x())                                              \
@@ -276,7 +294,10 @@ private slots:
                p.Nombre);
       QVERIFY2(zona.boundingRect().width() < v.width() / 2, p.Nombre);
       PintaZona(v, pantalla, zona);
-      const TDiferencia d = Compara(pantalla, Directo(v));
+      const QImage directo = Directo(v);
+      const TDiferencia d = Compara(pantalla, directo);
+      if (d.Distintos)
+        Vuelca(pantalla, directo);
       QVERIFY2(d.Distintos == 0, qPrintable(QStringLiteral("%1: %2 pixels differ at %3,%4")
                                               .arg(QLatin1String(p.Nombre))
                                               .arg(d.Distintos)

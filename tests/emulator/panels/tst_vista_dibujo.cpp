@@ -63,7 +63,11 @@ class TstVistaDibujo : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { SustituyeFuentes(); }
+  void initTestCase()
+  {
+    RegistraFuentes();
+    SustituyeFuentes();
+  }
 
   void ajuste_data()
   {
