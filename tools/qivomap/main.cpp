@@ -1,4 +1,5 @@
 // qivomap: the script map checks from a terminal (see uQivomap.h).
+#include "uQivoConsola.h"
 #include "uQivoIdioma.h"
 #include "uQivomap.h"
 
@@ -9,8 +10,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivomap"));
     InstalaTraducciones(app);
-    static QTextStream salida(stdout);
-    static QTextStream errores(stderr);
+    // Gathered and written at the end, so that a Windows console gets the text as Unicode.
+    static QString textoSalida, textoErrores;
+    static QTextStream salida(&textoSalida);
+    static QTextStream errores(&textoErrores);
     QStringList args = ArgumentosPrograma();
     args.removeFirst();
     // Deliberately never freed (see NuevoMapa); held here, it is still reachable at exit.
@@ -18,5 +21,7 @@ int main(int argc, char* argv[]) {
     const int r = qivomap->Ejecuta(args);
     salida.flush();
     errores.flush();
+    EscribeConsola(stdout, textoSalida);
+    EscribeConsola(stderr, textoErrores);
     return r;
 }
