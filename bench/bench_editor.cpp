@@ -81,11 +81,12 @@ void BM_LlenaPropsPanel(benchmark::State& state)
 }
 BENCHMARK(BM_LlenaPropsPanel)->Unit(benchmark::kMicrosecond);
 
-// What the view repaints after a command: the region it asked for, drawn from its pictures.
+// What the view repaints after a command: the region it asks for, drawn from its pictures.
 void Repinta(TFormEditor& f, QImage& lienzo)
 {
+    const QRegion zona = f.Vista->Cambios();
     QPainter g(&lienzo);
-    f.Vista->Dibuja(g);
+    f.Vista->Dibuja(g, zona);
 }
 
 // A command on the 500 parts, timed with its undo, its redo or the repaint after it (state.range(0):
@@ -149,6 +150,26 @@ void BM_Distribuye500(benchmark::State& state)
     Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Distribuye(true); });
 }
 BENCHMARK(BM_Distribuye500)->Apply(ConCuatro);
+
+// A row of twelve parts of the 500: what a person arranges at a time.
+void SeleccionaDoce(TFormEditor& f)
+{
+    QList<qint32> sel;
+    for (qint32 i = 0; i < 12; ++i) sel << 100 + i;
+    f.Vista->PonSeleccion(sel);
+}
+
+void BM_AlineaDoce(benchmark::State& state)
+{
+    Mide(state, SeleccionaDoce, [](TFormEditor& f) { f.Alinea(arArriba); });
+}
+BENCHMARK(BM_AlineaDoce)->Apply(ConCuatro);
+
+void BM_DistribuyeDoce(benchmark::State& state)
+{
+    Mide(state, SeleccionaDoce, [](TFormEditor& f) { f.Distribuye(true); });
+}
+BENCHMARK(BM_DistribuyeDoce)->Apply(ConCuatro);
 
 void BM_Pega200(benchmark::State& state)
 {

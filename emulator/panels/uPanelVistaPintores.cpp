@@ -277,7 +277,11 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
     const QColor punto(0xFF, 0xFF, 0xFF, 40);
     const qint32 A = FPanel->Ancho(), B = FPanel->Alto();
     // Only the dots of the zone being repainted, starting on the grid's own steps.
-    const qint32 paso = 2 * r;
+    // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of fills):
+    // every second one is left out, as often as needed.
+    qint32 paso = 2 * r;
+    while (paso * FEsc < 6 && paso < (1 << 20))
+      paso *= 2;
     qint32 x0 = 0, y0 = 0, x1 = A, y1 = B;
     if (zona) {
       x0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->left() / paso)) * paso);
