@@ -299,20 +299,23 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
     g.drawRects(puntos.constData(), static_cast<int>(puntos.size()));
   }
   g.setBrush(Qt::NoBrush);
-  // Each part's frame, a pixel wide, as its four sides filled: plain rectangles go straight to
-  // the rasterizer, where a stroked outline costs eight times as much.
-  const QColor marco(0xFF, 0xFF, 0xFF, 50);
-  const double p = 1 / FEsc, m = p / 2;
+  // Each part's frame, a pixel wide: all of them in one call, as hairlines, which go through the
+  // fast line drawer.
+  const double p = 1 / FEsc;
+  QList<QRectF> marcos;
+  marcos.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
   for (const auto& e : FPanel->Elems) {
     const double X = e->X(), Y = e->Y(), W = e->W(), H = e->H();
     if (zona && !zona->intersects(QRectF(X - p, Y - p, W + 2 * p, H + 2 * p)))
       continue;
-    g.fillRect(QRectF(X - m, Y - m, W + p, p), marco);
-    if (H > p) {
-      g.fillRect(QRectF(X - m, Y + H - m, W + p, p), marco);
-      g.fillRect(QRectF(X - m, Y + m, p, H - p), marco);
-      g.fillRect(QRectF(X + W - m, Y + m, p, H - p), marco);
-    }
+    marcos.append(QRectF(X, Y, W, H));
   }
+  g.save();
+  g.setRenderHint(QPainter::Antialiasing, false);
+  QPen marco(QColor(0xFF, 0xFF, 0xFF, 50), 1);
+  marco.setCosmetic(true);
+  g.setPen(marco);
+  g.drawRects(marcos.constData(), static_cast<int>(marcos.size()));
+  g.restore();
   DibujaSeleccion(g);
 }

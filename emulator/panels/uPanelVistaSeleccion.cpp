@@ -92,13 +92,25 @@ void TPanelVista::DibujaSeleccion(QPainter& g)
   if (!FPanel)
     return;
   g.setBrush(Qt::NoBrush);
-  g.setPen(QPen(clSeleccion, 2 / FEsc, Qt::DashLine));
+  // Two pixels wide as two one-pixel dashed lines side by side: hairlines go through the fast
+  // line drawer, where a wide dashed stroke is outlined dash by dash (a few milliseconds for a
+  // few hundred selected parts).
+  g.save();
+  g.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(clSeleccion, 1);
+  pen.setCosmetic(true);
+  pen.setDashPattern({8, 4});
+  g.setPen(pen);
+  const double px = 1 / FEsc;
   for (qint32 i : FSeleccion) {
     if (i < 0 || i >= static_cast<qint32>(FPanel->Elems.size()))
       continue;
     const TPanelElem& s = *FPanel->Elems[static_cast<size_t>(i)];
-    g.drawRect(QRectF(s.X() - 2, s.Y() - 2, s.W() + 4, s.H() + 4));
+    const QRectF r(s.X() - 2, s.Y() - 2, s.W() + 4, s.H() + 4);
+    g.drawRect(r.adjusted(-px / 2, -px / 2, px / 2, px / 2));
+    g.drawRect(r.adjusted(px / 2, px / 2, -px / 2, -px / 2));
   }
+  g.restore();
   // The resize handle belongs to a part selected alone.
   if (FSeleccion.size() == 1)
     if (const TPanelElem* s = Seleccionado()) {
