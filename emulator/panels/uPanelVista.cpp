@@ -245,6 +245,8 @@ void TPanelVista::DibujaDirecto(QPainter& g)
   if (!FPanel)
     return;
   g.save();
+  if (!g.hasClipping())
+    g.setClipRect(rect());
   g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   g.translate(FOx, FOy);
   g.scale(FEsc, FEsc);

@@ -506,6 +506,9 @@ void TPanelVista::DibujaConCache(QPainter& g, const QRegion& zona)
   }
   if (FEditando) {
     g.save();
+    // Hairlines are drawn far faster with a clip than without one (Qt 6.4's raster engine).
+    if (!g.hasClipping())
+      g.setClipRect(zona.boundingRect());
     g.setRenderHints(kHints);
     g.translate(FOx, FOy);
     g.scale(FEsc, FEsc);
