@@ -216,6 +216,9 @@ private:
   void TerminaBanda();
   void MueveGrupo(qint32 Dx, qint32 Dy);
   void DibujaSeleccion(QPainter& g);
+  // Where a part lies, from its picture when the pictures were just brought up to date (reading
+  // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
+  QRect RectVigente(const TPanelElem& e) const;
 
   // Card readers: everything reads as off or -1 without a card or out of range.
   bool Entrada(qint32 n) const;

@@ -155,6 +155,16 @@ bool TPanelVista::ClaveCambiada(qreal dpr) const
          c.Tarjeta != FTarjeta;
 }
 
+QRect TPanelVista::RectVigente(const TPanelElem& e) const
+{
+  if (FUsaCache && FCache->Valida && FCache->Panel == FPanel) {
+    const auto it = FCache->Piezas.constFind(&e);
+    if (it != FCache->Piezas.constEnd() && it->Dibujada)
+      return it->Rect;
+  }
+  return e.Rect();
+}
+
 QRect TPanelVista::CajaEdicion(const QRect& r) const
 {
   // The dashed selection frame 2 units out, its pen and the resize handle of 8 pixels.

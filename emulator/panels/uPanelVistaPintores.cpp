@@ -305,7 +305,8 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
   QList<QRectF> marcos;
   marcos.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
   for (const auto& e : FPanel->Elems) {
-    const double X = e->X(), Y = e->Y(), W = e->W(), H = e->H();
+    const QRect r = RectVigente(*e);
+    const double X = r.x(), Y = r.y(), W = r.width(), H = r.height();
     if (zona && !zona->intersects(QRectF(X - p, Y - p, W + 2 * p, H + 2 * p)))
       continue;
     marcos.append(QRectF(X, Y, W, H));

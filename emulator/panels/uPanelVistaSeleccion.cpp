@@ -105,8 +105,7 @@ void TPanelVista::DibujaSeleccion(QPainter& g)
   for (qint32 i : FSeleccion) {
     if (i < 0 || i >= static_cast<qint32>(FPanel->Elems.size()))
       continue;
-    const TPanelElem& s = *FPanel->Elems[static_cast<size_t>(i)];
-    const QRectF r(s.X() - 2, s.Y() - 2, s.W() + 4, s.H() + 4);
+    const QRectF r = QRectF(RectVigente(*FPanel->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
     g.drawRect(r.adjusted(-px / 2, -px / 2, px / 2, px / 2));
     g.drawRect(r.adjusted(px / 2, px / 2, -px / 2, -px / 2));
   }
