@@ -58,6 +58,21 @@ bool SoloPosicion(const QStringList& a, const QStringList& b)
   return true;
 }
 
+// What a part's picture depends on besides where it lies: its kind, size and attributes but x and
+// y. Two parts with the same text draw the same picture, moved.
+QString ClaveGemela(const QString& tipo, const QRect& r, const QStringList& attr)
+{
+  QString k = tipo;
+  k += QLatin1Char('\x1f') + QString::number(r.width()) + QLatin1Char('x') + QString::number(r.height());
+  for (const QString& a : attr) {
+    const QStringView n = QStringView(a).left(a.indexOf(QLatin1Char('=')));
+    if (n.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0 || n.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
+      continue;
+    k += QLatin1Char('\x1e') + a;
+  }
+  return k;
+}
+
 // Past this many changed rectangles one repaint of everything is cheaper than their union.
 constexpr int kMaxZonas = 160;
 
@@ -294,6 +309,32 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     vivas.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
     for (const auto& e : FPanel->Elems)
       vivas.insert(e.get(), true);
+    // New parts that look exactly like a drawn one (pasted, duplicated, or every part again after
+    // an undo rebuilt the panel) take its picture instead of being drawn: parts on their way
+    // out count too.
+    struct TGemela {
+      QImage Imagen;
+      QRect CajaOrigen;
+      QPoint Origen;
+      std::vector<TLecturaVista> Lecturas;
+      const TPanelElem* Elem;
+    };
+    QHash<QString, TGemela> gemelas;
+    const bool hayNuevas = std::any_of(FPanel->Elems.begin(), FPanel->Elems.end(),
+                                       [&k](const auto& e) {
+                                         const auto it = k.Piezas.constFind(e.get());
+                                         return it == k.Piezas.cend() || !it->Dibujada;
+                                       });
+    if (hayNuevas) {
+      for (auto it = k.Piezas.cbegin(); it != k.Piezas.cend(); ++it) {
+        const TPiezaVista& p = *it;
+        if (!p.Dibujada || p.Imagen.isNull() || !dentro.contains(p.CajaOrigen) ||
+            !std::all_of(p.Lecturas.begin(), p.Lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); }))
+          continue;
+        gemelas.insert(ClaveGemela(p.Tipo, p.Rect, p.Attr),
+                       TGemela{p.Imagen, p.CajaOrigen, p.Origen, p.Lecturas, it.key()});
+      }
+    }
     for (auto it = k.Piezas.begin(); it != k.Piezas.end();) {
       if (vivas.contains(it.key())) {
         ++it;
@@ -309,7 +350,41 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     for (const auto& e : FPanel->Elems) {
       TPiezaVista& p = k.Piezas[e.get()];
       if (!p.Dibujada) {
-        PintaPieza(*e, p, dpr);
+        const QRect r = e->Rect();
+        const auto g = gemelas.isEmpty() ? gemelas.cend() : gemelas.constFind(ClaveGemela(e->Tipo, r, e->Attr.Entradas()));
+        const double f = FEsc * dpr;
+        const QRect caja = g == gemelas.cend()
+                             ? QRect()
+                             : g->CajaOrigen.translated(qRound((r.x() - g->Origen.x()) * f), qRound((r.y() - g->Origen.y()) * f));
+        // What the twin read of its own part (pressed, guard, turns) is read again of this one.
+        std::vector<TLecturaVista> lecturas;
+        if (g != gemelas.cend() && dentro.contains(caja)) {
+          lecturas = g->Lecturas;
+          const QString suya = Clave(g->Elem, QString()), mia = Clave(e.get(), QString());
+          for (TLecturaVista& l : lecturas) {
+            if (l.Elem == g->Elem)
+              l.Elem = e.get();
+            if (l.Que == TLecturaVista::Pasos && l.Clave.startsWith(suya))
+              l.Clave = mia + l.Clave.mid(suya.size());
+          }
+        }
+        if (g != gemelas.cend() && dentro.contains(caja) &&
+            std::all_of(lecturas.begin(), lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); })) {
+          k.Bytes -= BytesDe(p.Imagen);
+          p.Tipo = e->Tipo;
+          p.Attr = e->Attr.Entradas();
+          p.Rect = r;
+          p.Lecturas = std::move(lecturas);
+          p.Dibujada = true;
+          p.Uso = ++k.Reloj;
+          p.Imagen = g->Imagen;
+          p.Caja = caja;
+          p.Origen = g->Origen;
+          p.CajaOrigen = g->CajaOrigen;
+          k.Bytes += BytesDe(p.Imagen);
+        } else {
+          PintaPieza(*e, p, dpr);
+        }
         marca(sucio, p.Caja);
         if (FEditando)
           marca(sucio, CajaEdicion(p.Rect));

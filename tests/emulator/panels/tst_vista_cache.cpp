@@ -320,6 +320,53 @@ private slots:
     COMPARA_IMAGENES(pantalla, Directo(v));
   }
 
+  // Parts that look exactly like drawn ones (pasted, duplicated, the whole panel again after an
+  // undo) take their pictures; what a picture read of its own part is read of the new one.
+  void piezasGemelas()
+  {
+    const QString xml = QStringLiteral(
+      R"(<panel width="600" height="300">
+  <lamp x="40" y="50" w="30" h="30" output="1" label="GEN"/>
+  <button x="120" y="40" w="50" h="36" input="5" led="6" label="AP"/>
+  <button x="200" y="40" w="50" h="36" input="7" guard="yes" label="DISC"/>
+  <encoder x="300" y="40" w="56" h="56" input="14" type="2" label="HDG"/>
+</panel>)");
+    TPanelDef panel;
+    panel.DeTextoXml(xml);
+    TTarjetaEmu tarjeta(4, 1, 1, -1);
+    tarjeta.Salidas[1] = 1;
+    TPanelVista v;
+    v.resize(616, 316);
+    v.PonTarjeta(&tarjeta);
+    v.PonPanel(&panel);
+    QImage pantalla = Pinta(v);
+    // The encoder turned and the guard lifted on the originals: their copies must not show it.
+    const QPoint tapa(static_cast<int>(v.Ox() + 225 * v.Esc()), static_cast<int>(v.Oy() + 58 * v.Esc()));
+    QTest::mouseClick(&v, Qt::LeftButton, {}, tapa);
+    const QPoint mando(static_cast<int>(v.Ox() + 345 * v.Esc()), static_cast<int>(v.Oy() + 68 * v.Esc()));
+    QTest::mouseClick(&v, Qt::LeftButton, {}, mando);
+    PintaZona(v, pantalla, v.Cambios());
+    COMPARA_IMAGENES(pantalla, Directo(v));
+    const qsizetype n = static_cast<qsizetype>(panel.Elems.size());
+    for (qsizetype i = 0; i < n; ++i) {
+      auto copia = panel.Elems[static_cast<size_t>(i)]->Copia();
+      copia->PonI(QStringLiteral("y"), copia->Y() + 150);
+      panel.Elems.push_back(std::move(copia));
+    }
+    PintaZona(v, pantalla, v.Cambios());
+    COMPARA_IMAGENES(pantalla, Directo(v));
+    // Card state changes reach copies and originals alike.
+    tarjeta.Salidas[1] = 0;
+    tarjeta.Salidas[6] = 1;
+    PintaZona(v, pantalla, v.Cambios());
+    COMPARA_IMAGENES(pantalla, Directo(v));
+    // The panel rebuilt from its text, as an undo does: every part new, every picture reused.
+    const QString texto = panel.TextoXml();
+    panel.DeTextoXml(texto);
+    PintaZona(v, pantalla, v.Cambios());
+    COMPARA_IMAGENES(pantalla, Directo(v));
+  }
+
   // A part dragged in edit mode repaints where it was and where it is, frames included; a part
   // moved over a later text takes the text out of the background.
   void arrastreEnEdicion()
