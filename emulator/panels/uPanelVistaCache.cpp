@@ -73,6 +73,13 @@ QString ClaveGemela(const QString& tipo, const QRect& r, const QStringList& attr
   return k;
 }
 
+// Where a picture drawn for a part at `origen` (lying at `cajaOrigen`, device pixels) lies for the
+// same part at `a`, to the nearest device pixel; f is device pixels per panel unit.
+QRect CajaMovida(const QRect& cajaOrigen, const QPoint& origen, const QPoint& a, double f)
+{
+  return cajaOrigen.translated(qRound((a.x() - origen.x()) * f), qRound((a.y() - origen.y()) * f));
+}
+
 // Past this many changed rectangles one repaint of everything is cheaper than their union.
 constexpr int kMaxZonas = 160;
 
@@ -270,9 +277,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
           SoloPosicion(p.Attr, e->Attr.Entradas()) && dentro.contains(p.CajaOrigen)) {
         // Only moved: the picture moves with it, to the nearest device pixel, as long as none
         // of it was cut off by the control's edges when drawn or now.
-        const double f = FEsc * dpr;
-        const QRect caja =
-          p.CajaOrigen.translated(qRound((r.x() - p.Origen.x()) * f), qRound((r.y() - p.Origen.y()) * f));
+        const QRect caja = CajaMovida(p.CajaOrigen, p.Origen, r.topLeft(), FEsc * dpr);
         if (dentro.contains(caja)) {
           marcaPieza(p);
           p.Caja = caja;
@@ -335,6 +340,39 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
                        TGemela{p.Imagen, p.CajaOrigen, p.Origen, p.Lecturas, it.key()});
       }
     }
+    // The twin's picture for part e at r, if it falls wholly inside the control and what the twin
+    // read (of its own part: pressed, guard, turns, read again of e) still holds.
+    auto tomaGemela = [&](const TPanelElem* e, const QRect& r, TPiezaVista& p) {
+      const auto g = gemelas.isEmpty() ? gemelas.cend() : gemelas.constFind(ClaveGemela(e->Tipo, r, e->Attr.Entradas()));
+      if (g == gemelas.cend())
+        return false;
+      const QRect caja = CajaMovida(g->CajaOrigen, g->Origen, r.topLeft(), FEsc * dpr);
+      if (!dentro.contains(caja))
+        return false;
+      std::vector<TLecturaVista> lecturas = g->Lecturas;
+      const QString suya = Clave(g->Elem, QString()), mia = Clave(e, QString());
+      for (TLecturaVista& l : lecturas) {
+        if (l.Elem == g->Elem)
+          l.Elem = e;
+        if (l.Que == TLecturaVista::Pasos && l.Clave.startsWith(suya))
+          l.Clave = mia + l.Clave.mid(suya.size());
+      }
+      if (!std::all_of(lecturas.begin(), lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); }))
+        return false;
+      k.Bytes -= BytesDe(p.Imagen);
+      p.Tipo = e->Tipo;
+      p.Attr = e->Attr.Entradas();
+      p.Rect = r;
+      p.Lecturas = std::move(lecturas);
+      p.Dibujada = true;
+      p.Uso = ++k.Reloj;
+      p.Imagen = g->Imagen;
+      p.Caja = caja;
+      p.Origen = g->Origen;
+      p.CajaOrigen = g->CajaOrigen;
+      k.Bytes += BytesDe(p.Imagen);
+      return true;
+    };
     for (auto it = k.Piezas.begin(); it != k.Piezas.end();) {
       if (vivas.contains(it.key())) {
         ++it;
@@ -350,41 +388,8 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     for (const auto& e : FPanel->Elems) {
       TPiezaVista& p = k.Piezas[e.get()];
       if (!p.Dibujada) {
-        const QRect r = e->Rect();
-        const auto g = gemelas.isEmpty() ? gemelas.cend() : gemelas.constFind(ClaveGemela(e->Tipo, r, e->Attr.Entradas()));
-        const double f = FEsc * dpr;
-        const QRect caja = g == gemelas.cend()
-                             ? QRect()
-                             : g->CajaOrigen.translated(qRound((r.x() - g->Origen.x()) * f), qRound((r.y() - g->Origen.y()) * f));
-        // What the twin read of its own part (pressed, guard, turns) is read again of this one.
-        std::vector<TLecturaVista> lecturas;
-        if (g != gemelas.cend() && dentro.contains(caja)) {
-          lecturas = g->Lecturas;
-          const QString suya = Clave(g->Elem, QString()), mia = Clave(e.get(), QString());
-          for (TLecturaVista& l : lecturas) {
-            if (l.Elem == g->Elem)
-              l.Elem = e.get();
-            if (l.Que == TLecturaVista::Pasos && l.Clave.startsWith(suya))
-              l.Clave = mia + l.Clave.mid(suya.size());
-          }
-        }
-        if (g != gemelas.cend() && dentro.contains(caja) &&
-            std::all_of(lecturas.begin(), lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); })) {
-          k.Bytes -= BytesDe(p.Imagen);
-          p.Tipo = e->Tipo;
-          p.Attr = e->Attr.Entradas();
-          p.Rect = r;
-          p.Lecturas = std::move(lecturas);
-          p.Dibujada = true;
-          p.Uso = ++k.Reloj;
-          p.Imagen = g->Imagen;
-          p.Caja = caja;
-          p.Origen = g->Origen;
-          p.CajaOrigen = g->CajaOrigen;
-          k.Bytes += BytesDe(p.Imagen);
-        } else {
+        if (!tomaGemela(e.get(), e->Rect(), p))
           PintaPieza(*e, p, dpr);
-        }
         marca(sucio, p.Caja);
         if (FEditando)
           marca(sucio, CajaEdicion(p.Rect));

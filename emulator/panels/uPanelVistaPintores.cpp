@@ -277,7 +277,7 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
     const QColor punto(0xFF, 0xFF, 0xFF, 40);
     const qint32 A = FPanel->Ancho(), B = FPanel->Alto();
     // Only the dots of the zone being repainted, starting on the grid's own steps.
-    // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of fills):
+    // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of points):
     // every second one is left out, as often as needed.
     qint32 paso = 2 * r;
     while (paso * FEsc < 6 && paso < (1 << 20))
