@@ -268,12 +268,39 @@ qint32 TPanelElem::H() const { return std::max<qint32>(4, I(QStringLiteral("h"),
 
 QRect TPanelElem::Rect() const
 {
+  // X(), Y(), W() and H() in one pass over the attributes, without copying a value: the view
+  // asks for the rectangles of hundreds of parts at a time. The first entry of each name counts.
+  QStringView v[4];
+  bool hay[4] = {false, false, false, false};
+  for (const QString& e : Attr.Entradas()) {
+    const qsizetype p = e.indexOf(u'=');
+    if (p == 0 || p > 1 || (p < 0 && e.size() != 1))
+      continue;
+    int k;
+    switch (e[0].unicode()) {
+    case u'x': case u'X': k = 0; break;
+    case u'y': case u'Y': k = 1; break;
+    case u'w': case u'W': k = 2; break;
+    case u'h': case u'H': k = 3; break;
+    default: continue;
+    }
+    if (hay[k])
+      continue;
+    hay[k] = true;
+    if (p > 0)
+      v[k] = QStringView(e).mid(p + 1);
+  }
+  auto entero = [](QStringView t, qint32 def) {
+    bool ok = false;
+    const qint32 n = t.trimmed().toInt(&ok, 10);
+    return ok ? n : def;
+  };
   // A hand-edited file may put a part at the very end of the integer range; keep the far edge
   // representable rather than let it wrap.
   constexpr qint64 KMax = std::numeric_limits<qint32>::max();
-  const qint64 x = X(), y = Y();
-  const qint64 w = std::min<qint64>(W(), KMax - x);
-  const qint64 h = std::min<qint64>(H(), KMax - y);
+  const qint64 x = entero(v[0], 0), y = entero(v[1], 0);
+  const qint64 w = std::min<qint64>(std::max<qint32>(4, entero(v[2], 40)), KMax - x);
+  const qint64 h = std::min<qint64>(std::max<qint32>(4, entero(v[3], 30)), KMax - y);
   return QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
 }
 

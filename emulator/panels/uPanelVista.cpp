@@ -48,6 +48,28 @@ void TPanelVista::PonPanel(TPanelDef* p)
   update();
 }
 
+void TPanelVista::RehacePanel(const std::function<void()>& Cambio)
+{
+  TPanelDef* const p = FPanel;
+  // The pictures only compare the old parts' addresses, never reach them: they may be freed.
+  std::unique_ptr<TCacheVista> dibujos = std::move(FCache);
+  struct TDevuelve {
+    TPanelVista* V;
+    TPanelDef* P;
+    std::unique_ptr<TCacheVista>& D;
+    ~TDevuelve()
+    {
+      V->PonPanel(P);
+      const qint64 limite = V->FCache->Limite;
+      V->FCache = std::move(D);
+      V->FCache->Limite = limite;
+      V->Recorta();
+    }
+  } devuelve{this, p, dibujos};
+  PonPanel(nullptr);
+  Cambio();
+}
+
 void TPanelVista::PonTarjeta(TTarjetaEmu* t)
 {
   FTarjeta = t;
@@ -61,7 +83,7 @@ void TPanelVista::PonEditando(bool b)
   FEditando = b;
   FSel = -1;
   FSeleccion.clear();
-  OlvidaCache();
+  // The pictures know whether they were drawn for editing: switching on again keeps them.
   update();
 }
 

@@ -51,6 +51,11 @@ public:
   // Forgets everything tied to the previous panel (held part, selection, lifted guards, turn
   // counts, pictures), fits and repaints. Sends no notification.
   void PonPanel(TPanelDef* p);
+  // Cambio rebuilds the shown panel in place (an undo or redo, parts deleted): the view lets go
+  // of it while Cambio runs, exactly as PonPanel(nullptr) then PonPanel(panel), but keeps the
+  // part pictures. Each is checked against the new parts as after any change, and a new part
+  // that looks exactly like an old one takes its picture, so a 500-part panel is not drawn anew.
+  void RehacePanel(const std::function<void()>& Cambio);
   TTarjetaEmu* Tarjeta() const { return FTarjeta; }
   void PonTarjeta(TTarjetaEmu* t);
   bool Editando() const { return FEditando; }
@@ -201,6 +206,9 @@ private:
   bool ClaveCambiada(qreal dpr) const;
   QRegion Sincroniza(qreal dpr);
   void PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr);
+  static void MueveLecturas(std::vector<TLecturaVista>& lecturas, const TPanelElem* de, const TPanelElem* a);
+  // Device pixels of the control covered by a box in panel units (not cut to the control).
+  QRect EnDispositivo(const QRectF& caja, qreal dpr) const;
   void RecomponeFondo(const QRegion& zona, qreal dpr);
   void ColocaEnFondo();
   void Recorta();
@@ -215,7 +223,7 @@ private:
   void MueveBanda(const QPoint& Raton);
   void TerminaBanda();
   void MueveGrupo(qint32 Dx, qint32 Dy);
-  void DibujaSeleccion(QPainter& g);
+  void DibujaSeleccion(QPainter& g, const QRectF* zona = nullptr);
   // Where a part lies, from its picture when the pictures were just brought up to date (reading
   // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
   QRect RectVigente(const TPanelElem& e) const;

@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,13 @@ QRect CajaVisible(const QImage& img)
   return arriba < 0 ? QRect() : QRect(QPoint(izq, arriba), QPoint(der, abajo));
 }
 
+// An attribute "x" or "y" (its name, any case, before the first "=").
+bool EsPosicion(const QString& a)
+{
+  return !a.isEmpty() && (a.size() == 1 || a[1] == QLatin1Char('=')) &&
+         (a[0] == QLatin1Char('x') || a[0] == QLatin1Char('X') || a[0] == QLatin1Char('y') || a[0] == QLatin1Char('Y'));
+}
+
 // The same attributes but for "x" and "y": the part only moved.
 bool SoloPosicion(const QStringList& a, const QStringList& b)
 {
@@ -50,27 +58,21 @@ bool SoloPosicion(const QStringList& a, const QStringList& b)
   for (qsizetype i = 0; i < a.size(); ++i) {
     if (a[i] == b[i])
       continue;
-    const QStringView n = QStringView(a[i]).left(a[i].indexOf(QLatin1Char('=')));
-    if (n.compare(QStringView(b[i]).left(b[i].indexOf(QLatin1Char('='))), Qt::CaseInsensitive) != 0 ||
-        (n.compare(QLatin1String("x"), Qt::CaseInsensitive) != 0 && n.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0))
+    if (!EsPosicion(a[i]) || !EsPosicion(b[i]) || a[i][0].toLower() != b[i][0].toLower())
       return false;
   }
   return true;
 }
 
-// What a part's picture depends on besides where it lies: its kind, size and attributes but x and
-// y. Two parts with the same text draw the same picture, moved.
-QString ClaveGemela(const QString& tipo, const QRect& r, const QStringList& attr)
+// What a part's picture depends on besides where it lies, as a hash: its kind, size and
+// attributes but x and y. Two parts that only lie elsewhere draw the same picture, moved.
+size_t HuellaGemela(const QString& tipo, const QSize& t, const QStringList& attr)
 {
-  QString k = tipo;
-  k += QLatin1Char('\x1f') + QString::number(r.width()) + QLatin1Char('x') + QString::number(r.height());
-  for (const QString& a : attr) {
-    const QStringView n = QStringView(a).left(a.indexOf(QLatin1Char('=')));
-    if (n.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0 || n.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
-      continue;
-    k += QLatin1Char('\x1e') + a;
-  }
-  return k;
+  size_t h = qHashMulti(0, tipo, t.width(), t.height());
+  for (const QString& a : attr)
+    if (!EsPosicion(a))
+      h = qHashMulti(h, a);
+  return h;
 }
 
 // Where a picture drawn for a part at `origen` (lying at `cajaOrigen`, device pixels) lies for the
@@ -79,6 +81,18 @@ QRect CajaMovida(const QRect& cajaOrigen, const QPoint& origen, const QPoint& a,
 {
   return cajaOrigen.translated(qRound((a.x() - origen.x()) * f), qRound((a.y() - origen.y()) * f));
 }
+
+// The union of rectangles, joined in halves: each union costs in the rectangles of both sides.
+QRegion Union(const QRect* r, size_t n)
+{
+  if (n == 0)
+    return QRegion();
+  if (n == 1)
+    return QRegion(*r);
+  return Union(r, n / 2).united(Union(r + n / 2, n - n / 2));
+}
+
+QRegion Union(const std::vector<QRect>& r) { return Union(r.data(), r.size()); }
 
 // Past this many changed rectangles one repaint of everything is cheaper than their union.
 constexpr int kMaxZonas = 160;
@@ -235,16 +249,17 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
   }
   TCacheVista& k = *FCache;
   // Unions of many rectangles cost; a full rebuild repaints everything anyway.
-  QRegion sucio, fondoSucio;
+  // The rectangles are gathered and joined once at the end, when they are few enough to matter.
+  std::vector<QRect> sucio, fondoSucio;
   int zonas = 0;
-  auto marca = [&todo, &zonas](QRegion& z, const QRect& r) {
+  auto marca = [&todo, &zonas](std::vector<QRect>& z, const QRect& r) {
     if (todo || r.isEmpty())
       return;
     if (++zonas > kMaxZonas) {
       todo = true;
       return;
     }
-    z += r;
+    z.push_back(r);
   };
   // What a part's picture covers, where it was drawn or where it goes.
   auto marcaPieza = [&](const TPiezaVista& p) {
@@ -255,8 +270,22 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       marca(fondoSucio, p.Caja);
   };
   const bool todoAntes = todo;
-  const QRect dentro = QRect(QPoint(0, 0), size() * dpr).adjusted(1, 1, -1, -1);
+  const QRect control(QPoint(0, 0), size() * dpr);
+  const QRect dentro = control.adjusted(1, 1, -1, -1);
+  // A picture that lies wholly inside the control, or wholly outside it, was cut by nothing: it
+  // holds wherever the part only moves to.
+  auto entera = [&](const QRect& caja) { return dentro.contains(caja) || !caja.intersects(control); };
   bool estructura = k.Orden.size() != FPanel->Elems.size();
+  // The parts in the panel now, gathered when first asked for.
+  QSet<const TPanelElem*> vivas;
+  auto viva = [&](const TPanelElem* x) {
+    if (vivas.isEmpty()) {
+      vivas.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
+      for (const auto& e : FPanel->Elems)
+        vivas.insert(e.get());
+    }
+    return vivas.contains(x);
+  };
 
   for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
     const TPanelElem* e = FPanel->Elems[i].get();
@@ -265,26 +294,52 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     auto it = k.Piezas.find(e);
     if (it == k.Piezas.end()) {
       estructura = true;
-      k.Piezas.insert(e, TPiezaVista());
-      continue;
+      // A new part where a part now gone stood in the list (the panel rebuilt from its text by an
+      // undo or redo) takes over that part's picture and reads, checked below as after any change:
+      // mostly the same part again, in the same place.
+      const TPanelElem* viejo = i < k.Orden.size() ? k.Orden[i] : nullptr;
+      const auto v = viejo ? k.Piezas.find(viejo) : k.Piezas.end();
+      if (v == k.Piezas.end() || viva(viejo)) {
+        k.Piezas.insert(e, TPiezaVista());
+        continue;
+      }
+      TPiezaVista heredada = std::move(*v);
+      k.Piezas.erase(v);
+      MueveLecturas(heredada.Lecturas, viejo, e);
+      it = k.Piezas.insert(e, std::move(heredada));
     }
     TPiezaVista& p = *it;
     if (!p.Dibujada)
       continue;
     if (p.Tipo != e->Tipo || p.Attr != e->Attr.Entradas()) {
       const QRect r = e->Rect();
-      if (!p.Imagen.isNull() && p.Tipo == e->Tipo && r.size() == p.Rect.size() &&
-          SoloPosicion(p.Attr, e->Attr.Entradas()) && dentro.contains(p.CajaOrigen)) {
+      const bool soloMovida = p.Tipo == e->Tipo && r.size() == p.Rect.size() && SoloPosicion(p.Attr, e->Attr.Entradas());
+      if (soloMovida && !p.Imagen.isNull() && dentro.contains(p.CajaOrigen)) {
         // Only moved: the picture moves with it, to the nearest device pixel, as long as none
         // of it was cut off by the control's edges when drawn or now.
         const QRect caja = CajaMovida(p.CajaOrigen, p.Origen, r.topLeft(), FEsc * dpr);
-        if (dentro.contains(caja)) {
+        if (entera(caja)) {
           marcaPieza(p);
           p.Caja = caja;
           p.Rect = r;
           p.Attr = e->Attr.Entradas();
           marcaPieza(p);
           estructura = true;
+          continue;
+        }
+      }
+      if (soloMovida && p.Fuera) {
+        // Drawn nowhere, for it lay outside the control, and moved to where it still does (a
+        // large panel arranged in a small view): nothing to draw, only its frame to follow.
+        const QRectF alcance = p.Alcance.translated(r.topLeft() - p.Rect.topLeft());
+        if (!EnDispositivo(alcance, dpr).intersects(control)) {
+          if (FEditando)
+            marca(sucio, CajaEdicion(p.Rect));
+          p.Rect = r;
+          p.Attr = e->Attr.Entradas();
+          p.Alcance = alcance;
+          if (FEditando)
+            marca(sucio, CajaEdicion(p.Rect));
           continue;
         }
       }
@@ -309,87 +364,72 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
   }
 
   if (estructura) {
-    // Parts no longer in the panel leave their place to what lies under them.
-    QHash<const TPanelElem*, bool> vivas;
-    vivas.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
-    for (const auto& e : FPanel->Elems)
-      vivas.insert(e.get(), true);
-    // New parts that look exactly like a drawn one (pasted, duplicated, or every part again after
-    // an undo rebuilt the panel) take its picture instead of being drawn: parts on their way
-    // out count too.
-    struct TGemela {
-      QImage Imagen;
-      QRect CajaOrigen;
-      QPoint Origen;
-      std::vector<TLecturaVista> Lecturas;
-      const TPanelElem* Elem;
+    // New parts that look exactly like a drawn one (pasted, duplicated, every part again after an
+    // undo rebuilt the panel, a row of equal switches) take its picture instead of being drawn:
+    // parts on their way out count too, so they leave only after the new ones are done.
+    QMultiHash<size_t, const TPanelElem*> gemelas;
+    auto esGemela = [&](const TPiezaVista& p) {
+      return p.Dibujada && !p.Imagen.isNull() && dentro.contains(p.CajaOrigen) &&
+             std::all_of(p.Lecturas.begin(), p.Lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); });
     };
-    QHash<QString, TGemela> gemelas;
     const bool hayNuevas = std::any_of(FPanel->Elems.begin(), FPanel->Elems.end(),
                                        [&k](const auto& e) {
                                          const auto it = k.Piezas.constFind(e.get());
                                          return it == k.Piezas.cend() || !it->Dibujada;
                                        });
-    if (hayNuevas) {
-      for (auto it = k.Piezas.cbegin(); it != k.Piezas.cend(); ++it) {
-        const TPiezaVista& p = *it;
-        if (!p.Dibujada || p.Imagen.isNull() || !dentro.contains(p.CajaOrigen) ||
-            !std::all_of(p.Lecturas.begin(), p.Lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); }))
-          continue;
-        gemelas.insert(ClaveGemela(p.Tipo, p.Rect, p.Attr),
-                       TGemela{p.Imagen, p.CajaOrigen, p.Origen, p.Lecturas, it.key()});
-      }
-    }
-    // The twin's picture for part e at r, if it falls wholly inside the control and what the twin
-    // read (of its own part: pressed, guard, turns, read again of e) still holds.
+    if (hayNuevas)
+      for (auto it = k.Piezas.cbegin(); it != k.Piezas.cend(); ++it)
+        if (esGemela(*it))
+          gemelas.insert(it->Huella, it.key());
+    // The twin's picture for part e at r, if it is cut by nothing there and what the twin read
+    // (of its own part: pressed, guard, turns, read again of e) still holds.
     auto tomaGemela = [&](const TPanelElem* e, const QRect& r, TPiezaVista& p) {
-      const auto g = gemelas.isEmpty() ? gemelas.cend() : gemelas.constFind(ClaveGemela(e->Tipo, r, e->Attr.Entradas()));
-      if (g == gemelas.cend())
+      if (gemelas.isEmpty())
         return false;
-      const QRect caja = CajaMovida(g->CajaOrigen, g->Origen, r.topLeft(), FEsc * dpr);
-      if (!dentro.contains(caja))
-        return false;
-      std::vector<TLecturaVista> lecturas = g->Lecturas;
-      const QString suya = Clave(g->Elem, QString()), mia = Clave(e, QString());
-      for (TLecturaVista& l : lecturas) {
-        if (l.Elem == g->Elem)
-          l.Elem = e;
-        if (l.Que == TLecturaVista::Pasos && l.Clave.startsWith(suya))
-          l.Clave = mia + l.Clave.mid(suya.size());
+      const size_t huella = HuellaGemela(e->Tipo, r.size(), e->Attr.Entradas());
+      const auto [desde, hasta] = gemelas.equal_range(huella);
+      for (auto it = desde; it != hasta; ++it) {
+        const TPanelElem* suyo = it.value();
+        const TPiezaVista& g = *k.Piezas.constFind(suyo);
+        if (g.Tipo != e->Tipo || g.Rect.size() != r.size() || !SoloPosicion(g.Attr, e->Attr.Entradas()))
+          continue;
+        const QRect caja = CajaMovida(g.CajaOrigen, g.Origen, r.topLeft(), FEsc * dpr);
+        if (!entera(caja))
+          return false;
+        std::vector<TLecturaVista> lecturas = g.Lecturas;
+        MueveLecturas(lecturas, suyo, e);
+        if (!std::all_of(lecturas.begin(), lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); }))
+          return false;
+        k.Bytes -= BytesDe(p.Imagen);
+        p.Tipo = e->Tipo;
+        p.Attr = e->Attr.Entradas();
+        p.Rect = r;
+        p.Huella = huella;
+        p.Lecturas = std::move(lecturas);
+        p.Dibujada = true;
+        p.Fuera = false;
+        p.Uso = ++k.Reloj;
+        p.Imagen = g.Imagen;
+        p.Caja = caja;
+        p.Origen = g.Origen;
+        p.CajaOrigen = g.CajaOrigen;
+        p.Alcance = g.Alcance.translated(r.topLeft() - g.Rect.topLeft());
+        k.Bytes += BytesDe(p.Imagen);
+        return true;
       }
-      if (!std::all_of(lecturas.begin(), lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); }))
-        return false;
-      k.Bytes -= BytesDe(p.Imagen);
-      p.Tipo = e->Tipo;
-      p.Attr = e->Attr.Entradas();
-      p.Rect = r;
-      p.Lecturas = std::move(lecturas);
-      p.Dibujada = true;
-      p.Uso = ++k.Reloj;
-      p.Imagen = g->Imagen;
-      p.Caja = caja;
-      p.Origen = g->Origen;
-      p.CajaOrigen = g->CajaOrigen;
-      k.Bytes += BytesDe(p.Imagen);
-      return true;
+      return false;
     };
-    for (auto it = k.Piezas.begin(); it != k.Piezas.end();) {
-      if (vivas.contains(it.key())) {
-        ++it;
-        continue;
-      }
-      marcaPieza(*it);
-      k.Bytes -= BytesDe(it->Imagen);
-      it = k.Piezas.erase(it);
-    }
     // Per part: 0 was drawn over the background, 1 was in it, 2 has a new picture.
     std::vector<quint8> antes;
     antes.reserve(FPanel->Elems.size());
     for (const auto& e : FPanel->Elems) {
       TPiezaVista& p = k.Piezas[e.get()];
       if (!p.Dibujada) {
-        if (!tomaGemela(e.get(), e->Rect(), p))
+        if (!tomaGemela(e.get(), e->Rect(), p)) {
           PintaPieza(*e, p, dpr);
+          if (esGemela(p))
+            gemelas.insert(p.Huella, e.get());
+        }
         marca(sucio, p.Caja);
         if (FEditando)
           marca(sucio, CajaEdicion(p.Rect));
@@ -397,6 +437,16 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       } else {
         antes.push_back(p.EnFondo ? 1 : 0);
       }
+    }
+    // Parts no longer in the panel leave their place to what lies under them.
+    for (auto it = k.Piezas.begin(); it != k.Piezas.end();) {
+      if (viva(it.key())) {
+        ++it;
+        continue;
+      }
+      marcaPieza(*it);
+      k.Bytes -= BytesDe(it->Imagen);
+      it = k.Piezas.erase(it);
     }
     ColocaEnFondo();
     for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
@@ -411,10 +461,28 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
 
   if ((k.Fondo.isNull() || (todo && !todoAntes)) && !size().isEmpty())
     RecomponeFondo(QRegion(QRect(QPoint(0, 0), size() * dpr)), dpr);
-  else if (!fondoSucio.isEmpty())
-    RecomponeFondo(fondoSucio, dpr);
+  else if (!fondoSucio.empty())
+    RecomponeFondo(Union(fondoSucio), dpr);
   Recorta();
-  return todo ? QRegion(rect()) : ALogico(sucio, dpr).intersected(rect());
+  return todo ? QRegion(rect()) : ALogico(Union(sucio), dpr).intersected(rect());
+}
+
+void TPanelVista::MueveLecturas(std::vector<TLecturaVista>& lecturas, const TPanelElem* de, const TPanelElem* a)
+{
+  // What a picture read of its own part (pressed, guard, turns), read of another part.
+  QString suya, mia;
+  for (TLecturaVista& l : lecturas) {
+    if (l.Elem == de)
+      l.Elem = a;
+    if (l.Que == TLecturaVista::Pasos) {
+      if (suya.isEmpty()) {
+        suya = Clave(de, QString());
+        mia = Clave(a, QString());
+      }
+      if (l.Clave.startsWith(suya))
+        l.Clave = mia + l.Clave.mid(suya.size());
+    }
+  }
 }
 
 // ---- drawing the pictures --------------------------------------------------------------
@@ -428,7 +496,9 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
   p.Tipo = e.Tipo;
   p.Attr = e.Attr.Entradas();
   p.Rect = e.Rect();
+  p.Huella = HuellaGemela(p.Tipo, p.Rect.size(), p.Attr);
   p.Dibujada = true;
+  p.Fuera = false;
   p.Uso = ++c.Reloj;
 
   const QRect control(QPoint(0, 0), size() * dpr);
@@ -443,14 +513,13 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
   double margenY = std::max(rotulos || tapa ? 16.0 : 0.0, borde);
   for (int intento = 0; intento < 2; ++intento) {
     const QRectF caja(X - margenX, Y - margenY, W + 2 * margenX, H + 2 * margenY);
-    const double f = FEsc * dpr;
-    const QRect disp =
-      QRectF(FOx * dpr + caja.x() * f, FOy * dpr + caja.y() * f, caja.width() * f, caja.height() * f)
-        .toAlignedRect()
-        .intersected(control);
+    const QRect disp = EnDispositivo(caja, dpr).intersected(control);
     p.Lecturas.clear();
-    if (disp.isEmpty())
+    p.Alcance = caja;
+    if (disp.isEmpty()) {
+      p.Fuera = true;
       return;
+    }
     QImage lienzo(disp.size(), QImage::Format_ARGB32_Premultiplied);
     lienzo.fill(0);
     {
@@ -490,19 +559,45 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
   }
 }
 
+QRect TPanelVista::EnDispositivo(const QRectF& caja, qreal dpr) const
+{
+  const double f = FEsc * dpr;
+  return QRectF(FOx * dpr + caja.x() * f, FOy * dpr + caja.y() * f, caja.width() * f, caja.height() * f).toAlignedRect();
+}
+
 void TPanelVista::ColocaEnFondo()
 {
   // A part that reads nothing live can go into the background only when no part drawn over
   // the background before it in the list overlaps it: the order of drawing must not change.
+  // The boxes of the parts drawn over it so far are kept by cells of the control, so a part is
+  // only compared with those that share a cell with it (a panel of hundreds of live parts).
   TCacheVista& c = *FCache;
-  std::vector<QRect> encima;
+  constexpr int kCelda = 64;
+  const int columnas = std::max(1, (c.Tam.width() * static_cast<int>(std::ceil(c.Dpr)) + kCelda - 1) / kCelda);
+  const int filas = std::max(1, (c.Tam.height() * static_cast<int>(std::ceil(c.Dpr)) + kCelda - 1) / kCelda);
+  std::vector<std::vector<QRect>> celdas(static_cast<size_t>(columnas * filas));
+  // The cells a box touches, boxes beyond the control in the cells of its edges.
+  auto recorre = [&](const QRect& r, const auto& haz) {
+    const int x0 = std::clamp(r.left() / kCelda, 0, columnas - 1), x1 = std::clamp(r.right() / kCelda, 0, columnas - 1);
+    const int y0 = std::clamp(r.top() / kCelda, 0, filas - 1), y1 = std::clamp(r.bottom() / kCelda, 0, filas - 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (!haz(celdas[static_cast<size_t>(y * columnas + x)]))
+          return false;
+    return true;
+  };
   for (const auto& e : FPanel->Elems) {
     TPiezaVista& p = c.Piezas[e.get()];
     bool fondo = p.Estatica() && !p.Caja.isEmpty();
     if (fondo)
-      fondo = std::none_of(encima.begin(), encima.end(), [&p](const QRect& r) { return r.intersects(p.Caja); });
+      fondo = recorre(p.Caja, [&p](const std::vector<QRect>& celda) {
+        return std::none_of(celda.begin(), celda.end(), [&p](const QRect& r) { return r.intersects(p.Caja); });
+      });
     if (!fondo && !p.Caja.isEmpty())
-      encima.push_back(p.Caja);
+      recorre(p.Caja, [&p](std::vector<QRect>& celda) {
+        celda.push_back(p.Caja);
+        return true;
+      });
     p.EnFondo = fondo;
   }
 }

@@ -6,6 +6,7 @@
 #include "uPanelVista.h"
 
 #include <QHash>
+#include <QMultiHash>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -35,6 +36,7 @@ struct TPiezaVista {
   QString Tipo;
   QStringList Attr;
   QRect Rect;                          // panel units
+  size_t Huella = 0;                   // kind, size and attributes but x and y, hashed
   std::vector<TLecturaVista> Lecturas; // empty: the part reads nothing live
   bool Dibujada = false;
   bool EnFondo = false;
@@ -42,6 +44,8 @@ struct TPiezaVista {
   QPoint Origen;                       // where the part was (panel units) when drawn
   QRect CajaOrigen;                    // and where its picture lay then
   QImage Imagen;                       // null when empty or dropped to save memory
+  QRectF Alcance;                      // panel units: the room the part was last drawn in
+  bool Fuera = false;                  // that room lay wholly outside the control: nothing drawn
   quint64 Uso = 0;
 
   bool Estatica() const { return Lecturas.empty(); }

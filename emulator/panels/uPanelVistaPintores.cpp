@@ -298,25 +298,23 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
     g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
     g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
   }
-  g.setBrush(Qt::NoBrush);
-  // Each part's frame, a pixel wide: all of them in one call, as hairlines, which go through the
-  // fast line drawer.
+  // Each part's frame, a device pixel wide: all of them in one call.
   const double p = 1 / FEsc;
-  QList<QRectF> marcos;
-  marcos.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
+  g.save();
+  const QTransform aPixeles = PixelesDe(g);
+  QList<QRect> marcos;
+  marcos.reserve(4 * static_cast<qsizetype>(FPanel->Elems.size()));
   for (const auto& e : FPanel->Elems) {
     const QRect r = RectVigente(*e);
     const double X = r.x(), Y = r.y(), W = r.width(), H = r.height();
     if (zona && !zona->intersects(QRectF(X - p, Y - p, W + 2 * p, H + 2 * p)))
       continue;
-    marcos.append(QRectF(X, Y, W, H));
+    Marco(marcos, aPixeles, QRectF(X, Y, W, H));
   }
-  g.save();
   g.setRenderHint(QPainter::Antialiasing, false);
-  QPen marco(QColor(0xFF, 0xFF, 0xFF, 50), 1);
-  marco.setCosmetic(true);
-  g.setPen(marco);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0xFF, 0xFF, 0xFF, 50));
   g.drawRects(marcos.constData(), static_cast<int>(marcos.size()));
   g.restore();
-  DibujaSeleccion(g);
+  DibujaSeleccion(g, zona);
 }

@@ -288,3 +288,46 @@ int SegmentosDigito(int valor)
   static constexpr int kCodigos[16] = {63, 6, 91, 79, 102, 109, 125, 7, 127, 111, 0, 64, 125, 120, 94, 8};
   return valor >= 0 && valor < 16 ? kCodigos[valor] : 0;
 }
+
+// ---- outlines in device pixels -----------------------------------------------------------
+
+QTransform PixelesDe(QPainter& g)
+{
+  const qreal dpr = g.device() ? g.device()->devicePixelRatio() : 1;
+  const QTransform t = g.transform() * QTransform::fromScale(dpr, dpr);
+  g.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+  return t;
+}
+
+void Marco(QList<QRect>& trazos, const QTransform& t, const QRectF& r)
+{
+  const QRectF d = t.mapRect(r);
+  const int L = qRound(d.left()), T = qRound(d.top()), R = std::max(L, qRound(d.right())),
+            B = std::max(T, qRound(d.bottom()));
+  trazos.append(QRect(L, T, R - L + 1, 1));
+  if (B > T)
+    trazos.append(QRect(L, B, R - L + 1, 1));
+  if (B - T > 1) {
+    trazos.append(QRect(L, T + 1, 1, B - T - 1));
+    if (R > L)
+      trazos.append(QRect(R, T + 1, 1, B - T - 1));
+  }
+}
+
+void MarcoDiscontinuo(QList<QRect>& trazos, const QTransform& t, const QRectF& r)
+{
+  const QRectF d = t.mapRect(r);
+  const int L = qRound(d.left()) - 1, T = qRound(d.top()) - 1;
+  const int R = std::max(L + 1, qRound(d.right())), B = std::max(T + 1, qRound(d.bottom()));
+  const int ancho = R - L + 1, alto = B - T + 1;
+  for (int k = 0; k < ancho; k += 12) {
+    const int n = std::min(8, ancho - k);
+    trazos.append(QRect(L + k, T, n, 2));
+    trazos.append(QRect(L + k, B - 1, n, 2));
+  }
+  for (int k = 0; k < alto; k += 12) {
+    const int n = std::min(8, alto - k);
+    trazos.append(QRect(L, T + k, 2, n));
+    trazos.append(QRect(R - 1, T + k, 2, n));
+  }
+}

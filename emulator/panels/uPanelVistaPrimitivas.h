@@ -3,6 +3,9 @@
 // translated and scaled the painter. Colours are opaque; the opacity is a separate argument.
 
 #include <QColor>
+#include <QList>
+#include <QRect>
+#include <QTransform>
 #include <QPainterPath>
 #include <QString>
 
@@ -63,3 +66,13 @@ void IconoTransferir(QPainter& g, const QColor& c, int alfa, double x, double y,
 
 // Segments lit by a display digit code (a = 1 ... g = 64); 0 for blank or unknown codes.
 int SegmentosDigito(int valor);
+
+// Outlines of many parts as rectangles of whole device pixels, filled in one call: the raster
+// engine fills rectangles far faster than it steps hairlines pixel by pixel. PixelesDe sets the
+// painter to draw in device pixels and returns what turns panel units into them (the painter's
+// state is the caller's to save and restore); Marco adds a one-pixel frame on the edges of the
+// box r (panel units) with no pixel twice, so a translucent colour stays even; MarcoDiscontinuo a
+// dashed frame two pixels wide just outside r, dashes of 8 pixels and gaps of 4 from each corner.
+QTransform PixelesDe(QPainter& g);
+void Marco(QList<QRect>& trazos, const QTransform& t, const QRectF& r);
+void MarcoDiscontinuo(QList<QRect>& trazos, const QTransform& t, const QRectF& r);

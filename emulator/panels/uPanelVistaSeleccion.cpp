@@ -2,6 +2,7 @@
 // drags, the zoom of the edit view, dropped templates and the context menu request.
 #include "uPanelArreglo.h"
 #include "uPanelVista.h"
+#include "uPanelVistaPrimitivas.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -87,29 +88,29 @@ void TPanelVista::TerminaBanda()
 
 // ---- drawing -------------------------------------------------------------------------
 
-void TPanelVista::DibujaSeleccion(QPainter& g)
+void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona)
 {
   if (!FPanel)
     return;
-  g.setBrush(Qt::NoBrush);
-  // Two pixels wide as two one-pixel dashed lines side by side: hairlines go through the fast
-  // line drawer, where a wide dashed stroke is outlined dash by dash (a few milliseconds for a
-  // few hundred selected parts).
-  g.save();
-  g.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(clSeleccion, 1);
-  pen.setCosmetic(true);
-  pen.setDashPattern({8, 4});
-  g.setPen(pen);
+  // Every outline, dashed and two pixels wide, in one call.
   const double px = 1 / FEsc;
+  g.save();
+  const QTransform aPixeles = PixelesDe(g);
+  QList<QRect> rayas;
   for (qint32 i : FSeleccion) {
     if (i < 0 || i >= static_cast<qint32>(FPanel->Elems.size()))
       continue;
     const QRectF r = QRectF(RectVigente(*FPanel->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
-    g.drawRect(r.adjusted(-px / 2, -px / 2, px / 2, px / 2));
-    g.drawRect(r.adjusted(px / 2, px / 2, -px / 2, -px / 2));
+    if (zona && !zona->intersects(r.adjusted(-2 * px, -2 * px, 2 * px, 2 * px)))
+      continue;
+    MarcoDiscontinuo(rayas, aPixeles, r);
   }
+  g.setRenderHint(QPainter::Antialiasing, false);
+  g.setPen(Qt::NoPen);
+  g.setBrush(clSeleccion);
+  g.drawRects(rayas.constData(), static_cast<int>(rayas.size()));
   g.restore();
+  g.setBrush(Qt::NoBrush);
   // The resize handle belongs to a part selected alone.
   if (FSeleccion.size() == 1)
     if (const TPanelElem* s = Seleccionado()) {

@@ -122,10 +122,10 @@ void TFormEditor::CambiaDeVista()
 void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
 {
     const QString fichero = Panel.Fichero;
-    Vista->PonPanel(nullptr);
-    Cambio();
-    Panel.Fichero = fichero;
-    Vista->PonPanel(&Panel);
+    Vista->RehacePanel([this, &Cambio, &fichero] {
+        Cambio();
+        Panel.Fichero = fichero;
+    });
     ModoEdicion();
     LlenaProps();
     MarcaModificado();
@@ -305,9 +305,7 @@ void TFormEditor::Borra()
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     GuardaDeshacer();
-    Vista->PonPanel(nullptr);
-    BorraPartes(Panel, sel);
-    Vista->PonPanel(&Panel);
+    Vista->RehacePanel([this, &sel] { BorraPartes(Panel, sel); });
     Vista->PonEditando(true);
     LlenaProps();
     MarcaModificado();

@@ -79,6 +79,8 @@ private slots:
   void lecturasConTipo_data();
   void lecturasConTipo();
   void geometriaYMinimos();
+  void rectoComoSusCuatroLecturas_data();
+  void rectoComoSusCuatroLecturas();
   void copiaEInteractivo();
   void colores_data();
   void colores();
@@ -417,6 +419,29 @@ void TestPanelDef::geometriaYMinimos()
   // A part at the end of the integer range keeps a valid rectangle.
   e.Pon("x", "2147483647");
   QVERIFY(e.Rect().left() == 2147483647 && e.Rect().right() >= e.Rect().left() - 1);
+}
+
+void TestPanelDef::rectoComoSusCuatroLecturas_data()
+{
+  // Attribute entries as the file gives them: the rectangle read in one pass must be what the
+  // four readers give one by one.
+  QTest::addColumn<QStringList>("entradas");
+  QTest::newRow("plain") << QStringList{"x=10", "y=-5", "w=20", "h=8"};
+  QTest::newRow("any order, other names") << QStringList{"label=X", "h=8", "xy=3", "w=20", "y=7", "x=1"};
+  QTest::newRow("upper case, spaces") << QStringList{"X= 12 ", "Y=3", "W=50", "H=2"};
+  QTest::newRow("first of twins counts") << QStringList{"x=5", "x=9", "w=30", "W=31"};
+  QTest::newRow("missing and bad") << QStringList{"x=", "w=wide", "y", "h=-3"};
+  QTest::newRow("no equals sign") << QStringList{"x", "y=4", "=7", "w"};
+  QTest::newRow("empty") << QStringList{};
+}
+
+void TestPanelDef::rectoComoSusCuatroLecturas()
+{
+  QFETCH(QStringList, entradas);
+  TPanelElem e("lamp");
+  for (const QString& a : entradas)
+    e.Attr.AgregaEntrada(a);
+  QCOMPARE(e.Rect(), QRect(e.X(), e.Y(), e.W(), e.H()));
 }
 
 void TestPanelDef::copiaEInteractivo()

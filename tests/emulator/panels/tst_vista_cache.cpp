@@ -81,6 +81,15 @@ void PanelVariado(TPanelDef& panel)
   panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("380"));
 }
 
+// The view of a test panel in edit mode, with its card.
+void MuestraEditando(TPanelVista& v, TPanelDef& panel, TTarjetaEmu& tarjeta)
+{
+  v.resize(616, 316);
+  v.PonTarjeta(&tarjeta);
+  v.PonPanel(&panel);
+  v.PonEditando(true);
+}
+
 // Repaints only the region into a picture that holds the previous frame.
 void PintaZona(TPanelVista& v, QImage& img, const QRegion& zona)
 {
@@ -367,6 +376,80 @@ private slots:
     COMPARA_IMAGENES(pantalla, Directo(v));
   }
 
+  // Zoomed in on a large panel in edit mode: parts moved on the screen, off it, within the space
+  // off it and back take their pictures along or are drawn where they come into sight; and the
+  // panel rebuilt in place from its text (an undo or redo) keeps every picture: rebuilt the
+  // same, nothing is drawn again.
+  void movidasFueraYPanelRehecho()
+  {
+    TPanelDef panel;
+    panel.DeTextoXml(QStringLiteral(
+      R"(<panel width="1200" height="600">
+  <lamp x="40" y="50" w="30" h="30" output="1" label="GEN"/>
+  <button x="200" y="40" w="50" h="36" input="7" guard="yes" label="DISC"/>
+  <encoder x="300" y="40" w="56" h="56" input="14" type="2" label="HDG"/>
+  <knob x="900" y="400" w="40" h="40" label="VOL"/>
+  <lamp x="1000" y="100" w="30" h="30" output="1" label="OFF"/>
+  <text x="30" y="200" w="80" h="20" text="LABEL"/>
+</panel>)"));
+    TTarjetaEmu tarjeta(4, 1, 1, -1);
+    tarjeta.Salidas[1] = 1;
+    TPanelVista v;
+    MuestraEditando(v, panel, tarjeta);
+    v.PonZoom(1.0f, QPointF(0, 0));
+    QVERIFY(v.Ox() + 900 * v.Esc() > v.width());
+    QImage pantalla = Pinta(v);
+    COMPARA_IMAGENES(pantalla, Directo(v));
+
+    struct TMovida {
+      const char* Nombre;
+      int Parte;
+      QPoint A;
+    };
+    const std::vector<TMovida> movidas = {
+      {"on the screen", 0, {60, 80}},     {"off it to off it", 4, {1100, 300}}, {"off it onto it", 3, {100, 120}},
+      {"on it off it", 1, {900, 100}},    {"off it back", 1, {200, 60}},        {"off it, again", 4, {1000, 500}},
+      {"under the text", 0, {40, 195}},
+    };
+    for (bool rehecho : {false, true})
+      for (const TMovida& m : movidas) {
+        const QString nombre = QLatin1String(m.Nombre) + (rehecho ? QStringLiteral(", rebuilt") : QString());
+        auto mueve = [&] {
+          TPanelElem& e = *panel.Elems[static_cast<size_t>(m.Parte)];
+          e.PonI(QStringLiteral("x"), m.A.x() + (rehecho ? 5 : 0));
+          e.PonI(QStringLiteral("y"), m.A.y());
+        };
+        if (rehecho) {
+          const QString texto = panel.TextoXml();
+          v.RehacePanel([&] {
+            panel.DeTextoXml(texto);
+            mueve();
+          });
+        } else {
+          mueve();
+        }
+        PintaZona(v, pantalla, v.Cambios());
+        const QImage directo = Directo(v);
+        const TDiferencia d = Compara(pantalla, directo);
+        if (d.Distintos)
+          Vuelca(pantalla, directo);
+        QVERIFY2(d.Distintos == 0, qPrintable(QStringLiteral("%1: %2 pixels differ at %3,%4")
+                                                .arg(nombre)
+                                                .arg(d.Distintos)
+                                                .arg(d.Primero.x())
+                                                .arg(d.Primero.y())));
+      }
+
+    const QString texto = panel.TextoXml();
+    v.RehacePanel([&] { panel.DeTextoXml(texto); });
+    QVERIFY(v.Cambios().isEmpty());
+    COMPARA_IMAGENES(Pinta(v), Directo(v));
+    // A rebuild that fails half-way leaves the view on its panel with what was read.
+    QVERIFY_THROWS_EXCEPTION(EPanel, v.RehacePanel([&] { panel.DeTextoXml(QStringLiteral("<panel><lamp")); }));
+    QCOMPARE(v.Panel(), &panel);
+    COMPARA_IMAGENES(Pinta(v), Directo(v));
+  }
+
   // A part dragged in edit mode repaints where it was and where it is, frames included; a part
   // moved over a later text takes the text out of the background.
   void arrastreEnEdicion()
@@ -382,10 +465,7 @@ private slots:
     TTarjetaEmu tarjeta(4, 1, 1, -1);
     tarjeta.Salidas[1] = 1;
     TPanelVista v;
-    v.resize(616, 316);
-    v.PonTarjeta(&tarjeta);
-    v.PonPanel(&panel);
-    v.PonEditando(true);
+    MuestraEditando(v, panel, tarjeta);
     v.PonSel(0);
     QImage pantalla = Pinta(v);
     COMPARA_IMAGENES(pantalla, Directo(v));
