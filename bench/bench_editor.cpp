@@ -81,51 +81,78 @@ void BM_LlenaPropsPanel(benchmark::State& state)
 }
 BENCHMARK(BM_LlenaPropsPanel)->Unit(benchmark::kMicrosecond);
 
-// What the view repaints after a command: the region it asks for, drawn from its pictures.
-void Repinta(TFormEditor& f, QImage& lienzo)
-{
-    const QRegion zona = f.Vista->Cambios();
-    QPainter g(&lienzo);
-    f.Vista->Dibuja(g, zona);
-}
+// The view painted as on screen after each step: the region its pictures changed, or all of it
+// when the selection changed (the view then asks for a repaint of everything).
+struct TPantalla {
+    TFormEditor& F;
+    QImage Lienzo;
+    QList<qint32> Sel;
+    qint32 Principal = -1;
 
-// A command on the 500 parts, timed with its undo, its redo or the repaint after it (state.range(0):
-// 0 the command, 1 its undo, 2 its redo, 3 the repaint after the command).
+    explicit TPantalla(TFormEditor& f) : F(f), Lienzo(f.Vista->size(), QImage::Format_ARGB32_Premultiplied) {}
+    void Repinta()
+    {
+        QRegion zona = F.Vista->Cambios();
+        const QList<qint32>& s = F.Vista->Seleccion();
+        if (s.size() != Sel.size() || (!s.isEmpty() && s != Sel) || F.Vista->Sel() != Principal)
+            zona = QRegion(F.Vista->rect());
+        Sel = s;
+        Principal = F.Vista->Sel();
+        QPainter g(&Lienzo);
+        F.Vista->Dibuja(g, zona);
+    }
+};
+
+// A command on the 500 parts, timed with its undo, its redo or the repaint after one of them
+// (state.range(0): 0 the command, 1 its undo, 2 its redo, 3 the repaint after the command, 4 the
+// repaint after its undo, 5 the repaint after its redo). The view is repainted after every step
+// before the one timed, as it is on screen.
 void Mide(benchmark::State& state, const std::function<void(TFormEditor&)>& Antes,
           const std::function<void(TFormEditor&)>& Orden)
 {
     auto f = Editor500();
     f->Vista->resize(1200, 800);
-    QImage lienzo(f->Vista->size(), QImage::Format_ARGB32_Premultiplied);
-    Repinta(*f, lienzo);
+    // A view never shown gets no resize event: fit the panel as the shown editor does.
+    f->Vista->AjustaAlControl();
+    TPantalla pantalla(*f);
+    pantalla.Repinta();
     const int que = int(state.range(0));
+    const bool deshecha = que == 1 || que == 4;
     for (auto _ : state) {
         state.PauseTiming();
         Antes(*f);
+        pantalla.Repinta();
         if (que != 0) Orden(*f);
-        if (que == 2) f->Deshace();
+        if (que == 2 || que >= 4) {
+            if (que != 2) pantalla.Repinta();
+            f->Deshace();
+            if (que == 5) {
+                pantalla.Repinta();
+                f->Rehace();
+            }
+        }
         state.ResumeTiming();
         if (que == 0) Orden(*f);
         else if (que == 1) f->Deshace();
         else if (que == 2) f->Rehace();
-        else Repinta(*f, lienzo);
+        else pantalla.Repinta();
         state.PauseTiming();
         // Back to the panel as it was, with nothing to redo and the view's pictures up to date.
-        if (que != 1) f->Deshace();
+        if (!deshecha) f->Deshace();
         f->Rehacer.clear();
         f->SelRehacer.clear();
         f->Deshacer.clear();
         f->SelDeshacer.clear();
         f->Vista->PonSel(-1);
-        Repinta(*f, lienzo);
+        pantalla.Repinta();
         state.ResumeTiming();
     }
     state.counters["parts"] = double(f->Panel.Elems.size());
 }
 
-void ConCuatro(benchmark::internal::Benchmark* b)
+void ConSeis(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("0cmd_1undo_2redo_3paint")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+    b->ArgName("0cmd_1undo_2redo_3paint_4paintundo_5paintredo")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 }
 
 void BM_SeleccionaTodo500(benchmark::State& state)
@@ -134,22 +161,22 @@ void BM_SeleccionaTodo500(benchmark::State& state)
     Mide(state, [](TFormEditor& f) { f.Vista->PonSel(-1); },
          [&state](TFormEditor& f) {
              f.SeleccionaTodo();
-             if (state.range(0) == 1 || state.range(0) == 2) f.Mueve(1, 0);
+             if (state.range(0) != 0 && state.range(0) != 3) f.Mueve(1, 0);
          });
 }
-BENCHMARK(BM_SeleccionaTodo500)->Apply(ConCuatro);
+BENCHMARK(BM_SeleccionaTodo500)->Apply(ConSeis);
 
 void BM_AlineaIzquierda500(benchmark::State& state)
 {
     Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Alinea(arIzquierda); });
 }
-BENCHMARK(BM_AlineaIzquierda500)->Apply(ConCuatro);
+BENCHMARK(BM_AlineaIzquierda500)->Apply(ConSeis);
 
 void BM_Distribuye500(benchmark::State& state)
 {
     Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Distribuye(true); });
 }
-BENCHMARK(BM_Distribuye500)->Apply(ConCuatro);
+BENCHMARK(BM_Distribuye500)->Apply(ConSeis);
 
 // A row of twelve parts of the 500: what a person arranges at a time.
 void SeleccionaDoce(TFormEditor& f)
@@ -163,13 +190,13 @@ void BM_AlineaDoce(benchmark::State& state)
 {
     Mide(state, SeleccionaDoce, [](TFormEditor& f) { f.Alinea(arArriba); });
 }
-BENCHMARK(BM_AlineaDoce)->Apply(ConCuatro);
+BENCHMARK(BM_AlineaDoce)->Apply(ConSeis);
 
 void BM_DistribuyeDoce(benchmark::State& state)
 {
     Mide(state, SeleccionaDoce, [](TFormEditor& f) { f.Distribuye(true); });
 }
-BENCHMARK(BM_DistribuyeDoce)->Apply(ConCuatro);
+BENCHMARK(BM_DistribuyeDoce)->Apply(ConSeis);
 
 void BM_Pega200(benchmark::State& state)
 {
@@ -185,7 +212,7 @@ void BM_Pega200(benchmark::State& state)
          },
          [](TFormEditor& f) { f.Pega(); });
 }
-BENCHMARK(BM_Pega200)->Apply(ConCuatro);
+BENCHMARK(BM_Pega200)->Apply(ConSeis);
 
 } // namespace
 
