@@ -250,13 +250,18 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
   TCacheVista& k = *FCache;
   // Unions of many rectangles cost; a full rebuild repaints everything anyway.
   // The rectangles are gathered and joined once at the end, when they are few enough to matter.
+  // The screen and the background keep count apart: when every part moves, the screen is
+  // repainted whole, but of the background only what its own parts covered and now cover.
   std::vector<QRect> sucio, fondoSucio;
-  int zonas = 0;
-  auto marca = [&todo, &zonas](std::vector<QRect>& z, const QRect& r) {
-    if (todo || r.isEmpty())
+  int zonas = 0, zonasFondo = 0;
+  bool fondoTodo = false;
+  auto marca = [&](std::vector<QRect>& z, const QRect& r) {
+    const bool fondo = &z == &fondoSucio;
+    bool& lleno = fondo ? fondoTodo : todo;
+    if (lleno || r.isEmpty())
       return;
-    if (++zonas > kMaxZonas) {
-      todo = true;
+    if (++(fondo ? zonasFondo : zonas) > kMaxZonas) {
+      lleno = true;
       return;
     }
     z.push_back(r);
@@ -269,12 +274,8 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     if (p.EnFondo)
       marca(fondoSucio, p.Caja);
   };
-  const bool todoAntes = todo;
   const QRect control(QPoint(0, 0), size() * dpr);
   const QRect dentro = control.adjusted(1, 1, -1, -1);
-  // A picture that lies wholly inside the control, or wholly outside it, was cut by nothing: it
-  // holds wherever the part only moves to.
-  auto entera = [&](const QRect& caja) { return dentro.contains(caja) || !caja.intersects(control); };
   bool estructura = k.Orden.size() != FPanel->Elems.size();
   // The parts in the panel now, gathered when first asked for.
   QSet<const TPanelElem*> vivas;
@@ -315,18 +316,27 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       const QRect r = e->Rect();
       const bool soloMovida = p.Tipo == e->Tipo && r.size() == p.Rect.size() && SoloPosicion(p.Attr, e->Attr.Entradas());
       if (soloMovida && !p.Imagen.isNull() && dentro.contains(p.CajaOrigen)) {
-        // Only moved: the picture moves with it, to the nearest device pixel, as long as none
-        // of it was cut off by the control's edges when drawn or now.
-        const QRect caja = CajaMovida(p.CajaOrigen, p.Origen, r.topLeft(), FEsc * dpr);
-        if (entera(caja)) {
-          marcaPieza(p);
-          p.Caja = caja;
-          p.Rect = r;
-          p.Attr = e->Attr.Entradas();
-          marcaPieza(p);
-          estructura = true;
-          continue;
-        }
+        // Only moved: a picture none of which the control's edges cut off when it was drawn
+        // moves with its part, to the nearest device pixel, wherever it goes (what falls
+        // outside the control now is simply not seen).
+        marcaPieza(p);
+        p.Caja = CajaMovida(p.CajaOrigen, p.Origen, r.topLeft(), FEsc * dpr);
+        p.Rect = r;
+        p.Attr = e->Attr.Entradas();
+        marcaPieza(p);
+        estructura = true;
+        continue;
+      }
+      if (soloMovida && p.Vacia) {
+        // Drew nothing anywhere (and nothing cut it off): it draws nothing where it goes either.
+        if (FEditando)
+          marca(sucio, CajaEdicion(p.Rect));
+        p.Alcance.translate(r.topLeft() - p.Rect.topLeft());
+        p.Rect = r;
+        p.Attr = e->Attr.Entradas();
+        if (FEditando)
+          marca(sucio, CajaEdicion(p.Rect));
+        continue;
       }
       if (soloMovida && p.Fuera) {
         // Drawn nowhere, for it lay outside the control, and moved to where it still does (a
@@ -394,8 +404,6 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
         if (g.Tipo != e->Tipo || g.Rect.size() != r.size() || !SoloPosicion(g.Attr, e->Attr.Entradas()))
           continue;
         const QRect caja = CajaMovida(g.CajaOrigen, g.Origen, r.topLeft(), FEsc * dpr);
-        if (!entera(caja))
-          return false;
         std::vector<TLecturaVista> lecturas = g.Lecturas;
         MueveLecturas(lecturas, suyo, e);
         if (!std::all_of(lecturas.begin(), lecturas.end(), [this](const TLecturaVista& l) { return Vigente(l); }))
@@ -408,6 +416,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
         p.Lecturas = std::move(lecturas);
         p.Dibujada = true;
         p.Fuera = false;
+        p.Vacia = false;
         p.Uso = ++k.Reloj;
         p.Imagen = g.Imagen;
         p.Caja = caja;
@@ -459,7 +468,7 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       k.Orden.push_back(e.get());
   }
 
-  if ((k.Fondo.isNull() || (todo && !todoAntes)) && !size().isEmpty())
+  if ((k.Fondo.isNull() || fondoTodo) && !size().isEmpty())
     RecomponeFondo(QRegion(QRect(QPoint(0, 0), size() * dpr)), dpr);
   else if (!fondoSucio.empty())
     RecomponeFondo(Union(fondoSucio), dpr);
@@ -499,6 +508,7 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
   p.Huella = HuellaGemela(p.Tipo, p.Rect.size(), p.Attr);
   p.Dibujada = true;
   p.Fuera = false;
+  p.Vacia = false;
   p.Uso = ++c.Reloj;
 
   const QRect control(QPoint(0, 0), size() * dpr);
@@ -548,8 +558,10 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
       margenY = 4 * margenY + 40 + std::max(W, H);
       continue;
     }
-    if (vis.isEmpty())
+    if (vis.isEmpty()) {
+      p.Vacia = disp == EnDispositivo(caja, dpr);
       return;
+    }
     p.Imagen = vis == lienzo.rect() ? lienzo : lienzo.copy(vis);
     p.Caja = vis.translated(disp.topLeft());
     p.Origen = p.Rect.topLeft();

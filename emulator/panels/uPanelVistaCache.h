@@ -46,6 +46,7 @@ struct TPiezaVista {
   QImage Imagen;                       // null when empty or dropped to save memory
   QRectF Alcance;                      // panel units: the room the part was last drawn in
   bool Fuera = false;                  // that room lay wholly outside the control: nothing drawn
+  bool Vacia = false;                  // it lay wholly inside and the part drew nothing in it
   quint64 Uso = 0;
 
   bool Estatica() const { return Lecturas.empty(); }

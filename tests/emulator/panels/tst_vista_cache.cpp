@@ -391,6 +391,7 @@ private slots:
   <knob x="900" y="400" w="40" h="40" label="VOL"/>
   <lamp x="1000" y="100" w="30" h="30" output="1" label="OFF"/>
   <text x="30" y="200" w="80" h="20" text="LABEL"/>
+  <text x="400" y="250" w="60" h="14" text=""/>
 </panel>)"));
     TTarjetaEmu tarjeta(4, 1, 1, -1);
     tarjeta.Salidas[1] = 1;
@@ -409,7 +410,8 @@ private slots:
     const std::vector<TMovida> movidas = {
       {"on the screen", 0, {60, 80}},     {"off it to off it", 4, {1100, 300}}, {"off it onto it", 3, {100, 120}},
       {"on it off it", 1, {900, 100}},    {"off it back", 1, {200, 60}},        {"off it, again", 4, {1000, 500}},
-      {"under the text", 0, {40, 195}},
+      {"under the text", 0, {40, 195}},   {"across the edge", 0, {590, 80}},   {"back from the edge", 0, {60, 80}},
+      {"an empty text", 6, {200, 150}},   {"across the edge", 3, {585, 100}},  {"off it again", 3, {900, 400}},
     };
     for (bool rehecho : {false, true})
       for (const TMovida& m : movidas) {
@@ -448,6 +450,37 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(EPanel, v.RehacePanel([&] { panel.DeTextoXml(QStringLiteral("<panel><lamp")); }));
     QCOMPARE(v.Panel(), &panel);
     COMPARA_IMAGENES(Pinta(v), Directo(v));
+  }
+
+  // Every part moved at once, as an arrange command does: the screen is repainted whole, the
+  // background only where its own parts were and are.
+  void todasMovidas()
+  {
+    TPanelDef panel;
+    panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("600"));
+    panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("300"));
+    for (int i = 0; i < 90; ++i) {
+      auto e = std::make_unique<TPanelElem>(i % 9 == 0 ? QStringLiteral("text") : QStringLiteral("lamp"));
+      e->Attr = TListaAttr({QStringLiteral("x=%1").arg(20 + (i % 15) * 38), QStringLiteral("y=%1").arg(20 + (i / 15) * 44),
+                            QStringLiteral("w=24"), QStringLiteral("h=20"), QStringLiteral("output=%1").arg(i % 4),
+                            QStringLiteral("text=T%1").arg(i)});
+      panel.Elems.push_back(std::move(e));
+    }
+    TTarjetaEmu tarjeta(4, 1, 1, -1);
+    tarjeta.Salidas[1] = 1;
+    TPanelVista v;
+    MuestraEditando(v, panel, tarjeta);
+    QImage pantalla = Pinta(v);
+    for (const QPoint& d : {QPoint(13, 7), QPoint(-30, 11), QPoint(4, -9)}) {
+      for (auto& e : panel.Elems) {
+        e->PonI(QStringLiteral("x"), e->X() + d.x());
+        e->PonI(QStringLiteral("y"), e->Y() + d.y());
+      }
+      const QRegion zona = v.Cambios();
+      QCOMPARE(zona, QRegion(v.rect()));
+      PintaZona(v, pantalla, zona);
+      COMPARA_IMAGENES(pantalla, Directo(v));
+    }
   }
 
   // A part dragged in edit mode repaints where it was and where it is, frames included; a part
