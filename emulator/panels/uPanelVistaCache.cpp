@@ -618,20 +618,37 @@ void TPanelVista::RecomponeFondo(const QRegion& zona, qreal dpr)
 {
   TCacheVista& c = *FCache;
   if (c.Fondo.isNull())
-    c.Fondo = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    // Opaque (the plate's colour is painted first everywhere): copied to the screen, not blended.
+    c.Fondo = QImage(size() * dpr, QImage::Format_RGB32);
   // A control laid out to nothing has nothing to paint on.
   if (c.Fondo.isNull())
     return;
+  auto placa = [&](QPainter& q, const QRect& todo) {
+    q.fillRect(todo, clVistaFondo);
+    q.save();
+    q.setRenderHints(kHints);
+    q.scale(dpr, dpr);
+    q.translate(FOx, FOy);
+    q.scale(FEsc, FEsc);
+    DibujaFondo(q);
+    q.restore();
+  };
   QPainter q(&c.Fondo);
   q.setClipRegion(zona);
-  q.fillRect(c.Fondo.rect(), clVistaFondo);
-  q.save();
-  q.setRenderHints(kHints);
-  q.scale(dpr, dpr);
-  q.translate(FOx, FOy);
-  q.scale(FEsc, FEsc);
-  DibujaFondo(q);
-  q.restore();
+  if (FEditando) {
+    // The editor moves parts of the background by the hundred: it keeps the plate drawn alone
+    // (its gradient costs far more than a copy) and copies it where parts left.
+    if (c.Placa.isNull()) {
+      c.Placa = QImage(c.Fondo.size(), QImage::Format_RGB32);
+      QPainter pq(&c.Placa);
+      placa(pq, c.Placa.rect());
+    }
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.drawImage(0, 0, c.Placa);
+    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  } else {
+    placa(q, c.Fondo.rect());
+  }
   for (const auto& e : FPanel->Elems) {
     TPiezaVista& p = c.Piezas[e.get()];
     if (!p.EnFondo || !zona.intersects(p.Caja))
