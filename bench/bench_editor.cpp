@@ -89,7 +89,8 @@ struct TPantalla {
     QList<qint32> Sel;
     qint32 Principal = -1;
 
-    explicit TPantalla(TFormEditor& f) : F(f), Lienzo(f.Vista->size(), QImage::Format_ARGB32_Premultiplied) {}
+    // Opaque, as the backing store a window is painted into.
+    explicit TPantalla(TFormEditor& f) : F(f), Lienzo(f.Vista->size(), QImage::Format_RGB32) {}
     void Repinta()
     {
         QRegion zona = F.Vista->Cambios();
