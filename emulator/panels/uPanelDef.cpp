@@ -24,12 +24,12 @@ bool EsBlanco(QChar c)
 }
 
 // Decimal integer after trimming; ok false for empty text, garbage or overflow.
-qint32 LeeEntero(const QString& texto, bool* ok)
+qint32 LeeEntero(QStringView texto, bool* ok)
 {
   return texto.trimmed().toInt(ok, 10);
 }
 
-qint32 EnteroDef(const QString& texto, qint32 def)
+qint32 EnteroDef(QStringView texto, qint32 def)
 {
   bool ok = false;
   const qint32 v = LeeEntero(texto, &ok);
@@ -290,17 +290,12 @@ QRect TPanelElem::Rect() const
     if (p > 0)
       v[k] = QStringView(e).mid(p + 1);
   }
-  auto entero = [](QStringView t, qint32 def) {
-    bool ok = false;
-    const qint32 n = t.trimmed().toInt(&ok, 10);
-    return ok ? n : def;
-  };
   // A hand-edited file may put a part at the very end of the integer range; keep the far edge
   // representable rather than let it wrap.
   constexpr qint64 KMax = std::numeric_limits<qint32>::max();
-  const qint64 x = entero(v[0], 0), y = entero(v[1], 0);
-  const qint64 w = std::min<qint64>(std::max<qint32>(4, entero(v[2], 40)), KMax - x);
-  const qint64 h = std::min<qint64>(std::max<qint32>(4, entero(v[3], 30)), KMax - y);
+  const qint64 x = EnteroDef(v[0], 0), y = EnteroDef(v[1], 0);
+  const qint64 w = std::min<qint64>(std::max<qint32>(4, EnteroDef(v[2], 40)), KMax - x);
+  const qint64 h = std::min<qint64>(std::max<qint32>(4, EnteroDef(v[3], 30)), KMax - y);
   return QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
 }
 

@@ -327,31 +327,19 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
         estructura = true;
         continue;
       }
-      if (soloMovida && p.Vacia) {
-        // Drew nothing anywhere (and nothing cut it off): it draws nothing where it goes either.
+      const QRectF alcance = p.Alcance.translated(r.topLeft() - p.Rect.topLeft());
+      // Drew nothing anywhere, nothing cutting it off, or drew nothing for it lay outside the
+      // control and still does (a large panel arranged in a small view): nothing to draw where
+      // it goes either, only its frame to follow.
+      if (soloMovida && (p.Vacia || (p.Fuera && !EnDispositivo(alcance, dpr).intersects(control)))) {
         if (FEditando)
           marca(sucio, CajaEdicion(p.Rect));
-        p.Alcance.translate(r.topLeft() - p.Rect.topLeft());
         p.Rect = r;
         p.Attr = e->Attr.Entradas();
+        p.Alcance = alcance;
         if (FEditando)
           marca(sucio, CajaEdicion(p.Rect));
         continue;
-      }
-      if (soloMovida && p.Fuera) {
-        // Drawn nowhere, for it lay outside the control, and moved to where it still does (a
-        // large panel arranged in a small view): nothing to draw, only its frame to follow.
-        const QRectF alcance = p.Alcance.translated(r.topLeft() - p.Rect.topLeft());
-        if (!EnDispositivo(alcance, dpr).intersects(control)) {
-          if (FEditando)
-            marca(sucio, CajaEdicion(p.Rect));
-          p.Rect = r;
-          p.Attr = e->Attr.Entradas();
-          p.Alcance = alcance;
-          if (FEditando)
-            marca(sucio, CajaEdicion(p.Rect));
-          continue;
-        }
       }
       // Moved, resized or edited: what it covered before and what it covers now.
       marcaPieza(p);

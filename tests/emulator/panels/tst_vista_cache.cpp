@@ -81,14 +81,22 @@ void PanelVariado(TPanelDef& panel)
   panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("380"));
 }
 
-// The view of a test panel in edit mode, with its card.
-void MuestraEditando(TPanelVista& v, TPanelDef& panel, TTarjetaEmu& tarjeta)
-{
-  v.resize(616, 316);
-  v.PonTarjeta(&tarjeta);
-  v.PonPanel(&panel);
-  v.PonEditando(true);
-}
+// A test panel read from its text, in a view in edit mode, with a card whose output 1 is lit.
+struct TEdicion {
+  TPanelDef Panel;
+  TTarjetaEmu Tarjeta{4, 1, 1, -1};
+  TPanelVista V;
+
+  explicit TEdicion(const QString& xml)
+  {
+    Panel.DeTextoXml(xml);
+    Tarjeta.Salidas[1] = 1;
+    V.resize(616, 316);
+    V.PonTarjeta(&Tarjeta);
+    V.PonPanel(&Panel);
+    V.PonEditando(true);
+  }
+};
 
 // Repaints only the region into a picture that holds the previous frame.
 void PintaZona(TPanelVista& v, QImage& img, const QRegion& zona)
@@ -382,8 +390,7 @@ private slots:
   // same, nothing is drawn again.
   void movidasFueraYPanelRehecho()
   {
-    TPanelDef panel;
-    panel.DeTextoXml(QStringLiteral(
+    TEdicion banco(QStringLiteral(
       R"(<panel width="1200" height="600">
   <lamp x="40" y="50" w="30" h="30" output="1" label="GEN"/>
   <button x="200" y="40" w="50" h="36" input="7" guard="yes" label="DISC"/>
@@ -393,10 +400,8 @@ private slots:
   <text x="30" y="200" w="80" h="20" text="LABEL"/>
   <text x="400" y="250" w="60" h="14" text=""/>
 </panel>)"));
-    TTarjetaEmu tarjeta(4, 1, 1, -1);
-    tarjeta.Salidas[1] = 1;
-    TPanelVista v;
-    MuestraEditando(v, panel, tarjeta);
+    TPanelDef& panel = banco.Panel;
+    TPanelVista& v = banco.V;
     v.PonZoom(1.0f, QPointF(0, 0));
     QVERIFY(v.Ox() + 900 * v.Esc() > v.width());
     QImage pantalla = Pinta(v);
@@ -456,9 +461,9 @@ private slots:
   // background only where its own parts were and are.
   void todasMovidas()
   {
-    TPanelDef panel;
-    panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("600"));
-    panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("300"));
+    TEdicion banco(QStringLiteral(R"(<panel width="600" height="300"/>)"));
+    TPanelDef& panel = banco.Panel;
+    TPanelVista& v = banco.V;
     for (int i = 0; i < 90; ++i) {
       auto e = std::make_unique<TPanelElem>(i % 9 == 0 ? QStringLiteral("text") : QStringLiteral("lamp"));
       e->Attr = TListaAttr({QStringLiteral("x=%1").arg(20 + (i % 15) * 38), QStringLiteral("y=%1").arg(20 + (i / 15) * 44),
@@ -466,10 +471,6 @@ private slots:
                             QStringLiteral("text=T%1").arg(i)});
       panel.Elems.push_back(std::move(e));
     }
-    TTarjetaEmu tarjeta(4, 1, 1, -1);
-    tarjeta.Salidas[1] = 1;
-    TPanelVista v;
-    MuestraEditando(v, panel, tarjeta);
     QImage pantalla = Pinta(v);
     for (const QPoint& d : {QPoint(13, 7), QPoint(-30, 11), QPoint(4, -9)}) {
       for (auto& e : panel.Elems) {
@@ -487,18 +488,15 @@ private slots:
   // moved over a later text takes the text out of the background.
   void arrastreEnEdicion()
   {
-    TPanelDef panel;
-    panel.DeTextoXml(QStringLiteral(
+    TEdicion banco(QStringLiteral(
       R"(<panel width="600" height="300">
   <lamp x="40" y="50" w="30" h="30" output="1" label="GEN"/>
   <frame x="300" y="100" w="200" h="120" label="BOX"/>
   <text x="320" y="130" w="80" h="20" text="LABEL"/>
   <knob x="500" y="40" w="40" h="40"/>
 </panel>)"));
-    TTarjetaEmu tarjeta(4, 1, 1, -1);
-    tarjeta.Salidas[1] = 1;
-    TPanelVista v;
-    MuestraEditando(v, panel, tarjeta);
+    TPanelDef& panel = banco.Panel;
+    TPanelVista& v = banco.V;
     v.PonSel(0);
     QImage pantalla = Pinta(v);
     COMPARA_IMAGENES(pantalla, Directo(v));
