@@ -52,7 +52,9 @@ void TPanelVista::RehacePanel(const std::function<void()>& Cambio)
 {
   TPanelDef* const p = FPanel;
   // The pictures only compare the old parts' addresses, never reach them: they may be freed.
+  // While the panel is away the view holds an empty set, never none.
   std::unique_ptr<TCacheVista> dibujos = std::move(FCache);
+  OlvidaCache();
   struct TDevuelve {
     TPanelVista* V;
     TPanelDef* P;
@@ -60,9 +62,7 @@ void TPanelVista::RehacePanel(const std::function<void()>& Cambio)
     ~TDevuelve()
     {
       V->PonPanel(P);
-      const qint64 limite = V->FCache->Limite;
       V->FCache = std::move(D);
-      V->FCache->Limite = limite;
       V->Recorta();
     }
   } devuelve{this, p, dibujos};

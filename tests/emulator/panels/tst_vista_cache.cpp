@@ -606,6 +606,11 @@ private slots:
     QVERIFY(!zona.isEmpty());
     PintaZona(v, pantalla, zona);
     COMPARA_IMAGENES(pantalla, libre);
+    // The panel rebuilt in place keeps the limit with the pictures.
+    const QString texto = panel.TextoXml();
+    v.RehacePanel([&] { panel.DeTextoXml(texto); });
+    Pinta(v);
+    QVERIFY(v.BytesCache() <= todo / 3);
 
     // Forgetting pictures, a new fit and a new panel start from nothing.
     v.PonLimiteCache(qint64(64) << 20);
