@@ -273,9 +273,11 @@ QRect TPanelElem::Rect() const
   QStringView v[4];
   bool hay[4] = {false, false, false, false};
   for (const QString& e : Attr.Entradas()) {
-    const qsizetype p = e.indexOf(u'=');
-    if (p == 0 || p > 1 || (p < 0 && e.size() != 1))
+    // A name of one letter: the entry is that letter alone or has "=" second (a first "=" would
+    // be no letter below).
+    if (e.isEmpty() || (e.size() > 1 && e[1] != u'='))
       continue;
+    const bool p = e.size() > 1;
     int k;
     switch (e[0].unicode()) {
     case u'x': case u'X': k = 0; break;
@@ -287,8 +289,8 @@ QRect TPanelElem::Rect() const
     if (hay[k])
       continue;
     hay[k] = true;
-    if (p > 0)
-      v[k] = QStringView(e).mid(p + 1);
+    if (p)
+      v[k] = QStringView(e).mid(2);
   }
   // A hand-edited file may put a part at the very end of the integer range; keep the far edge
   // representable rather than let it wrap.

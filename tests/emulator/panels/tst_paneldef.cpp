@@ -432,6 +432,7 @@ void TestPanelDef::rectoComoSusCuatroLecturas_data()
   QTest::newRow("first of twins counts") << QStringList{"x=5", "x=9", "w=30", "W=31"};
   QTest::newRow("missing and bad") << QStringList{"x=", "w=wide", "y", "h=-3"};
   QTest::newRow("no equals sign") << QStringList{"x", "y=4", "=7", "w"};
+  QTest::newRow("odd equals signs") << QStringList{"==5", "=", "x==3", "y=2=3", "w=", "h=9"};
   QTest::newRow("empty") << QStringList{};
 }
 
