@@ -63,6 +63,7 @@ void TPanelVista::RehacePanel(const std::function<void()>& Cambio)
     {
       V->PonPanel(P);
       V->FCache = std::move(D);
+      V->Releva();
       V->Recorta();
     }
   } devuelve{this, p, dibujos};
@@ -281,6 +282,8 @@ void TPanelVista::DibujaDirecto(QPainter& g)
       // One broken part must not blank the whole panel.
     }
     g.restore();
+    if (FEditando)
+      DibujaContorno(g, e->Rect());
   }
   if (FEditando)
     DibujaEdicion(g);

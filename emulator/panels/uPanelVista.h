@@ -206,6 +206,7 @@ private:
   bool ClaveCambiada(qreal dpr) const;
   QRegion Sincroniza(qreal dpr);
   void PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr);
+  void Releva();
   static void MueveLecturas(std::vector<TLecturaVista>& lecturas, const TPanelElem* de, const TPanelElem* a);
   // Device pixels of the control covered by a box in panel units (not cut to the control).
   QRect EnDispositivo(const QRectF& caja, qreal dpr) const;
@@ -255,6 +256,7 @@ private:
   void DibujaImagen(QPainter& g, const TPanelElem& e);
   // The edit overlay; with a zone (panel units) only what touches it.
   void DibujaEdicion(QPainter& g, const QRectF* zona = nullptr);
+  void DibujaContorno(QPainter& g, const QRect& r);
   QString RutaImagen(const QString& fichero) const;
   const QImage& Imagen(const QString& ruta);
 

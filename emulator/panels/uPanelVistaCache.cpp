@@ -4,7 +4,8 @@
 // same transform it would have on screen; the painters note every piece of live state they
 // read, and a picture is drawn again only when one of those reads would now answer otherwise,
 // the part's attributes changed, or the scale, size or panel changed. Parts that read nothing
-// live, together with the plate, make one background picture.
+// live, together with the plate, make one background picture; in the editor, where parts move
+// by the hundred and each move would recompose it, the plate alone.
 
 #include "uPanelVistaCache.h"
 
@@ -266,28 +267,21 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     }
     z.push_back(r);
   };
+  // A part's frame and outline in the editor (not worked out once the screen is repainted whole).
+  auto marcaEdicion = [&](const TPiezaVista& p) {
+    if (FEditando && !todo)
+      marca(sucio, CajaEdicion(p.Rect));
+  };
   // What a part's picture covers, where it was drawn or where it goes.
   auto marcaPieza = [&](const TPiezaVista& p) {
     marca(sucio, p.Caja);
-    if (FEditando)
-      marca(sucio, CajaEdicion(p.Rect));
+    marcaEdicion(p);
     if (p.EnFondo)
       marca(fondoSucio, p.Caja);
   };
   const QRect control(QPoint(0, 0), size() * dpr);
   const QRect dentro = control.adjusted(1, 1, -1, -1);
   bool estructura = k.Orden.size() != FPanel->Elems.size();
-  // The parts in the panel now, gathered when first asked for.
-  QSet<const TPanelElem*> vivas;
-  auto viva = [&](const TPanelElem* x) {
-    if (vivas.isEmpty()) {
-      vivas.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
-      for (const auto& e : FPanel->Elems)
-        vivas.insert(e.get());
-    }
-    return vivas.contains(x);
-  };
-
   for (size_t i = 0; i < FPanel->Elems.size(); ++i) {
     const TPanelElem* e = FPanel->Elems[i].get();
     if (i >= k.Orden.size() || k.Orden[i] != e)
@@ -295,19 +289,8 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     auto it = k.Piezas.find(e);
     if (it == k.Piezas.end()) {
       estructura = true;
-      // A new part where a part now gone stood in the list (the panel rebuilt from its text by an
-      // undo or redo) takes over that part's picture and reads, checked below as after any change:
-      // mostly the same part again, in the same place.
-      const TPanelElem* viejo = i < k.Orden.size() ? k.Orden[i] : nullptr;
-      const auto v = viejo ? k.Piezas.find(viejo) : k.Piezas.end();
-      if (v == k.Piezas.end() || viva(viejo)) {
-        k.Piezas.insert(e, TPiezaVista());
-        continue;
-      }
-      TPiezaVista heredada = std::move(*v);
-      k.Piezas.erase(v);
-      MueveLecturas(heredada.Lecturas, viejo, e);
-      it = k.Piezas.insert(e, std::move(heredada));
+      k.Piezas.insert(e, TPiezaVista());
+      continue;
     }
     TPiezaVista& p = *it;
     if (!p.Dibujada)
@@ -330,15 +313,13 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
       const QRectF alcance = p.Alcance.translated(r.topLeft() - p.Rect.topLeft());
       // Drew nothing anywhere, nothing cutting it off, or drew nothing for it lay outside the
       // control and still does (a large panel arranged in a small view): nothing to draw where
-      // it goes either, only its frame to follow.
+      // it goes either, only its selection outline to follow.
       if (soloMovida && (p.Vacia || (p.Fuera && !EnDispositivo(alcance, dpr).intersects(control)))) {
-        if (FEditando)
-          marca(sucio, CajaEdicion(p.Rect));
+        marcaEdicion(p);
         p.Rect = r;
         p.Attr = e->Attr.Entradas();
         p.Alcance = alcance;
-        if (FEditando)
-          marca(sucio, CajaEdicion(p.Rect));
+        marcaEdicion(p);
         continue;
       }
       // Moved, resized or edited: what it covered before and what it covers now.
@@ -428,16 +409,23 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
             gemelas.insert(p.Huella, e.get());
         }
         marca(sucio, p.Caja);
-        if (FEditando)
-          marca(sucio, CajaEdicion(p.Rect));
+        marcaEdicion(p);
         antes.push_back(2);
       } else {
         antes.push_back(p.EnFondo ? 1 : 0);
       }
     }
-    // Parts no longer in the panel leave their place to what lies under them.
-    for (auto it = k.Piezas.begin(); it != k.Piezas.end();) {
-      if (viva(it.key())) {
+    // Parts no longer in the panel leave their place to what lies under them (every part in it
+    // has its entry by now: any more are of parts gone).
+    const bool idas = k.Piezas.size() > static_cast<qsizetype>(FPanel->Elems.size());
+    QSet<const TPanelElem*> vivas;
+    if (idas) {
+      vivas.reserve(static_cast<qsizetype>(FPanel->Elems.size()));
+      for (const auto& e : FPanel->Elems)
+        vivas.insert(e.get());
+    }
+    for (auto it = k.Piezas.begin(); idas && it != k.Piezas.end();) {
+      if (vivas.contains(it.key())) {
         ++it;
         continue;
       }
@@ -462,6 +450,43 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     RecomponeFondo(Union(fondoSucio), dpr);
   Recorta();
   return todo ? QRegion(rect()) : ALogico(Union(sucio), dpr).intersected(rect());
+}
+
+void TPanelVista::Releva()
+{
+  // The panel was rebuilt in place (from its text, by an undo or redo): a new part where a part
+  // now gone stood in the list takes over that part's picture and reads, checked at the next
+  // repaint as after any change; mostly the same part again, in the same place. A part gone with
+  // no heir stays under its old address, so that its place is repainted.
+  TCacheVista& k = *FCache;
+  if (!FPanel || !k.Valida || k.Panel != FPanel)
+    return;
+  const auto& elems = FPanel->Elems;
+  QSet<const TPanelElem*> vivas, tomadas;
+  vivas.reserve(static_cast<qsizetype>(elems.size()));
+  for (const auto& e : elems)
+    vivas.insert(e.get());
+  QHash<const TPanelElem*, TPiezaVista> piezas;
+  piezas.reserve(std::max<qsizetype>(k.Piezas.size(), static_cast<qsizetype>(elems.size())));
+  for (size_t i = 0; i < elems.size(); ++i) {
+    const TPanelElem* e = elems[i].get();
+    auto it = k.Piezas.find(e);
+    if (it == k.Piezas.end()) {
+      const TPanelElem* viejo = i < k.Orden.size() ? k.Orden[i] : nullptr;
+      if (!viejo || vivas.contains(viejo))
+        continue;
+      it = k.Piezas.find(viejo);
+      if (it == k.Piezas.end())
+        continue;
+      MueveLecturas(it->Lecturas, viejo, e);
+    }
+    tomadas.insert(it.key());
+    piezas.insert(e, std::move(*it));
+  }
+  for (auto it = k.Piezas.begin(); it != k.Piezas.end(); ++it)
+    if (!tomadas.contains(it.key()))
+      piezas.insert(it.key(), std::move(*it));
+  k.Piezas = std::move(piezas);
 }
 
 void TPanelVista::MueveLecturas(std::vector<TLecturaVista>& lecturas, const TPanelElem* de, const TPanelElem* a)
@@ -530,12 +555,17 @@ void TPanelVista::PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr)
       q.translate(FOx, FOy);
       q.scale(FEsc, FEsc);
       FGrabando = &p.Lecturas;
+      q.save();
       try {
         DibujaElem(q, e);
       } catch (...) {
         // As on screen: what was drawn before the fault stays.
       }
+      q.restore();
       FGrabando = nullptr;
+      // In the editor the part's outline goes with it: it moves with the picture.
+      if (FEditando)
+        DibujaContorno(q, p.Rect);
     }
     const QRect vis = CajaVisible(lienzo);
     const bool alBorde = !vis.isEmpty() && ((vis.left() == 0 && disp.left() > 0) || (vis.top() == 0 && disp.top() > 0) ||
@@ -572,6 +602,12 @@ void TPanelVista::ColocaEnFondo()
   // The boxes of the parts drawn over it so far are kept by cells of the control, so a part is
   // only compared with those that share a cell with it (a panel of hundreds of live parts).
   TCacheVista& c = *FCache;
+  // In the editor the background is the plate alone.
+  if (c.Editando) {
+    for (TPiezaVista& p : c.Piezas)
+      p.EnFondo = false;
+    return;
+  }
   constexpr int kCelda = 64;
   const int columnas = std::max(1, (c.Tam.width() * static_cast<int>(std::ceil(c.Dpr)) + kCelda - 1) / kCelda);
   const int filas = std::max(1, (c.Tam.height() * static_cast<int>(std::ceil(c.Dpr)) + kCelda - 1) / kCelda);
@@ -611,32 +647,16 @@ void TPanelVista::RecomponeFondo(const QRegion& zona, qreal dpr)
   // A control laid out to nothing has nothing to paint on.
   if (c.Fondo.isNull())
     return;
-  auto placa = [&](QPainter& q, const QRect& todo) {
-    q.fillRect(todo, clVistaFondo);
-    q.save();
-    q.setRenderHints(kHints);
-    q.scale(dpr, dpr);
-    q.translate(FOx, FOy);
-    q.scale(FEsc, FEsc);
-    DibujaFondo(q);
-    q.restore();
-  };
   QPainter q(&c.Fondo);
   q.setClipRegion(zona);
-  if (FEditando) {
-    // The editor moves parts of the background by the hundred: it keeps the plate drawn alone
-    // (its gradient costs far more than a copy) and copies it where parts left.
-    if (c.Placa.isNull()) {
-      c.Placa = QImage(c.Fondo.size(), QImage::Format_RGB32);
-      QPainter pq(&c.Placa);
-      placa(pq, c.Placa.rect());
-    }
-    q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.drawImage(0, 0, c.Placa);
-    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  } else {
-    placa(q, c.Fondo.rect());
-  }
+  q.fillRect(c.Fondo.rect(), clVistaFondo);
+  q.save();
+  q.setRenderHints(kHints);
+  q.scale(dpr, dpr);
+  q.translate(FOx, FOy);
+  q.scale(FEsc, FEsc);
+  DibujaFondo(q);
+  q.restore();
   for (const auto& e : FPanel->Elems) {
     TPiezaVista& p = c.Piezas[e.get()];
     if (!p.EnFondo || !zona.intersects(p.Caja))

@@ -67,7 +67,6 @@ struct TCacheVista {
   QHash<const TPanelElem*, TPiezaVista> Piezas;
   std::vector<const TPanelElem*> Orden; // parts in drawing order at the last check
   QImage Fondo;                         // device pixels of the whole control
-  QImage Placa;                         // in the editor: the plate alone, as Fondo
   qint64 Bytes = 0;
   qint64 Limite = 64LL << 20;
   quint64 Reloj = 0;

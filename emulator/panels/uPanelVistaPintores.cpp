@@ -291,30 +291,48 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
     }
     // Thousands of dots on a large plate: one call draws them all, each a square of one panel
     // unit (points with a square cap cost a fifth of as many small rectangles).
-    QList<QPointF> puntos;
-    for (qint32 x = x0; x <= x1; x += paso)
-      for (qint32 y = y0; y <= y1; y += paso)
-        puntos.append(QPointF(x, y));
-    g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
-    g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
+    const qreal dpr = g.device() ? g.device()->devicePixelRatio() : 1;
+    const double lado = FEsc * dpr; // a dot's side in device pixels
+    if (lado <= 1) {
+      // No larger than a device pixel: the pixel under the dot's centre, as bright as the dot's
+      // share of it (a single pixel costs half a smoothed square).
+      g.save();
+      const QTransform t = PixelesDe(g);
+      QList<QPoint> pixeles;
+      for (qint32 x = x0; x <= x1; x += paso)
+        for (qint32 y = y0; y <= y1; y += paso) {
+          const QPointF d = t.map(QPointF(x, y));
+          pixeles.append(QPoint(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y()))));
+        }
+      QColor tenue = punto;
+      tenue.setAlpha(std::max(1, static_cast<int>(std::lround(punto.alpha() * lado * lado))));
+      g.setRenderHint(QPainter::Antialiasing, false);
+      g.setPen(QPen(tenue, 0));
+      g.drawPoints(pixeles.constData(), static_cast<int>(pixeles.size()));
+      g.restore();
+    } else {
+      QList<QPointF> puntos;
+      for (qint32 x = x0; x <= x1; x += paso)
+        for (qint32 y = y0; y <= y1; y += paso)
+          puntos.append(QPointF(x, y));
+      g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
+      g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
+    }
   }
-  // Each part's frame, a device pixel wide: all of them in one call.
-  const double p = 1 / FEsc;
+  DibujaSeleccion(g, zona);
+}
+
+void TPanelVista::DibujaContorno(QPainter& g, const QRect& r)
+{
+  // A part's outline in the editor, a device pixel wide, drawn right after the part (the parts
+  // after it cover it as they cover the part).
   g.save();
   const QTransform aPixeles = PixelesDe(g);
-  QList<QRect> marcos;
-  marcos.reserve(4 * static_cast<qsizetype>(FPanel->Elems.size()));
-  for (const auto& e : FPanel->Elems) {
-    const QRect r = RectVigente(*e);
-    const double X = r.x(), Y = r.y(), W = r.width(), H = r.height();
-    if (zona && !zona->intersects(QRectF(X - p, Y - p, W + 2 * p, H + 2 * p)))
-      continue;
-    Marco(marcos, aPixeles, QRectF(X, Y, W, H));
-  }
+  QList<QRect> trazos;
+  Marco(trazos, aPixeles, QRectF(r));
   g.setRenderHint(QPainter::Antialiasing, false);
   g.setPen(Qt::NoPen);
   g.setBrush(QColor(0xFF, 0xFF, 0xFF, 50));
-  g.drawRects(marcos.constData(), static_cast<int>(marcos.size()));
+  g.drawRects(trazos.constData(), static_cast<int>(trazos.size()));
   g.restore();
-  DibujaSeleccion(g, zona);
 }

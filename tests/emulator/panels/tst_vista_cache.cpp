@@ -458,12 +458,14 @@ private slots:
   }
 
   // Every part moved at once, as an arrange command does: the screen is repainted whole, the
-  // background only where its own parts were and are.
+  // background only where its own parts were and are. Out of edit mode, for the editor keeps no
+  // parts in its background.
   void todasMovidas()
   {
     TEdicion banco(QStringLiteral(R"(<panel width="600" height="300"/>)"));
     TPanelDef& panel = banco.Panel;
     TPanelVista& v = banco.V;
+    v.PonEditando(false);
     for (int i = 0; i < 90; ++i) {
       auto e = std::make_unique<TPanelElem>(i % 9 == 0 ? QStringLiteral("text") : QStringLiteral("lamp"));
       e->Attr = TListaAttr({QStringLiteral("x=%1").arg(20 + (i % 15) * 38), QStringLiteral("y=%1").arg(20 + (i / 15) * 44),
@@ -484,10 +486,18 @@ private slots:
     }
   }
 
-  // A part dragged in edit mode repaints where it was and where it is, frames included; a part
-  // moved over a later text takes the text out of the background.
+  // A part dragged repaints where it was and where it is, in edit mode frames included; out of
+  // it, a part moved over a later text takes the text out of the background.
+  void arrastreEnEdicion_data()
+  {
+    QTest::addColumn<bool>("editando");
+    QTest::newRow("editing") << true;
+    QTest::newRow("card window") << false;
+  }
+
   void arrastreEnEdicion()
   {
+    QFETCH(bool, editando);
     TEdicion banco(QStringLiteral(
       R"(<panel width="600" height="300">
   <lamp x="40" y="50" w="30" h="30" output="1" label="GEN"/>
@@ -497,6 +507,7 @@ private slots:
 </panel>)"));
     TPanelDef& panel = banco.Panel;
     TPanelVista& v = banco.V;
+    v.PonEditando(editando);
     v.PonSel(0);
     QImage pantalla = Pinta(v);
     COMPARA_IMAGENES(pantalla, Directo(v));
