@@ -291,33 +291,12 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
     }
     // Thousands of dots on a large plate: one call draws them all, each a square of one panel
     // unit (points with a square cap cost a fifth of as many small rectangles).
-    const qreal dpr = g.device() ? g.device()->devicePixelRatio() : 1;
-    const double lado = FEsc * dpr; // a dot's side in device pixels
-    if (lado <= 1) {
-      // No larger than a device pixel: the pixel under the dot's centre, as bright as the dot's
-      // share of it (a single pixel costs half a smoothed square).
-      g.save();
-      const QTransform t = PixelesDe(g);
-      QList<QPoint> pixeles;
-      for (qint32 x = x0; x <= x1; x += paso)
-        for (qint32 y = y0; y <= y1; y += paso) {
-          const QPointF d = t.map(QPointF(x, y));
-          pixeles.append(QPoint(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y()))));
-        }
-      QColor tenue = punto;
-      tenue.setAlpha(std::max(1, static_cast<int>(std::lround(punto.alpha() * lado * lado))));
-      g.setRenderHint(QPainter::Antialiasing, false);
-      g.setPen(QPen(tenue, 0));
-      g.drawPoints(pixeles.constData(), static_cast<int>(pixeles.size()));
-      g.restore();
-    } else {
-      QList<QPointF> puntos;
-      for (qint32 x = x0; x <= x1; x += paso)
-        for (qint32 y = y0; y <= y1; y += paso)
-          puntos.append(QPointF(x, y));
-      g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
-      g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
-    }
+    QList<QPointF> puntos;
+    for (qint32 x = x0; x <= x1; x += paso)
+      for (qint32 y = y0; y <= y1; y += paso)
+        puntos.append(QPointF(x, y));
+    g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
+    g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
   }
   DibujaSeleccion(g, zona);
 }

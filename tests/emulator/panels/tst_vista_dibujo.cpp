@@ -465,12 +465,6 @@ private slots:
     img = f.Imagen();
     QVERIFY(f.En(img, 20, 20).lightness() > f.En(img, 23, 20).lightness() + 5);
     QCOMPARE(f.En(img, 25, 25).lightness(), f.En(img, 23, 25).lightness());
-    // Zoomed out to half, every second dot, each a single fainter pixel.
-    TBanco lejos(0.5);
-    lejos.vista.PonEditando(true);
-    const QImage chica = lejos.Imagen();
-    QVERIFY(lejos.En(chica, 20, 20).lightness() > lejos.En(chica, 22, 20).lightness() + 3);
-    QCOMPARE(lejos.En(chica, 10, 20).lightness(), lejos.En(chica, 12, 20).lightness());
     // Every part's outline: translucent white on the edge of its rectangle.
     QVERIFY(f.En(img, 125, 100).lightness() > f.En(img, 125, 97).lightness() + 20);
     QVERIFY(f.En(img, 125, 100).lightness() > f.En(img, 125, 102).lightness() + 20);
