@@ -267,7 +267,8 @@ QRegion TPanelVista::Sincroniza(qreal dpr)
     }
     z.push_back(r);
   };
-  // A part's frame and outline in the editor (not worked out once the screen is repainted whole).
+  // A part's selection outline and handle in the editor (not worked out once the screen is
+  // repainted whole).
   auto marcaEdicion = [&](const TPiezaVista& p) {
     if (FEditando && !todo)
       marca(sucio, CajaEdicion(p.Rect));
@@ -462,7 +463,7 @@ void TPanelVista::Releva()
   if (!FPanel || !k.Valida || k.Panel != FPanel)
     return;
   const auto& elems = FPanel->Elems;
-  QSet<const TPanelElem*> vivas, tomadas;
+  QSet<const TPanelElem*> vivas;
   vivas.reserve(static_cast<qsizetype>(elems.size()));
   for (const auto& e : elems)
     vivas.insert(e.get());
@@ -480,12 +481,11 @@ void TPanelVista::Releva()
         continue;
       MueveLecturas(it->Lecturas, viejo, e);
     }
-    tomadas.insert(it.key());
     piezas.insert(e, std::move(*it));
+    k.Piezas.erase(it);
   }
   for (auto it = k.Piezas.begin(); it != k.Piezas.end(); ++it)
-    if (!tomadas.contains(it.key()))
-      piezas.insert(it.key(), std::move(*it));
+    piezas.insert(it.key(), std::move(*it));
   k.Piezas = std::move(piezas);
 }
 

@@ -67,8 +67,8 @@ void IconoTransferir(QPainter& g, const QColor& c, int alfa, double x, double y,
 // Segments lit by a display digit code (a = 1 ... g = 64); 0 for blank or unknown codes.
 int SegmentosDigito(int valor);
 
-// Outlines of many parts as rectangles of whole device pixels, filled in one call: the raster
-// engine fills rectangles far faster than it steps hairlines pixel by pixel. PixelesDe sets the
+// Outlines as rectangles of whole device pixels, filled in one call for as many parts as wanted:
+// the raster engine fills rectangles far faster than it steps hairlines pixel by pixel. PixelesDe sets the
 // painter to draw in device pixels and returns what turns panel units into them (the painter's
 // state is the caller's to save and restore); Marco adds a one-pixel frame on the edges of the
 // box r (panel units) with no pixel twice, so a translucent colour stays even; MarcoDiscontinuo a
