@@ -12,6 +12,8 @@
 #   tools/qivo.sh windows  cross-build the Windows release: build-win/qivo-suite-<version>-win64.zip
 #                          and ...-win64-setup.exe (the first run builds Qt for Windows, about an hour)
 #   tools/qivo.sh windows-test  build the tests for Windows and run them under Wine
+#   tools/qivo.sh screenshots  build, then take the help pages' pictures from the programs
+#                              themselves (resources/Ayuda/*/img, English and Spanish, 1x and 2x)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -142,6 +144,18 @@ case "${1:-}" in
     install_missing
     shift
     bash tools/win/build.sh test "$@"
+    ;;
+  screenshots)
+    pkgs+=(optipng)   # makes the pictures smaller without changing a pixel
+    install_missing
+    # The test build's programs (the same configuration as "test"), with the stand-ins.
+    if [ ! -f build-test/CMakeCache.txt ]; then
+      cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIVO_SANITIZE=ON \
+            -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+    fi
+    cmake --build build-test -j "$jobs" --target qivoemulator CANHalvex CANTrelmont Orvetta USBHalvex \
+          qivosim cansim qivo_ayuda
+    bash tools/capturas.sh build-test
     ;;
   *)
     echo "usage: tools/qivo.sh run|test|bench|fuzz|package|lupdate|trcheck|windows|windows-test" >&2; exit 2 ;;

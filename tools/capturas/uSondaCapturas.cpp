@@ -1,0 +1,311 @@
+// Loaded into a program of the suite by tools/capturas.sh (LD_PRELOAD) to take the pictures of
+// the help pages: it works the windows as a user would (clicks, a rubber band, a context menu),
+// grabs each window and dialog the pages show and writes them as PNG files, then closes the
+// program. Built by the script alone, outside the suite's build; it needs no moc.
+//
+//   QIVO_CAPTURA        what to take: emulador, canhalvex, cantrelmont, orvetta, usbhalvex
+//   QIVO_CAPTURA_DIR    folder for the pictures
+//   QIVO_CAPTURA_SUFIJO appended to every name before ".png" ("" or "@2x")
+//
+// Lines on standard error start with "CAPTURA "; a picture that could not be taken ends the
+// program with status 3.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+void Escribe(const QString& texto) {
+    std::fprintf(stderr, "CAPTURA %s\n", texto.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+QWidget* Ventana(const char* nombre) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(nombre)) return w;
+    return nullptr;
+}
+
+QList<QWidget*> Ventanas(const char* nombre) {
+    QList<QWidget*> r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(nombre)) r.append(w);
+    return r;
+}
+
+template <class T> T* Hijo(QWidget* w, const char* nombre) {
+    return w ? w->findChild<T*>(QLatin1String(nombre)) : nullptr;
+}
+
+QDialog* Dialogo() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+QMenu* Menu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+void Raton(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton boton, Qt::MouseButtons botones,
+           Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QMouseEvent e(tipo, QPointF(p), QPointF(w->mapToGlobal(p)), boton, botones, mod);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// A click in the middle of a control. Sent from its own turn of the event loop: the click may
+// open a modal dialog, whose loop must leave the step timer free.
+void Clic(QWidget* w) {
+    QPointer<QWidget> c(w);
+    QTimer::singleShot(0, [c] {
+        if (!c) return;
+        const QPoint p = c->rect().center();
+        Raton(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        if (c) Raton(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+// A drag with the left button held, from one point to another of the control.
+void Arrastra(QWidget* w, QPoint de, QPoint a) {
+    Raton(w, QEvent::MouseButtonPress, de, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
+        Raton(w, QEvent::MouseMove, de + (a - de) * i / 8, Qt::NoButton, Qt::LeftButton);
+    Raton(w, QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
+}
+
+class TSonda {
+public:
+    TSonda()
+        : FDir(qEnvironmentVariable("QIVO_CAPTURA_DIR")), FSufijo(qEnvironmentVariable("QIVO_CAPTURA_SUFIJO")) {
+        const QString guion = qEnvironmentVariable("QIVO_CAPTURA");
+        if (guion == QLatin1String("emulador")) Emulador();
+        else if (guion == QLatin1String("canhalvex")) Herramienta("canhalvex", 2500);
+        else if (guion == QLatin1String("cantrelmont")) Herramienta("cantrelmont", 2500);
+        else if (guion == QLatin1String("orvetta")) Orvetta();
+        else if (guion == QLatin1String("usbhalvex")) Herramienta("usbhalvex", 1500);
+        else {
+            Escribe(QStringLiteral("unknown QIVO_CAPTURA \"%1\"").arg(guion));
+            QCoreApplication::exit(3);
+            return;
+        }
+        QDir().mkpath(FDir);
+        FDesde.start();
+        FPaso.start();
+        QObject::connect(&FReloj, &QTimer::timeout, [this] { Mira(); });
+        FReloj.start(100);
+    }
+
+private:
+    struct TPaso {
+        QString Que;
+        std::function<bool()> Listo; // may the step run now?
+        std::function<void()> Hace;
+        int EsperaMs; // at least this long after the step before
+    };
+
+    void Pon(const QString& que, int espera, std::function<bool()> listo, std::function<void()> hace) {
+        FPasos.push_back({que, std::move(listo), std::move(hace), espera});
+    }
+
+    void Mira() {
+        if (FSiguiente >= FPasos.size()) return;
+        TPaso& p = FPasos[FSiguiente];
+        if (FDesde.elapsed() > 90000) {
+            Escribe(QStringLiteral("gave up waiting for: %1").arg(p.Que));
+            FReloj.stop();
+            QCoreApplication::exit(3);
+            return;
+        }
+        if (FPaso.elapsed() < p.EsperaMs || (p.Listo && !p.Listo())) return;
+        // Counted before it runs: a step may open a modal dialog and run the next steps from
+        // that dialog's loop.
+        ++FSiguiente;
+        FPaso.start();
+        p.Hace();
+    }
+
+    void Graba(const QPixmap& imagen, const char* nombre) {
+        const QString ruta = FDir + QLatin1Char('/') + QLatin1String(nombre) + FSufijo + QStringLiteral(".png");
+        if (imagen.isNull() || !imagen.save(ruta)) {
+            Escribe(QStringLiteral("cannot write %1").arg(ruta));
+            QCoreApplication::exit(3);
+            return;
+        }
+        Escribe(QStringLiteral("%1 %2x%3").arg(ruta).arg(imagen.width()).arg(imagen.height()));
+    }
+
+    void Graba(QWidget* w, const char* nombre) {
+        if (!w) {
+            Escribe(QStringLiteral("no window for %1").arg(QLatin1String(nombre)));
+            QCoreApplication::exit(3);
+            return;
+        }
+        Graba(w->grab(), nombre);
+    }
+
+    // A window with a menu open over it: the menu drawn where it shows on the screen.
+    void GrabaConMenu(QWidget* w, QMenu* m, const char* nombre) {
+        if (!w || !m) {
+            Graba(nullptr, nombre);
+            return;
+        }
+        QPixmap base = w->grab();
+        QPainter g(&base);
+        g.drawPixmap(m->mapToGlobal(QPoint(0, 0)) - w->mapToGlobal(QPoint(0, 0)), m->grab());
+        g.end();
+        Graba(base, nombre);
+    }
+
+    void Termina(const char* ventana) {
+        Pon(QStringLiteral("end"), 300, nullptr, [ventana] {
+            if (QWidget* w = Ventana(ventana)) w->close();
+            QTimer::singleShot(500, [] { QCoreApplication::quit(); });
+        });
+    }
+
+    // ---- the emulator, against qivosim with the sample map and /missing ----------------------
+    void Emulador() {
+        // Both cards of the sample script added and linked, their windows open, the map in.
+        Pon(QStringLiteral("two linked cards with their windows"), 0,
+            [] {
+                QWidget* e = Ventana("TFormEmu");
+                auto* lista = Hijo<QAbstractItemView>(e, "Lista");
+                return lista && lista->model() && lista->model()->rowCount() == 2 &&
+                       Ventanas("TFormTarjeta").size() == 2;
+            },
+            [] {});
+        Pon(QStringLiteral("main window"), 4000, nullptr, [this] {
+            QWidget* e = Ventana("TFormEmu");
+            // The first card selected, as after a click on it.
+            if (auto* lista = Hijo<QAbstractItemView>(e, "Lista"))
+                lista->setCurrentIndex(lista->model()->index(0, 0));
+            Graba(e, "emulador");
+        });
+        // The card windows: the Brovanta on its delivered panel, the VORDA on the raw view.
+        Pon(QStringLiteral("card windows"), 300, nullptr, [this] {
+            for (QWidget* t : Ventanas("TFormTarjeta")) {
+                auto* combo = Hijo<QComboBox>(t, "ComboPanel");
+                if (!combo) continue;
+                if (t->windowTitle().contains(QLatin1String("Brovanta"), Qt::CaseInsensitive)) FBrovanta = t;
+                else {
+                    FVorda = t;
+                    combo->setCurrentIndex(0);
+                }
+            }
+        });
+        Pon(QStringLiteral("an input on"), 500, [this] { return FBrovanta && FVorda; },
+            [this] {
+                // Three inputs of the raw view on (the first row of 27 x 22 cells, 30 apart,
+                // from 10, 26): the script lights the outputs of the same numbers.
+                if (QWidget* lienzo = Hijo<QWidget>(FVorda, "Lienzo"))
+                    for (int n : {1, 3, 4}) {
+                        const QPoint p(10 + 30 * n + 13, 37);
+                        Raton(lienzo, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+                        Raton(lienzo, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+                    }
+            });
+        Pon(QStringLiteral("raw view"), 1500, nullptr, [this] { Graba(FVorda, "tarjeta-crudo"); });
+        Pon(QStringLiteral("panel view"), 200, nullptr, [this] { Graba(FBrovanta, "tarjeta-panel"); });
+        // The add-card dialog.
+        Pon(QStringLiteral("add card"), 200, nullptr, [] { Clic(Hijo<QWidget>(Ventana("TFormEmu"), "BtnAnadir")); });
+        Pon(QStringLiteral("add-card dialog"), 800, [] { return Dialogo() != nullptr; }, [this] {
+            QDialog* d = Dialogo();
+            Graba(d, "anadir");
+            d->reject();
+        });
+        // The panel editor on the Brovanta's panel.
+        Pon(QStringLiteral("edit panel"), 300, nullptr, [this] { Clic(Hijo<QWidget>(FBrovanta, "BtnEditar")); });
+        Pon(QStringLiteral("panel editor"), 1500, [] { return Ventana("TFormEditor") != nullptr; }, [this] {
+            QWidget* ed = Ventana("TFormEditor");
+            Graba(ed, "editor");
+            // A rubber band over the upper left part of the panel selects the parts it touches.
+            if (auto* vista = Hijo<QWidget>(ed, "Vista"))
+                Arrastra(vista, QPoint(vista->width() * 4 / 100, vista->height() * 6 / 100),
+                         QPoint(vista->width() * 45 / 100, vista->height() * 40 / 100));
+        });
+        Pon(QStringLiteral("several parts selected"), 600, nullptr, [this] {
+            QWidget* ed = Ventana("TFormEditor");
+            Graba(ed, "editor-seleccion");
+            // The context menu over the middle of the band.
+            if (auto* vista = Hijo<QWidget>(ed, "Vista")) {
+                const QPoint p(vista->width() * 25 / 100, vista->height() * 23 / 100);
+                QContextMenuEvent e(QContextMenuEvent::Mouse, p, vista->mapToGlobal(p));
+                QCoreApplication::sendEvent(vista, &e);
+            }
+        });
+        Pon(QStringLiteral("context menu"), 600, [] { return Menu() != nullptr; }, [this] {
+            QMenu* m = Menu();
+            GrabaConMenu(Ventana("TFormEditor"), m, "editor-menu");
+            m->close();
+        });
+        Pon(QStringLiteral("arrange menu"), 400, nullptr,
+            [] { Clic(Hijo<QWidget>(Ventana("TFormEditor"), "BtnArreglo")); });
+        Pon(QStringLiteral("arrange menu open"), 600, [] { return Menu() != nullptr; }, [this] {
+            QMenu* m = Menu();
+            GrabaConMenu(Ventana("TFormEditor"), m, "editor-arreglo");
+            m->close();
+        });
+        Pon(QStringLiteral("xml"), 400, nullptr, [] { Clic(Hijo<QWidget>(Ventana("TFormEditor"), "BtnXml")); });
+        Pon(QStringLiteral("xml dialog"), 800, [] { return Ventana("TDialogoXml") != nullptr; }, [this] {
+            QWidget* d = Ventana("TDialogoXml");
+            Graba(d, "editor-xml");
+            static_cast<QDialog*>(d)->reject();
+        });
+        // Nothing was changed: the editor closes without a question.
+        Pon(QStringLiteral("close the editor"), 400, nullptr, [] {
+            if (QWidget* ed = Ventana("TFormEditor")) ed->close();
+        });
+        Termina("TFormEmu");
+    }
+
+    // ---- the tools: one window, taken once it has settled ------------------------------------
+    void Herramienta(const char* nombre, int espera) {
+        Pon(QStringLiteral("window"), espera, [] { return Ventana("Form1") != nullptr; },
+            [this, nombre] { Graba(Ventana("Form1"), nombre); });
+        Termina("Form1");
+    }
+
+    void Orvetta() {
+        Pon(QStringLiteral("traffic"), 3000, [] { return Ventana("Form1") != nullptr; }, [this] {
+            QWidget* f = Ventana("Form1");
+            Graba(f, "orvetta");
+            Clic(Hijo<QWidget>(f, "BtnModulos"));
+        });
+        Pon(QStringLiteral("modules"), 2500, nullptr, [this] { Graba(Ventana("Form1"), "orvetta-modulos"); });
+        Termina("Form1");
+    }
+
+    QString FDir, FSufijo;
+    std::vector<TPaso> FPasos;
+    size_t FSiguiente = 0;
+    QElapsedTimer FDesde, FPaso;
+    QTimer FReloj;
+    QPointer<QWidget> FBrovanta, FVorda;
+};
+
+void Arranca() {
+    // Lives as long as the program.
+    static TSonda* sonda = nullptr;
+    if (!sonda) sonda = new TSonda;
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Arranca)
