@@ -6,6 +6,8 @@
 # loaded into it (tools/capturas/uSondaCapturas.cpp) works its windows, grabs them and writes
 # resources/Ayuda/<language>/img/<name>.png and <name>@2x.png. Run it again when a window changes
 # and commit the pictures. Called by "bash tools/qivo.sh screenshots".
+# To take only some again: CAPTURAS_IDIOMAS="en", CAPTURAS_ESCALAS="1", CAPTURAS_SOLO="emulador
+# orvetta" (emulador, canhalvex, cantrelmont, orvetta, usbhalvex).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -58,6 +60,7 @@ para() {
 # One program with the probe: captura LANGUAGE SCALE SCRIPT PROGRAM [ARGS...]
 captura() {
   local idioma="$1" escala="$2" guion="$3"; shift 3
+  case " ${CAPTURAS_SOLO:-$guion} " in *" $guion "*) ;; *) return 0 ;; esac
   local casa="$tmp/casa-$guion-$idioma-$escala" local_idioma=en_US.UTF-8 sufijo=""
   [ "$idioma" = es ] && local_idioma=es_ES.UTF-8
   [ "$escala" = 2 ] && sufijo="@2x"
@@ -81,9 +84,9 @@ captura() {
   fi
 }
 
-for idioma in en es; do
+for idioma in ${CAPTURAS_IDIOMAS:-en es}; do
   mkdir -p "resources/Ayuda/$idioma/img"
-  for escala in 1 2; do
+  for escala in ${CAPTURAS_ESCALAS:-1 2}; do
     echo "== $idioma x$escala"
     # The emulator against qivosim: the sample script's two cards, added with /missing.
     arranca qivosim "$bin/qivosim" --port 0 --map "$bin/sample.map" --no-lamp-test
