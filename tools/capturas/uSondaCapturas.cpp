@@ -9,6 +9,7 @@
 //
 // Lines on standard error start with "CAPTURA "; a picture that could not be taken ends the
 // program with status 3.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -80,6 +83,15 @@ void Clic(QWidget* w) {
         Raton(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         if (c) Raton(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     });
+}
+
+// Where a point of the delivered autopilot panel (940 x 270) shows in an editor's panel view
+// that fits it: the view's own fit, scale and margins.
+QPoint EnVista(QWidget* vista, double x, double y) {
+    const double ancho = 940, alto = 270, cw = vista->width(), ch = vista->height();
+    const double esc = std::clamp(std::min((ch - 16) / alto, (cw - 16) / ancho), 0.2, 3.0);
+    const double ox = (cw - ancho * esc) / 2, oy = std::min((ch - alto * esc) / 2, 8.0);
+    return QPoint(int(ox + x * esc + 0.5), int(oy + y * esc + 0.5));
 }
 
 // A drag with the left button held, from one point to another of the control.
@@ -212,13 +224,14 @@ private:
         });
         Pon(QStringLiteral("an input on"), 500, [this] { return FBrovanta && FVorda; },
             [this] {
-                // Three inputs of the raw view on (the first row of 27 x 22 cells, 30 apart,
-                // from 10, 26): the script lights the outputs of the same numbers.
+                // Inputs of the raw view on, on its rows of 27 x 22 cells 30 apart, from 10, 26
+                // (the second row 28 lower): 1, 3 and 4 of the first row, 21 and 23 of the second,
+                // which the stand-in answers by lighting outputs 21 and 23.
                 if (QWidget* lienzo = Hijo<QWidget>(FVorda, "Lienzo"))
-                    for (int n : {1, 3, 4}) {
-                        const QPoint p(10 + 30 * n + 13, 37);
-                        Raton(lienzo, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-                        Raton(lienzo, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+                    for (const QPoint p : {QPoint(1, 0), QPoint(3, 0), QPoint(4, 0), QPoint(3, 1), QPoint(5, 1)}) {
+                        const QPoint c(10 + 30 * p.x() + 13, 37 + 28 * p.y());
+                        Raton(lienzo, QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
+                        Raton(lienzo, QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton);
                     }
             });
         Pon(QStringLiteral("raw view"), 1500, nullptr, [this] { Graba(FVorda, "tarjeta-crudo"); });
@@ -235,17 +248,22 @@ private:
         Pon(QStringLiteral("panel editor"), 1500, [] { return Ventana("TFormEditor") != nullptr; }, [this] {
             QWidget* ed = Ventana("TFormEditor");
             Graba(ed, "editor");
-            // A rubber band over the upper left part of the panel selects the parts it touches.
-            if (auto* vista = Hijo<QWidget>(ed, "Vista"))
-                Arrastra(vista, QPoint(vista->width() * 4 / 100, vista->height() * 6 / 100),
-                         QPoint(vista->width() * 45 / 100, vista->height() * 40 / 100));
+            // A rubber band from below the frame (where no part is) across the row of push
+            // buttons selects them, and the frame around the whole panel that it touches as well;
+            // a Ctrl+click on the frame, where no other part is, takes the frame out again.
+            if (auto* vista = Hijo<QWidget>(ed, "Vista")) {
+                Arrastra(vista, EnVista(vista, 640, 263), EnVista(vista, 30, 200));
+                const QPoint marco = EnVista(vista, 140, 100);
+                Raton(vista, QEvent::MouseButtonPress, marco, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+                Raton(vista, QEvent::MouseButtonRelease, marco, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+            }
         });
         Pon(QStringLiteral("several parts selected"), 600, nullptr, [this] {
             QWidget* ed = Ventana("TFormEditor");
             Graba(ed, "editor-seleccion");
-            // The context menu over the middle of the band.
+            // The context menu over a selected part (the N1 button).
             if (auto* vista = Hijo<QWidget>(ed, "Vista")) {
-                const QPoint p(vista->width() * 25 / 100, vista->height() * 23 / 100);
+                const QPoint p = EnVista(vista, 80, 213);
                 QContextMenuEvent e(QContextMenuEvent::Mouse, p, vista->mapToGlobal(p));
                 QCoreApplication::sendEvent(vista, &e);
             }
@@ -268,10 +286,21 @@ private:
             Graba(d, "editor-xml");
             static_cast<QDialog*>(d)->reject();
         });
-        // Nothing was changed: the editor closes without a question.
+        // Nothing was changed, so the editor closes without a question; should it ask all the
+        // same, the answer is No.
         Pon(QStringLiteral("close the editor"), 400, nullptr, [] {
-            if (QWidget* ed = Ventana("TFormEditor")) ed->close();
+            QTimer::singleShot(0, [] {
+                if (QWidget* ed = Ventana("TFormEditor")) ed->close();
+            });
         });
+        Pon(QStringLiteral("editor closed"), 300,
+            [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && m->button(QMessageBox::No))
+                        m->button(QMessageBox::No)->click();
+                return Ventana("TFormEditor") == nullptr;
+            },
+            [] {});
         Termina("TFormEmu");
     }
 
