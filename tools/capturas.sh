@@ -45,11 +45,17 @@ puerto_libre() {
   python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# Starts a stand-in in the background; its lines go to $tmp/<name>.log.
+# Starts a stand-in in the background; its lines go to $tmp/<name>.log. The subshell drops the
+# script's exit trap before it becomes the stand-in, so stopping it early cleans nothing up.
 arranca() {
   local nombre="$1"; shift
-  "$@" </dev/null >"$tmp/$nombre.log" 2>&1 &
+  ( trap - EXIT; exec "$@" ) </dev/null >"$tmp/$nombre.log" 2>&1 &
   pids+=($!)
+}
+
+# Whether a script's pictures are wanted this time (CAPTURAS_SOLO).
+quiere() {
+  case " ${CAPTURAS_SOLO:-$1} " in *" $1 "*) return 0 ;; *) return 1 ;; esac
 }
 
 para() {
@@ -60,7 +66,6 @@ para() {
 # One program with the probe: captura LANGUAGE SCALE SCRIPT PROGRAM [ARGS...]
 captura() {
   local idioma="$1" escala="$2" guion="$3"; shift 3
-  case " ${CAPTURAS_SOLO:-$guion} " in *" $guion "*) ;; *) return 0 ;; esac
   local casa="$tmp/casa-$guion-$idioma-$escala" local_idioma=en_US.UTF-8 sufijo=""
   [ "$idioma" = es ] && local_idioma=es_ES.UTF-8
   [ "$escala" = 2 ] && sufijo="@2x"
@@ -77,6 +82,7 @@ captura() {
       QIVO_CAPTURA="$guion" QIVO_CAPTURA_DIR="$here/resources/Ayuda/$idioma/img" QIVO_CAPTURA_SUFIJO="$sufijo" \
       LD_PRELOAD="$sonda" timeout 150 "$@" >"$tmp/$guion.out" 2>&1 || rc=$?
   grep '^CAPTURA ' "$tmp/$guion.out" | sed "s|$here/||" || true
+  sed -n 's/^CAPTURA \(.*\.png\) [0-9]*x[0-9]*$/\1/p' "$tmp/$guion.out" >> "$tmp/hechas"
   if [ $rc -ne 0 ]; then
     echo "capturas: $guion ($idioma, x$escala) ended with status $rc:" >&2
     tail -n 30 "$tmp/$guion.out" >&2
@@ -89,38 +95,46 @@ for idioma in ${CAPTURAS_IDIOMAS:-en es}; do
   for escala in ${CAPTURAS_ESCALAS:-1 2}; do
     echo "== $idioma x$escala"
     # The emulator against qivosim: the sample script's two cards, added with /missing.
-    arranca qivosim "$bin/qivosim" --port 0 --map "$bin/sample.map" --no-lamp-test
-    puerto=""
-    for _ in $(seq 50); do
-      puerto=$(sed -n 's/.*qivosim listening on UDP port \([0-9]*\).*/\1/p' "$tmp/qivosim.log" | head -n 1)
-      [ -n "$puerto" ] && break
-      sleep 0.1
-    done
-    [ -n "$puerto" ] || { echo "capturas: qivosim did not start:" >&2; cat "$tmp/qivosim.log" >&2; exit 1; }
-    captura "$idioma" "$escala" emulador "$bin/qivoemulator" 127.0.0.1 "$puerto" /missing
-    para
+    if quiere emulador; then
+      arranca qivosim "$bin/qivosim" --port 0 --map "$bin/sample.map" --no-lamp-test
+      puerto=""
+      for _ in $(seq 50); do
+        puerto=$(sed -n 's/.*qivosim listening on UDP port \([0-9]*\).*/\1/p' "$tmp/qivosim.log" | head -n 1)
+        [ -n "$puerto" ] && break
+        sleep 0.1
+      done
+      [ -n "$puerto" ] || { echo "capturas: qivosim did not start:" >&2; cat "$tmp/qivosim.log" >&2; exit 1; }
+      captura "$idioma" "$escala" emulador "$bin/qivoemulator" 127.0.0.1 "$puerto" /missing
+      para
+    fi
 
     # The CAN tools against cansim (one dimmer, 5001, and one servo module, 5002).
-    gw=$(puerto_libre); tool=$(puerto_libre)
-    arranca cansim "$bin/cansim" --port "$gw" --tool-port "$tool"
-    sleep 0.5
-    captura "$idioma" "$escala" canhalvex "$bin/CANHalvex" 127.0.0.1 "$gw" "$tool" 0
-    captura "$idioma" "$escala" cantrelmont "$bin/CANTrelmont" 127.0.0.1 "$gw" "$tool" 0
-    para
+    if quiere canhalvex || quiere cantrelmont; then
+      gw=$(puerto_libre); tool=$(puerto_libre)
+      arranca cansim "$bin/cansim" --port "$gw" --tool-port "$tool"
+      sleep 0.5
+      if quiere canhalvex; then captura "$idioma" "$escala" canhalvex "$bin/CANHalvex" 127.0.0.1 "$gw" "$tool" 0; fi
+      if quiere cantrelmont; then captura "$idioma" "$escala" cantrelmont "$bin/CANTrelmont" 127.0.0.1 "$gw" "$tool" 0; fi
+      para
+    fi
     # The monitor with traffic.
-    gw=$(puerto_libre); tool=$(puerto_libre)
-    arranca cansim "$bin/cansim" --port "$gw" --tool-port "$tool" --traffic 120 --seconds 60
-    captura "$idioma" "$escala" orvetta "$bin/Orvetta" 127.0.0.1 "$gw" "$tool" 0
-    para
+    if quiere orvetta; then
+      gw=$(puerto_libre); tool=$(puerto_libre)
+      arranca cansim "$bin/cansim" --port "$gw" --tool-port "$tool" --traffic 120 --seconds 60
+      captura "$idioma" "$escala" orvetta "$bin/Orvetta" 127.0.0.1 "$gw" "$tool" 0
+      para
+    fi
 
     # The USB tool, with no card plugged in.
-    captura "$idioma" "$escala" usbhalvex "$bin/USBHalvex"
+    if quiere usbhalvex; then captura "$idioma" "$escala" usbhalvex "$bin/USBHalvex"; fi
   done
 done
 
+touch "$tmp/hechas"
 if command -v optipng >/dev/null; then
   echo "== optipng"
-  optipng -quiet -o2 -strip all resources/Ayuda/*/img/*.png
+  # Only the pictures taken now; the others were optimised when they were taken.
+  xargs -r -d '\n' optipng -quiet -o2 -strip all < "$tmp/hechas"
 else
   echo "capturas: optipng is not installed: the pictures are left as Qt wrote them" >&2
 fi
