@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,8 +110,17 @@ public:
         : FDir(qEnvironmentVariable("QIVO_CAPTURA_DIR")), FSufijo(qEnvironmentVariable("QIVO_CAPTURA_SUFIJO")) {
         const QString guion = qEnvironmentVariable("QIVO_CAPTURA");
         if (guion == QLatin1String("emulador")) Emulador();
-        else if (guion == QLatin1String("canhalvex")) Herramienta("canhalvex", 2500);
-        else if (guion == QLatin1String("cantrelmont")) Herramienta("cantrelmont", 2500);
+        else if (guion == QLatin1String("canhalvex"))
+            // Once the module's values are in: its limit shows in the bar.
+            Herramienta("canhalvex", 1000, [] {
+                auto* barra = Hijo<QProgressBar>(Ventana("Form1"), "BarMod1");
+                return barra && barra->value() > 0;
+            });
+        else if (guion == QLatin1String("cantrelmont"))
+            Herramienta("cantrelmont", 1000, [] {
+                auto* max = Hijo<QLineEdit>(Ventana("Form1"), "EditMax1");
+                return max && !max->text().isEmpty() && max->text() != QLatin1String("0");
+            });
         else if (guion == QLatin1String("orvetta")) Orvetta();
         else if (guion == QLatin1String("usbhalvex")) Herramienta("usbhalvex", 1500);
         else {
@@ -305,9 +316,10 @@ private:
     }
 
     // ---- the tools: one window, taken once it has settled ------------------------------------
-    void Herramienta(const char* nombre, int espera) {
-        Pon(QStringLiteral("window"), espera, [] { return Ventana("Form1") != nullptr; },
-            [this, nombre] { Graba(Ventana("Form1"), nombre); });
+    void Herramienta(const char* nombre, int espera, std::function<bool()> listo = nullptr) {
+        Pon(QStringLiteral("window"), 0, [] { return Ventana("Form1") != nullptr; }, [] {});
+        if (listo) Pon(QStringLiteral("the module read"), 0, listo, [] {});
+        Pon(QStringLiteral("settled"), espera, nullptr, [this, nombre] { Graba(Ventana("Form1"), nombre); });
         Termina("Form1");
     }
 
