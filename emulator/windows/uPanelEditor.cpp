@@ -548,7 +548,7 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
             Llenando = true;
             Props->insertRow(std::max(r, 0));
             Llenando = false;
-        } else if (r >= 0 && r < Props->rowCount() - 1) {
+        } else if (r >= 0 && r < Props->rowCount() - 1 && !FilaEsFija(r)) {
             Props->removeRow(r);
             PropsEditadas();
         }

@@ -253,6 +253,9 @@ private:
     void LlenaArbol();
     void LlenaVars();
     void PropsEditadas();
+    // Row Fila holds an attribute whose name the grid cannot edit: shown read-only.
+    void FilaFija(int Fila);
+    bool FilaEsFija(int Fila) const;
     // A name typed into the grid's first column: lower case as the reader keeps it, or refused
     // (status message, grid filled again) when a file could not keep it; true when taken.
     bool NombreTecleado(QTableWidgetItem* It);

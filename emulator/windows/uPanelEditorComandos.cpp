@@ -3,6 +3,7 @@
 #include "uPanelEditor.h"
 
 #include "uEmuTarjeta.h"
+#include "uPanelEditorCeldas.h"
 #include "uPanelRecupera.h"
 #include "uQivoUI.h"
 
@@ -190,11 +191,38 @@ void TFormEditor::LlenaProps()
     // One empty row at the end takes a new property.
     Props->setRowCount(attr.Count() + 1);
     for (int i = 0; i < attr.Count(); ++i) {
-        Props->setItem(i, 0, new QTableWidgetItem(attr.Nombre(i)));
+        auto* n = new QTableWidgetItem(attr.Nombre(i));
+        Props->setItem(i, 0, n);
         Props->setItem(i, 1, new QTableWidgetItem(attr.Valor(i)));
+        if (!NombreAtributoValido(attr.Nombre(i))) {
+            n->setData(kRolEntrada, attr.Entrada(i));
+            FilaFija(i);
+        }
     }
     Llenando = false;
     PropsGuardadas = false;
+}
+
+void TFormEditor::FilaFija(int Fila)
+{
+    // A name the reader took from a hand-written file but the grid would refuse: the row is
+    // shown, not edited, and goes back to the part as it came.
+    const bool antes = Llenando;
+    Llenando = true;
+    for (int c = 0; c < 2; ++c) {
+        QTableWidgetItem* it = Props->item(Fila, c);
+        if (!it) continue;
+        it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        it->setForeground(clQivoTextoSec);
+        it->setToolTip(tr("This property is kept as the file has it; the grid cannot edit its name (XML... can)."));
+    }
+    Llenando = antes;
+}
+
+bool TFormEditor::FilaEsFija(int Fila) const
+{
+    const QTableWidgetItem* n = Props->item(Fila, 0);
+    return n && !n->flags().testFlag(Qt::ItemIsEditable);
 }
 
 void TTablaProps::AceptaEdicion()
@@ -244,6 +272,10 @@ void TFormEditor::PropsEditadas()
     QStringList entradas;
     for (int r = 0; r < Props->rowCount(); ++r) {
         const QTableWidgetItem* n = Props->item(r, 0);
+        if (FilaEsFija(r)) {
+            entradas.append(n->data(kRolEntrada).toString());
+            continue;
+        }
         const QString nombre = n ? n->text().trimmed() : QString();
         // A refused name stays in its row only until the grid is filled again.
         if (nombre.isEmpty() || !NombreAtributoValido(nombre)) continue;
