@@ -230,7 +230,11 @@ void TFormEditor::CreaControles()
     Vista->PonTarjeta(Tarjeta);
     Vista->PonEditando(true);
     Vista->PonRejilla(5);
-    Vista->OnSeleccion = [this] { LlenaProps(); };
+    Vista->OnSeleccion = [this] {
+        // Another selection while a part is still held (a key, the card list) ends the drag.
+        AcabaArrastre();
+        LlenaProps();
+    };
     Vista->OnAntesCambio = [this] {
         FAntesVista = Panel.TextoXml();
         FSelAntesVista = Vista->Seleccion();

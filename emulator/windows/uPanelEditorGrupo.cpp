@@ -22,6 +22,7 @@ QList<TPanelElem*> TFormEditor::PartesSeleccionadas() const
 
 void TFormEditor::SeleccionaTodo()
 {
+    AcabaArrastre();
     QList<qint32> todas;
     for (qint32 i = 0; i < qint32(Panel.Elems.size()); ++i) todas.append(i);
     Vista->PonSeleccion(todas, Vista->Sel());

@@ -93,6 +93,7 @@ private slots:
     void recuperacionTrasUnaPausa();
     void enEspanol();
     void atributosAjenosGuardados();
+    void deshacerHastaLoGuardado();
 };
 
 void TstPanelEditor::abrirRutaIlegible()
@@ -897,6 +898,55 @@ void TstPanelEditor::atributosAjenosGuardados()
     esperado.replace("<lamp x=\"10\" y=\"10\"", "<lamp x=\"11\" y=\"12\"");
     esperado.replace("<lamp x=\"50\" y=\"10\"", "<lamp x=\"50\" y=\"12\"");
     QCOMPARE(leido.readAll(), esperado);
+}
+
+// Undo and redo through the state last saved: the editor knows it as saved, in its caption and
+// when it closes.
+void TstPanelEditor::deshacerHastaLoGuardado()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto f = Editor(ruta, true);
+    QVERIFY(f);
+    f->Vista->PonSel(0);
+    const QString titulo = f->windowTitle();
+    QVERIFY(!titulo.contains(QStringLiteral("* ")));
+    // Back to the panel as opened.
+    f->Mueve(5, 0);
+    QVERIFY(f->Modificado);
+    f->Deshace();
+    QVERIFY(!f->Modificado);
+    QCOMPARE(f->windowTitle(), titulo);
+    f->Rehace();
+    QVERIFY(f->Modificado);
+    // Saved after one more change, then undone and redone around it.
+    f->Mueve(0, 5);
+    QVERIFY(f->GuardaEn(ruta));
+    f->Mueve(1, 0);
+    QVERIFY(f->Modificado);
+    f->Deshace();
+    QVERIFY(!f->Modificado);
+    QCOMPARE(f->windowTitle(), titulo);
+    f->Deshace();
+    QVERIFY(f->Modificado);
+    QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * ")));
+    f->Rehace();
+    QVERIFY(!f->Modificado);
+    // Closing there asks nothing.
+    D.Respuestas = {reCancelar};
+    QVERIFY(f->close());
+    QVERIFY(D.Preguntas.isEmpty());
+    // A new change after an undo is a state never saved, even when the same one as before.
+    auto g = Editor(ruta, true);
+    QVERIFY(g);
+    g->Vista->PonSel(0);
+    g->Mueve(1, 0);
+    QVERIFY(g->GuardaEn(ruta));
+    g->Deshace();
+    g->Mueve(1, 0);
+    QVERIFY(g->Modificado);
+    D.Respuestas = {reCancelar};
+    QVERIFY(!g->close());
+    QCOMPARE(D.Preguntas.size(), 1);
 }
 
 QTEST_MAIN(TstPanelEditor)

@@ -676,6 +676,66 @@ private slots:
         QCOMPARE(f->Deshacer.size(), 1);
     }
 
+    // A selection change while a part is being dragged ends the drag where the part is, as one
+    // undo step; the rest of the drag moves nothing.
+    void seleccionDuranteArrastre()
+    {
+        auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
+        QVERIFY(f);
+        TPanelVista* v = f->Vista;
+        const auto& E = f->Panel.Elems;
+        const QString inicio = f->Panel.TextoXml();
+        const QPoint a = Centro(*v, *E[2]);
+        const QPoint paso(qRound(21 * v->Esc()), qRound(9 * v->Esc()));
+        QTest::mousePress(v, Qt::LeftButton, {}, a);
+        Arrastra(v, a + paso);
+        QCOMPARE(E[2]->X(), 140);
+        QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(v->Seleccion(), (Sel{0, 1, 2, 3}));
+        QCOMPARE(f->Deshacer.size(), 1);
+        QVERIFY(f->Modificado);
+        Arrastra(v, a + 2 * paso);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, a + 2 * paso);
+        QCOMPARE(RectsDe(f->Panel, {0, 1, 2, 3}), (QList<QRect>{QRect(10, 10, 20, 20), QRect(60, 30, 20, 20),
+                                                                 QRect(140, 60, 60, 40), QRect(300, 150, 80, 16)}));
+        QCOMPARE(f->Deshacer.size(), 1);
+        f->Deshace();
+        QCOMPARE(f->Panel.TextoXml(), inicio);
+        QCOMPARE(v->Seleccion(), Sel{2});
+
+        // A resize with Ctrl+Z pressed half way: the resize is the step undone.
+        v->PonSel(3);
+        const QPoint esquina = EnVista(*v, 380, 166);
+        QTest::mousePress(v, Qt::LeftButton, {}, esquina);
+        QCOMPARE(v->Modo(), mrTamano);
+        Arrastra(v, esquina + paso);
+        QVERIFY(E[3]->W() > 80);
+        QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(v->Modo(), mrNada);
+        QCOMPARE(f->Panel.TextoXml(), inicio);
+        QCOMPARE(f->Rehacer.size(), 1);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, esquina + paso);
+        QCOMPARE(f->Panel.TextoXml(), inicio);
+
+        // The card list's double click while a part is held: the drag is a step, the new
+        // binding another.
+        v->PonSel(0);
+        const QPoint l = Centro(*v, *E[0]);
+        QTest::mousePress(v, Qt::LeftButton, {}, l);
+        Arrastra(v, l + paso);
+        const int pasos = f->Deshacer.size();
+        int linea = -1;
+        for (int i = 0; i < f->Items.size(); ++i)
+            if (f->Items[i].Tipo == tiSalida && linea < 0) linea = i;
+        QVERIFY(linea >= 0);
+        f->Vars->setCurrentRow(linea);
+        f->AsignaItem(false);
+        QCOMPARE(f->Deshacer.size(), pasos + 2);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, l + paso);
+        QCOMPARE(E[0]->X(), 30);
+        QCOMPARE(f->Deshacer.size(), pasos + 2);
+    }
+
     // With QIVO_CAPTURAS set (run under a real X server): a 12-part panel built with the band,
     // align, distribute, copy and paste between two cards' editors, undo and redo, and the
     // editor with its context menu open, in English and in Spanish.
