@@ -78,8 +78,11 @@ QList<QRect> Alineados(const QList<QRect>& R, TAlineacion A)
     case arDerecha: q.moveLeft(int(der - q.width())); break;
     case arArriba: q.moveTop(int(arr)); break;
     case arAbajo: q.moveTop(int(aba - q.height())); break;
-    case arCentroH: q.moveLeft(int(DivAbajo(DivAbajo(izq + der, 2) * 2 - q.width(), 2))); break;
-    case arCentroV: q.moveTop(int(DivAbajo(DivAbajo(arr + aba, 2) * 2 - q.height(), 2))); break;
+    // Each part's own centre, rounded down: izq <= (izq + der - w) / 2 <= der - w whenever
+    // w <= der - izq, so no part leaves the box. Rounding the shared centre first would push
+    // the widest part out by one when the box's width is odd.
+    case arCentroH: q.moveLeft(int(DivAbajo(izq + der - q.width(), 2))); break;
+    case arCentroV: q.moveTop(int(DivAbajo(arr + aba - q.height(), 2))); break;
     }
   }
   return r;

@@ -26,7 +26,7 @@ QList<QRect> RectsDe(const TPanelDef& Panel, const QList<qint32>& Sel);
 bool PonRects(TPanelDef& Panel, const QList<qint32>& Sel, const QList<QRect>& R);
 
 // Rectangles after lining up the chosen edges or centres on those of the bounding box of R
-// (a centre in whole units, halves rounded down).
+// (a part's place in whole units, halves rounded down, never outside the box).
 QList<QRect> Alineados(const QList<QRect>& R, TAlineacion A);
 // Rectangles after spreading R with equal gaps between neighbours (ordered by their left, or
 // top, edge): the first and the last stay where they are. Fewer than three change nothing.

@@ -230,7 +230,11 @@ void TFormEditor::CreaControles()
     Vista->PonTarjeta(Tarjeta);
     Vista->PonEditando(true);
     Vista->PonRejilla(5);
-    Vista->OnSeleccion = [this] { LlenaProps(); };
+    Vista->OnSeleccion = [this] {
+        // Another selection while a part is still held (a key, the card list) ends the drag.
+        AcabaArrastre();
+        LlenaProps();
+    };
     Vista->OnAntesCambio = [this] {
         FAntesVista = Panel.TextoXml();
         FSelAntesVista = Vista->Seleccion();
@@ -548,7 +552,7 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
             Llenando = true;
             Props->insertRow(std::max(r, 0));
             Llenando = false;
-        } else if (r >= 0 && r < Props->rowCount() - 1) {
+        } else if (r >= 0 && r < Props->rowCount() - 1 && !FilaEsFija(r)) {
             Props->removeRow(r);
             PropsEditadas();
         }

@@ -231,6 +231,16 @@ private:
     bool FPasoVista = false;
     // Undo and redo put a panel back: that is no new change and keeps the redo steps.
     bool FRehaciendo = false;
+    // Each state the panel goes through gets a number: FEstado is the one shown, FEstadoGuardado
+    // the one last saved or opened, and each undo and redo step keeps the number of the state it
+    // holds. Modificado is whether the panel shown differs from the one saved.
+    quint64 FEstado = 0;
+    quint64 FEstadoGuardado = 0;
+    quint64 FUltimoEstado = 0;
+    QList<quint64> FEstadosDeshacer;
+    QList<quint64> FEstadosRehacer;
+    // Forgets every undo and redo step and takes the panel shown as the one saved.
+    void OlvidaPasos();
     // The shared properties the grid was last filled with, for several selected parts.
     QList<TPropComun> FComunes;
     QString FAntesVista;
@@ -253,6 +263,9 @@ private:
     void LlenaArbol();
     void LlenaVars();
     void PropsEditadas();
+    // Row Fila holds an attribute whose name the grid cannot edit: shown read-only.
+    void FilaFija(int Fila);
+    bool FilaEsFija(int Fila) const;
     // A name typed into the grid's first column: lower case as the reader keeps it, or refused
     // (status message, grid filled again) when a file could not keep it; true when taken.
     bool NombreTecleado(QTableWidgetItem* It);
@@ -263,7 +276,13 @@ private:
     bool TeclaEnVista(QKeyEvent* K);
     // Drops the last undo step (and its selection): it changed nothing.
     void QuitaUltimoPaso();
-    void PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStringList& A, QList<QList<qint32>>& SelA);
+    void PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<quint64>& EstDe, QStringList& A,
+                   QList<QList<qint32>>& SelA, QList<quint64>& EstA);
+    // A part being dragged (moved or resized) is let go where it is now, as when the button is
+    // released: the drag is one undo step. Whatever changes the selection or the panel while
+    // the button is still held calls this first, so the drag never pairs another selection
+    // with the places its own parts started from.
+    void AcabaArrastre();
     QList<TPanelElem*> PartesSeleccionadas() const;
     void LlenaPropsComunes();
     void PropsComunesEditadas();

@@ -3,6 +3,7 @@
 #include "uPanelEditor.h"
 
 #include "uEmuTarjeta.h"
+#include "uPanelEditorCeldas.h"
 #include "uPanelRecupera.h"
 #include "uQivoUI.h"
 
@@ -65,15 +66,32 @@ void TFormEditor::ActualizaCaption()
 
 void TFormEditor::MarcaModificado()
 {
-    // A new change ends what could be redone.
+    // A new change ends what could be redone and is a state of its own; undo and redo bring
+    // back a state that was there before, maybe the one saved.
     if (!FRehaciendo) {
         Rehacer.clear();
         SelRehacer.clear();
+        FEstadosRehacer.clear();
+        FEstado = ++FUltimoEstado;
     }
-    Modificado = true;
+    Modificado = FEstado != FEstadoGuardado;
     ActualizaCaption();
     Vista->update();
-    ProgramaRecuperacion();
+    // Back where it was saved, the copy holds nothing the file does not.
+    if (Modificado) ProgramaRecuperacion();
+    else OlvidaRecuperacion();
+}
+
+void TFormEditor::OlvidaPasos()
+{
+    Deshacer.clear();
+    SelDeshacer.clear();
+    FEstadosDeshacer.clear();
+    Rehacer.clear();
+    SelRehacer.clear();
+    FEstadosRehacer.clear();
+    FEstado = FEstadoGuardado = ++FUltimoEstado;
+    Modificado = false;
 }
 
 void TFormEditor::Aviso(const QString& Texto)
@@ -86,15 +104,20 @@ void TFormEditor::Aviso(const QString& Texto)
 
 void TFormEditor::GuardaDeshacer()
 {
+    // A drag still going on is a step of its own, before this one.
+    AcabaArrastre();
     ApilaDeshacer(Panel.TextoXml(), Vista->Seleccion());
 }
 
 void TFormEditor::ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel)
 {
+    // The step holds the state shown now: the change that follows makes a new one.
     Deshacer.append(Texto);
     SelDeshacer.append(Sel);
+    FEstadosDeshacer.append(FEstado);
     while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
     while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeFirst();
+    while (FEstadosDeshacer.size() > Deshacer.size()) FEstadosDeshacer.removeFirst();
     FPasoVista = false;
     FAntesVista.clear();
     FTandaFlechas = false;
@@ -104,6 +127,15 @@ void TFormEditor::QuitaUltimoPaso()
 {
     if (!Deshacer.isEmpty()) Deshacer.removeLast();
     while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeLast();
+    while (FEstadosDeshacer.size() > Deshacer.size()) FEstadosDeshacer.removeLast();
+}
+
+void TFormEditor::AcabaArrastre()
+{
+    const TModoRaton m = Vista->Modo();
+    if (m != mrMover && m != mrTamano) return;
+    Vista->SueltaPulsado();
+    CambiaDeVista();
 }
 
 void TFormEditor::CambiaDeVista()
@@ -131,15 +163,18 @@ void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
     MarcaModificado();
 }
 
-void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStringList& A,
-                            QList<QList<qint32>>& SelA)
+void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<quint64>& EstDe, QStringList& A,
+                            QList<QList<qint32>>& SelA, QList<quint64>& EstA)
 {
-    // The selection lists follow their texts; should one ever fall short, the oldest steps
-    // lose their selection, never the panel.
+    // The selection and state lists follow their texts; should one ever fall short, the oldest
+    // steps lose their selection and count as never saved, never the panel.
     while (SelDe.size() < De.size()) SelDe.prepend({});
+    while (EstDe.size() < De.size()) EstDe.prepend(++FUltimoEstado);
     const QList<qint32> sel = SelDe.last();
     A.append(Panel.TextoXml());
     SelA.append(Vista->Seleccion());
+    EstA.append(FEstado);
+    FEstado = EstDe.takeLast();
     FRehaciendo = true;
     ReemplazaPanel([this, &De, &SelDe] {
         try {
@@ -157,19 +192,24 @@ void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QStrin
 
 void TFormEditor::Deshace()
 {
+    // A drag under way is the last step, and the one undone.
+    AcabaArrastre();
     FTandaFlechas = false;
     if (Deshacer.isEmpty()) return;
-    PasoAtras(Deshacer, SelDeshacer, Rehacer, SelRehacer);
+    PasoAtras(Deshacer, SelDeshacer, FEstadosDeshacer, Rehacer, SelRehacer, FEstadosRehacer);
 }
 
 void TFormEditor::Rehace()
 {
+    // A drag that ends now is a change, which leaves nothing to redo.
+    AcabaArrastre();
     FTandaFlechas = false;
     if (Rehacer.isEmpty()) return;
-    PasoAtras(Rehacer, SelRehacer, Deshacer, SelDeshacer);
+    PasoAtras(Rehacer, SelRehacer, FEstadosRehacer, Deshacer, SelDeshacer, FEstadosDeshacer);
     while (Deshacer.size() > kMaxDeshacer) {
         Deshacer.removeFirst();
-        SelDeshacer.removeFirst();
+        if (!SelDeshacer.isEmpty()) SelDeshacer.removeFirst();
+        if (!FEstadosDeshacer.isEmpty()) FEstadosDeshacer.removeFirst();
     }
 }
 
@@ -190,11 +230,38 @@ void TFormEditor::LlenaProps()
     // One empty row at the end takes a new property.
     Props->setRowCount(attr.Count() + 1);
     for (int i = 0; i < attr.Count(); ++i) {
-        Props->setItem(i, 0, new QTableWidgetItem(attr.Nombre(i)));
+        auto* n = new QTableWidgetItem(attr.Nombre(i));
+        Props->setItem(i, 0, n);
         Props->setItem(i, 1, new QTableWidgetItem(attr.Valor(i)));
+        if (!NombreAtributoValido(attr.Nombre(i))) {
+            n->setData(kRolEntrada, attr.Entrada(i));
+            FilaFija(i);
+        }
     }
     Llenando = false;
     PropsGuardadas = false;
+}
+
+void TFormEditor::FilaFija(int Fila)
+{
+    // A name the reader took from a hand-written file but the grid would refuse: the row is
+    // shown, not edited, and goes back to the part as it came.
+    const bool antes = Llenando;
+    Llenando = true;
+    for (int c = 0; c < 2; ++c) {
+        QTableWidgetItem* it = Props->item(Fila, c);
+        if (!it) continue;
+        it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        it->setForeground(clQivoTextoSec);
+        it->setToolTip(tr("This property is kept as the file has it; the grid cannot edit its name (XML... can)."));
+    }
+    Llenando = antes;
+}
+
+bool TFormEditor::FilaEsFija(int Fila) const
+{
+    const QTableWidgetItem* n = Props->item(Fila, 0);
+    return n && !n->flags().testFlag(Qt::ItemIsEditable);
 }
 
 void TTablaProps::AceptaEdicion()
@@ -244,6 +311,10 @@ void TFormEditor::PropsEditadas()
     QStringList entradas;
     for (int r = 0; r < Props->rowCount(); ++r) {
         const QTableWidgetItem* n = Props->item(r, 0);
+        if (FilaEsFija(r)) {
+            entradas.append(n->data(kRolEntrada).toString());
+            continue;
+        }
         const QString nombre = n ? n->text().trimmed() : QString();
         // A refused name stays in its row only until the grid is filled again.
         if (nombre.isEmpty() || !NombreAtributoValido(nombre)) continue;
@@ -284,6 +355,7 @@ void TFormEditor::ModoEdicion()
 
 void TFormEditor::CambiaModo()
 {
+    AcabaArrastre();
     Vista->PonPendiente(QString());
     if (Vista->Editando()) {
         Vista->PonEditando(false);
@@ -350,6 +422,8 @@ void TFormEditor::AlFondo()
 
 void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
 {
+    // A drag ended by the key is a step of its own, which also ends a run of nudges.
+    AcabaArrastre();
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     // Held down, an arrow repeats many times a second: the whole run is one step.
@@ -368,6 +442,7 @@ void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
 
 void TFormEditor::AsignaItem(bool Shift)
 {
+    AcabaArrastre();
     AceptaCelda();
     MiraMapa();
     const int fila = Vars->currentRow();
@@ -399,6 +474,7 @@ void TFormEditor::AsignaItem(bool Shift)
 
 bool TFormEditor::PreguntaGuardar()
 {
+    AcabaArrastre();
     AceptaCelda();
     if (!Modificado) return true;
     const QString texto = tr("The panel \"%1\" has changes. Save them?").arg(Panel.Nombre());
@@ -428,11 +504,7 @@ void TFormEditor::Nuevo()
     }
     Vista->PonPanel(&Panel);
     Vista->AjustaAlControl();
-    Deshacer.clear();
-    SelDeshacer.clear();
-    Rehacer.clear();
-    SelRehacer.clear();
-    Modificado = false;
+    OlvidaPasos();
     FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
@@ -458,11 +530,7 @@ void TFormEditor::Abre()
     }
     Vista->PonPanel(&Panel);
     Vista->AjustaAlControl();
-    Deshacer.clear();
-    SelDeshacer.clear();
-    Rehacer.clear();
-    SelRehacer.clear();
-    Modificado = false;
+    OlvidaPasos();
     FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
@@ -499,6 +567,8 @@ bool TFormEditor::GuardaComo()
 
 bool TFormEditor::GuardaEn(const QString& Ruta)
 {
+    // What is saved is where a dragged part is let go.
+    AcabaArrastre();
     FTandaFlechas = false;
     const QString copia = RutaRecupera();
     try {
@@ -507,6 +577,7 @@ bool TFormEditor::GuardaEn(const QString& Ruta)
         Aviso(tr("It cannot be saved in %1: %2").arg(Ruta, e.Mensaje()));
         return false;
     }
+    FEstadoGuardado = FEstado;
     Modificado = false;
     Guardado = Ruta;
     // What the copy held is in the file now.
@@ -521,6 +592,7 @@ bool TFormEditor::GuardaEn(const QString& Ruta)
 
 void TFormEditor::EditaXml()
 {
+    AcabaArrastre();
     QString texto = Panel.TextoXml();
     bool ok;
     if (DialogosEditor.EditaXml) ok = DialogosEditor.EditaXml(this, texto);

@@ -3,6 +3,7 @@
 #include "uPanelEditor.h"
 
 #include "uEmuTarjeta.h"
+#include "uPanelEditorCeldas.h"
 #include "uQivoUI.h"
 
 #include <QClipboard>
@@ -11,13 +12,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTableWidget>
-
-namespace {
-
-// Where the grid keeps what a row was filled with.
-constexpr int kRolOriginal = Qt::UserRole + 1;
-
-} // namespace
 
 QList<TPanelElem*> TFormEditor::PartesSeleccionadas() const
 {
@@ -28,6 +22,7 @@ QList<TPanelElem*> TFormEditor::PartesSeleccionadas() const
 
 void TFormEditor::SeleccionaTodo()
 {
+    AcabaArrastre();
     QList<qint32> todas;
     for (qint32 i = 0; i < qint32(Panel.Elems.size()); ++i) todas.append(i);
     Vista->PonSeleccion(todas, Vista->Sel());
@@ -208,9 +203,11 @@ void TFormEditor::LlenaPropsComunes()
         n->setData(kRolOriginal, p.Nombre);
         auto* v = new QTableWidgetItem(p.Valor);
         v->setData(kRolOriginal, p.Valor);
+        v->setData(kRolVarios, int(p.Distinto ? vaDistinto : vaIgual));
         if (p.Distinto) v->setToolTip(tr("The selected parts differ here; a value typed in is set on all of them."));
         Props->setItem(i, 0, n);
         Props->setItem(i, 1, v);
+        if (!NombreAtributoValido(p.Nombre)) FilaFija(i);
     }
     Llenando = false;
     PropsGuardadas = false;
@@ -226,7 +223,8 @@ void TFormEditor::PropsComunesEditadas()
         f.Original = n ? n->data(kRolOriginal).toString() : QString();
         f.Nombre = n ? n->text() : QString();
         f.Valor = v ? v->text() : QString();
-        f.ValorCambiado = v && v->text() != v->data(kRolOriginal).toString();
+        // A value given to parts that differed counts even when it is the empty one shown.
+        f.ValorCambiado = v && (v->text() != v->data(kRolOriginal).toString() || v->data(kRolVarios).toInt() == vaDado);
         filas.append(f);
     }
     const QList<TPanelElem*> partes = PartesSeleccionadas();
@@ -237,7 +235,11 @@ void TFormEditor::PropsComunesEditadas()
         QTableWidgetItem* n = Props->item(r, 0);
         QTableWidgetItem* v = Props->item(r, 1);
         if (n && !n->text().trimmed().isEmpty()) n->setData(kRolOriginal, n->text().trimmed());
-        if (n && v && !n->text().trimmed().isEmpty()) v->setData(kRolOriginal, v->text());
+        if (n && v && !n->text().trimmed().isEmpty()) {
+            // A value given to all: they agree on it now.
+            if (filas[r].ValorCambiado) v->setData(kRolVarios, int(vaIgual));
+            v->setData(kRolOriginal, v->text());
+        }
     }
     Llenando = false;
     QList<const TPanelElem*> leer(partes.begin(), partes.end());

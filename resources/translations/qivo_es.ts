@@ -4,7 +4,7 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelDef.cpp" line="+366"/>
+        <location filename="../../emulator/panels/uPanelDef.cpp" line="+390"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
@@ -31,7 +31,7 @@
         <translation>una etiqueta no está cerrada (falta &quot;&gt;&quot;)</translation>
     </message>
     <message>
-        <location filename="../../emulator/panels/uPanelArreglo.cpp" line="+229"/>
+        <location filename="../../emulator/panels/uPanelArreglo.cpp" line="+232"/>
         <source>the clipboard holds no panel parts</source>
         <translation>el portapapeles no contiene piezas de panel</translation>
     </message>
@@ -202,7 +202,7 @@
 <context>
     <name>TCanConexion</name>
     <message>
-        <location filename="../../can/link/uCanConexion.cpp" line="+75"/>
+        <location filename="../../can/link/uCanConexion.cpp" line="+82"/>
         <source>Write the CANBus controller data and press Connect (no qivo.ini found)</source>
         <translation>Escribe los datos del controlador CANBus y pulsa Conectar (no se encontró qivo.ini)</translation>
     </message>
@@ -328,12 +328,18 @@
 <context>
     <name>TDelegadoProps</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorCeldas.cpp" line="+38"/>
+        <location filename="../../emulator/windows/uPanelEditorCeldas.cpp" line="+39"/>
         <source>Other colour...</source>
         <translation>Otro color...</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+45"/>
+        <source>(several)</source>
+        <translation>(varios)</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <location line="+11"/>
         <source>yes</source>
         <translation>sí</translation>
     </message>
@@ -533,7 +539,7 @@
         <translation>Límites guardados en el módulo %1</translation>
     </message>
     <message>
-        <location filename="../../can/log/uOrvetta.cpp" line="+128"/>
+        <location filename="../../can/log/uOrvetta.cpp" line="+118"/>
         <source>ORVETTA</source>
         <translation>ORVETTA</translation>
     </message>
@@ -618,19 +624,19 @@
     <message>
         <location line="+13"/>
         <location line="+5"/>
-        <location line="+449"/>
+        <location line="+456"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="-453"/>
+        <location line="-460"/>
         <location line="+6"/>
-        <location line="+447"/>
+        <location line="+454"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
     <message>
-        <location line="-452"/>
+        <location line="-459"/>
         <source>Min. ms</source>
         <translation>Mín. ms</translation>
     </message>
@@ -646,12 +652,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+445"/>
+        <location line="+452"/>
         <source>D%1</source>
         <translation>D%1</translation>
     </message>
     <message>
-        <location line="-435"/>
+        <location line="-442"/>
         <source>BIN &gt; DEC</source>
         <translation>BIN &gt; DEC</translation>
     </message>
@@ -731,7 +737,7 @@
         <translation>Guardar como</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+55"/>
         <source>Cannot save %1 (%2)</source>
         <translation>No se puede guardar %1 (%2)</translation>
     </message>
@@ -757,7 +763,7 @@
         <translation>Lista vaciada</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+23"/>
         <source>Cannot create %1 (%2)</source>
         <translation>No se puede crear %1 (%2)</translation>
     </message>
@@ -807,7 +813,7 @@
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+10"/>
+        <location filename="../../can/servos/main.cpp" line="+11"/>
         <location filename="../../can/servos/uCanTrelmont.cpp" line="-246"/>
         <source>CANBus Trelmont</source>
         <translation>CANBus Trelmont</translation>
@@ -919,7 +925,7 @@
         <translation>Salir</translation>
     </message>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="+10"/>
+        <location filename="../../usb/dimmer/main.cpp" line="+11"/>
         <location filename="../../usb/dimmer/uUsbDim.cpp" line="-197"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
@@ -1019,7 +1025,7 @@
     <name>TFormEditor</name>
     <message>
         <location filename="../../emulator/windows/uPanelEditor.cpp" line="+107"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+457"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+527"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
@@ -1065,7 +1071,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+177"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+172"/>
         <source>Delete</source>
         <translation>Borrar</translation>
     </message>
@@ -1150,7 +1156,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-177"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-176"/>
         <source>Try it</source>
         <translation>Probar</translation>
     </message>
@@ -1160,7 +1166,7 @@
         <translation>Probar el panel con la tarjeta, como en la ventana de la tarjeta</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Grid</source>
         <translation>Paso</translation>
     </message>
@@ -1175,13 +1181,13 @@
         <translation>no</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>Click on the panel where the part goes (Esc: cancel).</source>
         <translation>Haz clic en el panel donde va la pieza (Esc: cancelar).</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+261"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+260"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
@@ -1192,7 +1198,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-354"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-384"/>
         <source>PANEL</source>
         <translation>PANEL</translation>
     </message>
@@ -1227,7 +1233,7 @@
         <translation>Haz clic en una pieza de la biblioteca y luego en el panel donde va.</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-161"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-200"/>
         <source>QIVO Emulator panels (*.panel)</source>
         <translation>Paneles de QIVO Emulator (*.panel)</translation>
     </message>
@@ -1242,22 +1248,27 @@
         <translation>  (sin guardar)</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+37"/>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+156"/>
+        <source>This property is kept as the file has it; the grid cannot edit its name (XML... can).</source>
+        <translation>Esta propiedad se conserva tal como está en el fichero; la tabla no puede editar su nombre (XML... sí).</translation>
+    </message>
+    <message>
+        <location line="+38"/>
         <source>&quot;%1&quot; is not a property name: use only letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;.&quot;.</source>
         <translation>&quot;%1&quot; no es un nombre de propiedad: usa solo letras, dígitos, &quot;_&quot;, &quot;-&quot; y &quot;.&quot;.</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+48"/>
         <source>: click on the panel where it goes (Esc: cancel).</source>
         <translation>: haz clic en el panel donde va (Esc: cancelar).</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Edit</source>
         <translation>Editar</translation>
     </message>
@@ -1272,7 +1283,7 @@
         <translation>Editando.</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+112"/>
         <source>The panel &quot;%1&quot; has changes. Save them?</source>
         <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
     </message>
@@ -1282,7 +1293,7 @@
         <translation>Confirmar</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+35"/>
         <source>All files (*)</source>
         <translation>Todos los ficheros (*)</translation>
     </message>
@@ -1292,17 +1303,17 @@
         <translation>Abrir panel</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+37"/>
         <source>Save panel as</source>
         <translation>Guardar panel como</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>It cannot be saved in %1: %2</source>
         <translation>No se puede guardar en %1: %2</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Saved: </source>
         <translation>Guardado: </translation>
     </message>
@@ -1517,7 +1528,7 @@
         <translation>%1 PIEZAS</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>The selected parts differ here; a value typed in is set on all of them.</source>
         <translation>Las piezas seleccionadas difieren aquí; un valor escrito se pone en todas.</translation>
     </message>
@@ -1525,8 +1536,8 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+59"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+68"/>
+        <location filename="../../emulator/app/main.cpp" line="+25"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
@@ -3209,7 +3220,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
 <context>
     <name>cansim</name>
     <message>
-        <location filename="../../tools/sim/cansim.cpp" line="+29"/>
+        <location filename="../../tools/sim/cansim.cpp" line="+30"/>
         <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
 and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
 what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture.</source>
@@ -3403,7 +3414,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>%1 en el bus (código de módulo %2)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Traffic: %1 frames a second in the %2 layout</source>
         <translation>Tráfico: %1 tramas por segundo en formato %2</translation>
     </message>
@@ -3424,7 +3435,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivosim</name>
     <message>
-        <location filename="../../tools/sim/qivosim.cpp" line="+26"/>
+        <location filename="../../tools/sim/qivosim.cpp" line="+27"/>
         <source>A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,
 answers MISSING and lights outputs for inputs (loop-back). Commands on standard input
 (type help) set outputs and digits and try the emulator&apos;s other paths.</source>
@@ -3498,7 +3509,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Sin mapa de script: MISSING se responde con una VORDA (IDX 1) y una Brovanta (IDX 0)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
@@ -3506,7 +3517,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
 <context>
     <name>qivotest</name>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="+38"/>
+        <location filename="../../tools/qivotest/main.cpp" line="+35"/>
         <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
 for the run, inputs are set and the outputs, digits and values the script sends back are checked.
 Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>

@@ -62,6 +62,11 @@ private slots:
         QTest::newRow("negative coordinates")
             << arCentroH << Rects{QRect(-21, 0, 10, 10), QRect(-10, 0, 5, 5)}
             << Rects{QRect(-18, 0, 10, 10), QRect(-16, 0, 5, 5)};
+        // The widest part fills the box and stays where it is; the narrower one rounds into it.
+        QTest::newRow("widest stays, horizontal")
+            << arCentroH << Rects{QRect(0, 0, 10, 4), QRect(0, 9, 11, 4)} << Rects{QRect(0, 0, 10, 4), QRect(0, 9, 11, 4)};
+        QTest::newRow("widest stays, vertical")
+            << arCentroV << Rects{QRect(0, 0, 4, 10), QRect(9, 0, 4, 11)} << Rects{QRect(0, 0, 4, 10), QRect(9, 0, 4, 11)};
         QTest::newRow("one part stays") << arIzquierda << Rects{QRect(7, 7, 9, 9)} << Rects{QRect(7, 7, 9, 9)};
     }
     void alinea()
@@ -76,6 +81,31 @@ private slots:
         for (qint32 i = 0; i < antes.size(); ++i) sel << i;
         QCOMPARE(PonRects(p, sel, despues), antes != despues);
         QCOMPARE(RectsDe(p, sel), despues);
+    }
+
+    // Whatever the sizes and places, centring never moves a part outside the group's box.
+    void centrosEnLaCaja()
+    {
+        for (int w1 = 4; w1 <= 13; ++w1)
+            for (int w2 = 4; w2 <= 13; ++w2)
+                for (int x2 = -7; x2 <= 7; ++x2)
+                    for (TAlineacion a : {arCentroH, arCentroV}) {
+                        const bool h = a == arCentroH;
+                        const Rects antes{h ? QRect(-3, 0, w1, 5) : QRect(0, -3, 5, w1),
+                                          h ? QRect(x2, 9, w2, 5) : QRect(9, x2, 5, w2)};
+                        const QRect caja = antes[0].united(antes[1]);
+                        const Rects r = Alineados(antes, a);
+                        for (int k = 0; k < 2; ++k) {
+                            QVERIFY2(caja.contains(r[k]), qPrintable(QStringLiteral("w1 %1 w2 %2 x2 %3").arg(w1).arg(w2).arg(x2)));
+                            QCOMPARE(r[k].size(), antes[k].size());
+                            // Only the aligned axis moves.
+                            QCOMPARE(h ? r[k].y() : r[k].x(), h ? antes[k].y() : antes[k].x());
+                        }
+                        // The centres (doubled) differ by at most one unit: half a unit apart.
+                        const int c0 = h ? 2 * r[0].x() + r[0].width() : 2 * r[0].y() + r[0].height();
+                        const int c1 = h ? 2 * r[1].x() + r[1].width() : 2 * r[1].y() + r[1].height();
+                        QVERIFY(std::abs(c0 - c1) <= 1);
+                    }
     }
 
     void distribuye_data()

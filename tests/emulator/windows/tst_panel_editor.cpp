@@ -92,6 +92,8 @@ private slots:
     void recuperacionDescartadaYOlvidada();
     void recuperacionTrasUnaPausa();
     void enEspanol();
+    void atributosAjenosGuardados();
+    void deshacerHastaLoGuardado();
 };
 
 void TstPanelEditor::abrirRutaIlegible()
@@ -851,6 +853,100 @@ void TstPanelEditor::enEspanol()
     QCOMPARE(d.BtnOk->text(), QStringLiteral("Aceptar"));
     QCOMPARE(TextosRecortados(&d).join(QStringLiteral(", ")), QString());
     captura(&d, "editor-xml-es.png");
+}
+
+
+// Attributes the reader keeps but the grid would refuse as names go back to the file as they
+// came; the grid shows them read-only. The file changes only where a value was edited.
+void TstPanelEditor::atributosAjenosGuardados()
+{
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                "<!-- QIVO Emulator panel: see the help, \"QIVO Emulator\", Panels -->\r\n"
+                                "<panel name=\"Kept\" data:id=\"7\" width=\"400\" height=\"200\">\r\n"
+                                "  <lamp x=\"10\" y=\"10\" data:x=\"1\" a+b=\"2\" output=\"3\"/>\r\n"
+                                "  <lamp x=\"50\" y=\"10\" data:x=\"1\" a+b=\"5\" output=\"4\"/>\r\n"
+                                "</panel>\r\n";
+    const QString ruta = EscribePanel(QStringLiteral("kept.panel"), original);
+    auto f = Editor(ruta, true);
+    QVERIFY(f);
+    f->Vista->PonSel(0);
+    QStringList fijas;
+    for (int r = 0; r < f->Props->rowCount() - 1; ++r)
+        for (int c = 0; c < 2; ++c)
+            if (!f->Props->item(r, c)->flags().testFlag(Qt::ItemIsEditable))
+                fijas << f->Props->item(r, 0)->text() + QString::number(c);
+    QCOMPARE(fijas, (QStringList{"data:x0", "data:x1", "a+b0", "a+b1"}));
+    // Delete on a read-only row keeps it.
+    f->Props->setCurrentCell(2, 0);
+    f->Props->setFocus();
+    QTest::keyClick(f->Props, Qt::Key_Delete);
+    QCOMPARE(f->Panel.Elems[0]->Attr.Valor(QStringLiteral("data:x")), QStringLiteral("1"));
+    QVERIFY(f->Deshacer.isEmpty());
+    f->Props->item(0, 1)->setText(QStringLiteral("11"));
+    // Both lamps: the shared y; the panel: its width.
+    f->Vista->PonSeleccion({0, 1});
+    QCOMPARE(f->Props->item(2, 0)->text(), QStringLiteral("data:x"));
+    QVERIFY(!f->Props->item(2, 1)->flags().testFlag(Qt::ItemIsEditable));
+    f->Props->item(1, 1)->setText(QStringLiteral("12"));
+    f->Vista->PonSel(-1);
+    f->Props->item(f->Panel.Attr.Indice(QStringLiteral("width")), 1)->setText(QStringLiteral("410"));
+    QVERIFY(f->Guarda());
+    QFile leido(ruta);
+    QVERIFY(leido.open(QIODevice::ReadOnly));
+    QByteArray esperado = original;
+    esperado.replace("width=\"400\"", "width=\"410\"");
+    esperado.replace("<lamp x=\"10\" y=\"10\"", "<lamp x=\"11\" y=\"12\"");
+    esperado.replace("<lamp x=\"50\" y=\"10\"", "<lamp x=\"50\" y=\"12\"");
+    QCOMPARE(leido.readAll(), esperado);
+}
+
+// Undo and redo through the state last saved: the editor knows it as saved, in its caption and
+// when it closes.
+void TstPanelEditor::deshacerHastaLoGuardado()
+{
+    const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
+    auto f = Editor(ruta, true);
+    QVERIFY(f);
+    f->Vista->PonSel(0);
+    const QString titulo = f->windowTitle();
+    QVERIFY(!titulo.contains(QStringLiteral("* ")));
+    // Back to the panel as opened.
+    f->Mueve(5, 0);
+    QVERIFY(f->Modificado);
+    f->Deshace();
+    QVERIFY(!f->Modificado);
+    QCOMPARE(f->windowTitle(), titulo);
+    f->Rehace();
+    QVERIFY(f->Modificado);
+    // Saved after one more change, then undone and redone around it.
+    f->Mueve(0, 5);
+    QVERIFY(f->GuardaEn(ruta));
+    f->Mueve(1, 0);
+    QVERIFY(f->Modificado);
+    f->Deshace();
+    QVERIFY(!f->Modificado);
+    QCOMPARE(f->windowTitle(), titulo);
+    f->Deshace();
+    QVERIFY(f->Modificado);
+    QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * ")));
+    f->Rehace();
+    QVERIFY(!f->Modificado);
+    // Closing there asks nothing.
+    D.Respuestas = {reCancelar};
+    QVERIFY(f->close());
+    QVERIFY(D.Preguntas.isEmpty());
+    // A new change after an undo is a state never saved, even when the same one as before.
+    auto g = Editor(ruta, true);
+    QVERIFY(g);
+    g->Vista->PonSel(0);
+    g->Mueve(1, 0);
+    QVERIFY(g->GuardaEn(ruta));
+    g->Deshace();
+    g->Mueve(1, 0);
+    QVERIFY(g->Modificado);
+    D.Respuestas = {reCancelar};
+    QVERIFY(!g->close());
+    QCOMPARE(D.Preguntas.size(), 1);
 }
 
 QTEST_MAIN(TstPanelEditor)

@@ -7,6 +7,7 @@
 #include "uPanelEditorLibreria.h"
 #include "uQivoUI.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -562,6 +563,177 @@ private slots:
         const TListaAttr& a = parte < 0 ? f->Panel.Attr : f->Panel.Elems[size_t(parte)]->Attr;
         QCOMPARE(a.Valor(nombre), despues);
         QCOMPARE(f->Deshacer.size(), antes == despues ? 0 : 1);
+    }
+
+    // A cell editor opened and left without a change by the user changes nothing, whatever
+    // its field shows; a cell whose parts differ says "(several)" until a value is given.
+    void celdaAbiertaSinCambio_data()
+    {
+        QTest::addColumn<QByteArray>("partes");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("muestra"); // what the opened field shows
+        const QByteArray lamparas = "  <lamp x=\"175\" y=\"10\" w=\"20\" h=\"20\" label=\"A\" color=\"red\"/>\r\n"
+                                    "  <lamp x=\"350\" y=\"30\" w=\"20\" h=\"20\" label=\"B\" color=\"amber\"/>\r\n";
+        const QByteArray botones = "  <button x=\"10\" y=\"10\" latch=\"yes\" style=\"airbus\"/>\r\n"
+                                   "  <button x=\"100\" y=\"10\" latch=\"no\" style=\"boeing\"/>\r\n";
+        QTest::newRow("number, differing") << lamparas << "x" << "(several)";
+        QTest::newRow("colour, differing") << lamparas << "color" << "";
+        QTest::newRow("text, differing") << lamparas << "label" << "";
+        QTest::newRow("yes/no, differing") << botones << "latch" << "(several)";
+        QTest::newRow("list, differing") << botones << "style" << "(several)";
+        // One part whose value the field cannot show.
+        QTest::newRow("number above the range") << QByteArray("  <frame x=\"5\" line=\"150\"/>\r\n") << "line" << "100";
+        QTest::newRow("empty number") << QByteArray("  <gauge x=\"5\" max=\"\"/>\r\n") << "max" << "0";
+    }
+    void celdaAbiertaSinCambio()
+    {
+        QFETCH(QByteArray, partes);
+        QFETCH(QString, nombre);
+        QFETCH(QString, muestra);
+        auto f = Editor(EscribePanel(QStringLiteral("cells.panel"),
+                                     "<panel name=\"Cells\" width=\"500\" height=\"200\">\r\n" + partes + "</panel>\r\n"));
+        QVERIFY(f);
+        TPanelVista* v = f->Vista;
+        const QString antes = f->Panel.TextoXml();
+        QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(v->Seleccion().size(), f->Panel.Elems.size());
+        int fila = -1;
+        for (int r = 0; r < f->Props->rowCount() - 1; ++r)
+            if (f->Props->item(r, 0)->text() == nombre) fila = r;
+        QVERIFY(fila >= 0);
+        const bool varios = v->Seleccion().size() > 1;
+        QTableWidgetItem* celda = f->Props->item(fila, 1);
+        QCOMPARE(celda->data(kRolVarios).toInt(), int(varios ? vaDistinto : vaIgual));
+        // Double click on the value, then a click on the plate without typing.
+        const QRect r = f->Props->visualItemRect(celda);
+        QTest::mouseClick(f->Props->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(f->Props->viewport(), Qt::LeftButton, {}, r.center());
+        QWidget* w = f->Props->indexWidget(f->Props->model()->index(fila, 1));
+        QVERIFY(w);
+        QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+        if (auto* s = qobject_cast<QSpinBox*>(w)) QCOMPARE(s->text(), muestra);
+        else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+            QCOMPARE(k->text(), muestra);
+            QCOMPARE(k->checkState(), Qt::PartiallyChecked);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QCOMPARE(c->currentText(), muestra);
+            if (c->isEditable()) QCOMPARE(c->lineEdit()->placeholderText(), QStringLiteral("(several)"));
+        } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            QCOMPARE(l->text(), muestra);
+            QCOMPARE(l->placeholderText(), QStringLiteral("(several)"));
+        } else {
+            QFAIL("unknown field");
+        }
+        QTest::mouseClick(v, Qt::LeftButton, {}, EnVista(*v, 480, 190));
+        QTRY_VERIFY(!f->Props->indexWidget(f->Props->model()->index(fila, 1)));
+        QCOMPARE(f->Panel.TextoXml(), antes);
+        QVERIFY(f->Deshacer.isEmpty());
+        QVERIFY(!f->Modificado);
+    }
+
+    void celdaDeVariasConValor()
+    {
+        auto f = Editor(EscribePanel(QStringLiteral("cells.panel"),
+                                     "<panel name=\"Cells\" width=\"500\" height=\"200\">\r\n"
+                                     "  <lamp x=\"175\" y=\"10\" w=\"20\" h=\"20\" label=\"A\"/>\r\n"
+                                     "  <lamp x=\"350\" y=\"30\" w=\"20\" h=\"20\" label=\"B\"/>\r\n"
+                                     "</panel>\r\n"));
+        QVERIFY(f);
+        f->SeleccionaTodo();
+        auto* delegado = f->Props->itemDelegateForColumn(1);
+        const auto escribe = [&](int Fila, const std::function<void(QWidget*)>& Cambio) {
+            const QModelIndex i = f->Props->model()->index(Fila, 1);
+            f->Props->setCurrentIndex(i);
+            f->Props->edit(i);
+            QWidget* w = f->Props->indexWidget(i);
+            QVERIFY(w);
+            Cambio(w);
+            delegado->setModelData(w, f->Props->model(), i);
+            f->AceptaCelda();
+        };
+        // A number given goes to both; so does an empty text typed into differing labels.
+        escribe(0, [](QWidget* w) { qobject_cast<QSpinBox*>(w)->setValue(42); });
+        QCOMPARE(f->Panel.Elems[0]->X(), 42);
+        QCOMPARE(f->Panel.Elems[1]->X(), 42);
+        QCOMPARE(f->Props->item(0, 1)->data(kRolVarios).toInt(), int(vaIgual));
+        QCOMPARE(f->Props->item(0, 1)->text(), QStringLiteral("42"));
+        escribe(4, [](QWidget* w) {
+            auto* l = qobject_cast<QLineEdit*>(w);
+            l->setText(QStringLiteral("Z"));
+            l->setText(QString());
+        });
+        QCOMPARE(f->Panel.Elems[0]->Attr.Valor(QStringLiteral("label")), QString());
+        QCOMPARE(f->Panel.Elems[1]->Attr.Valor(QStringLiteral("label")), QString());
+        QCOMPARE(f->Props->item(4, 1)->data(kRolVarios).toInt(), int(vaIgual));
+        // Stepping back down to "(several)" gives nothing.
+        escribe(1, [](QWidget* w) {
+            auto* s = qobject_cast<QSpinBox*>(w);
+            s->setValue(3);
+            s->setValue(s->minimum());
+        });
+        QCOMPARE(f->Panel.Elems[0]->Y(), 10);
+        QCOMPARE(f->Panel.Elems[1]->Y(), 30);
+        QCOMPARE(f->Deshacer.size(), 1);
+    }
+
+    // A selection change while a part is being dragged ends the drag where the part is, as one
+    // undo step; the rest of the drag moves nothing.
+    void seleccionDuranteArrastre()
+    {
+        auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
+        QVERIFY(f);
+        TPanelVista* v = f->Vista;
+        const auto& E = f->Panel.Elems;
+        const QString inicio = f->Panel.TextoXml();
+        const QPoint a = Centro(*v, *E[2]);
+        const QPoint paso(qRound(21 * v->Esc()), qRound(9 * v->Esc()));
+        QTest::mousePress(v, Qt::LeftButton, {}, a);
+        Arrastra(v, a + paso);
+        QCOMPARE(E[2]->X(), 140);
+        QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(v->Seleccion(), (Sel{0, 1, 2, 3}));
+        QCOMPARE(f->Deshacer.size(), 1);
+        QVERIFY(f->Modificado);
+        Arrastra(v, a + 2 * paso);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, a + 2 * paso);
+        QCOMPARE(RectsDe(f->Panel, {0, 1, 2, 3}), (QList<QRect>{QRect(10, 10, 20, 20), QRect(60, 30, 20, 20),
+                                                                 QRect(140, 60, 60, 40), QRect(300, 150, 80, 16)}));
+        QCOMPARE(f->Deshacer.size(), 1);
+        f->Deshace();
+        QCOMPARE(f->Panel.TextoXml(), inicio);
+        QCOMPARE(v->Seleccion(), Sel{2});
+
+        // A resize with Ctrl+Z pressed half way: the resize is the step undone.
+        v->PonSel(3);
+        const QPoint esquina = EnVista(*v, 380, 166);
+        QTest::mousePress(v, Qt::LeftButton, {}, esquina);
+        QCOMPARE(v->Modo(), mrTamano);
+        Arrastra(v, esquina + paso);
+        QVERIFY(E[3]->W() > 80);
+        QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(v->Modo(), mrNada);
+        QCOMPARE(f->Panel.TextoXml(), inicio);
+        QCOMPARE(f->Rehacer.size(), 1);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, esquina + paso);
+        QCOMPARE(f->Panel.TextoXml(), inicio);
+
+        // The card list's double click while a part is held: the drag is a step, the new
+        // binding another.
+        v->PonSel(0);
+        const QPoint l = Centro(*v, *E[0]);
+        QTest::mousePress(v, Qt::LeftButton, {}, l);
+        Arrastra(v, l + paso);
+        const int pasos = f->Deshacer.size();
+        int linea = -1;
+        for (int i = 0; i < f->Items.size(); ++i)
+            if (f->Items[i].Tipo == tiSalida && linea < 0) linea = i;
+        QVERIFY(linea >= 0);
+        f->Vars->setCurrentRow(linea);
+        f->AsignaItem(false);
+        QCOMPARE(f->Deshacer.size(), pasos + 2);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, l + paso);
+        QCOMPARE(E[0]->X(), 30);
+        QCOMPARE(f->Deshacer.size(), pasos + 2);
     }
 
     // With QIVO_CAPTURAS set (run under a real X server): a 12-part panel built with the band,
