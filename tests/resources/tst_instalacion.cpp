@@ -88,7 +88,7 @@ private slots:
         }
     }
 
-    // man finds the installed pages, in both languages.
+    // man finds the installed pages and reads them, in both languages.
     void manual() {
         if (!QIVO_MANUALES) QSKIP("this build makes no manual pages (QIVO_MANUALES, set by bash tools/qivo.sh package)");
         const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
@@ -102,11 +102,13 @@ private slots:
             QVERIFY2(Ejecuta(man, {QStringLiteral("-M"), FUsr + QStringLiteral("/share/man"), QStringLiteral("-P"), QStringLiteral("cat"), p},
                              en, e, 60000),
                      qPrintable(p + u' ' + en));
-            QVERIFY2(en.contains(QStringLiteral("NAME\n       ") + p + QStringLiteral(" - ")) && en.contains(QLatin1String("OPTIONS")) &&
+            QVERIFY2(en.contains(QRegularExpression(QStringLiteral("NAME\\n +%1 +- ").arg(p))) && en.contains(QLatin1String("OPTIONS")) &&
                          en.contains(QLatin1String("--help")),
                      qPrintable(en));
-            QVERIFY2(Ejecuta(man, {QStringLiteral("-L"), QStringLiteral("es"), QStringLiteral("-M"), FUsr + QStringLiteral("/share/man"),
-                                   QStringLiteral("-P"), QStringLiteral("cat"), p},
+            // man picks the Spanish folder by the user's locale, which this machine may not have:
+            // the page is read from its place.
+            QVERIFY2(Ejecuta(man, {QStringLiteral("-l"), QStringLiteral("-P"), QStringLiteral("cat"),
+                                   FUsr + QStringLiteral("/share/man/es/man1/%1.1.gz").arg(p)},
                              es, e, 60000),
                      qPrintable(p + u' ' + es));
             QVERIFY2(es.contains(QLatin1String("NOMBRE")) && es.contains(QLatin1String("OPCIONES")), qPrintable(es));
