@@ -6,6 +6,8 @@
 #   <prefix>/share/icons/hicolor          one icon per program, scalable and in pixel sizes
 #   <prefix>/share/metainfo               AppStream data of the suite
 #   <prefix>/lib/udev/rules.d             access to the USB cards for the user at the seat
+#   <prefix>/share/man/man1, man/es/man1  a manual page per command (with QIVO_MANUALES)
+#   <prefix>/share/bash-completion        completion of every command's options and arguments
 #   <prefix>/share/doc/qivo-suite         licences (ours and the B612 fonts'), changelog
 #
 # On Windows the suite installs into one folder instead (cmake/QivoWindows.cmake).
@@ -55,6 +57,57 @@ endif()
 if(TARGET qivoemulator)
   install(FILES ${qivo_res}/desktop/qivoemulator.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
+
+# Every command the suite installs, windowed or not.
+set(qivo_ordenes)
+foreach(programa IN ITEMS ${QIVO_PROGRAMAS} qivosim cansim qivomap qivotest)
+  if(TARGET ${programa})
+    list(APPEND qivo_ordenes ${programa})
+  endif()
+endforeach()
+
+# Manual pages, made from what each program prints for --help and --version (in English and in
+# Spanish), so they never differ from it. Making them runs the programs, which a cross-build
+# cannot do: only a build for this machine makes them (the package build asks for them).
+if(QIVO_MANUALES)
+  if(CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR "QIVO_MANUALES needs programs that run on the build machine")
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(qivo_manual ${CMAKE_CURRENT_LIST_DIR}/qivo_manual.py)
+  set(qivo_paginas)
+  foreach(programa IN LISTS qivo_ordenes)
+    foreach(idioma IN ITEMS en es)
+      if(idioma STREQUAL en)
+        set(carpeta man1)
+      else()
+        set(carpeta ${idioma}/man1)
+      endif()
+      set(pagina ${PROJECT_BINARY_DIR}/man/${carpeta}/${programa}.1.gz)
+      add_custom_command(OUTPUT ${pagina}
+        COMMAND Python3::Interpreter ${qivo_manual} $<TARGET_FILE:${programa}> ${pagina} --lang ${idioma}
+        DEPENDS ${programa} ${qivo_manual}
+        COMMENT "Manual page ${carpeta}/${programa}.1"
+        VERBATIM)
+      install(FILES ${pagina} DESTINATION ${CMAKE_INSTALL_MANDIR}/${carpeta})
+      list(APPEND qivo_paginas ${pagina})
+    endforeach()
+  endforeach()
+  add_custom_target(qivo_manuales ALL DEPENDS ${qivo_paginas})
+endif()
+
+# Bash completion: one script, loaded under each command's name (bash-completion looks for a
+# file named after the command); it reads the options from the command's own --help.
+set(qivo_completado ${PROJECT_BINARY_DIR}/bash-completion)
+file(MAKE_DIRECTORY ${qivo_completado})
+configure_file(${qivo_res}/completion/qivo-suite ${qivo_completado}/qivo-suite COPYONLY)
+set(qivo_enlaces)
+foreach(programa IN LISTS qivo_ordenes)
+  file(CREATE_LINK qivo-suite ${qivo_completado}/${programa} SYMBOLIC)
+  list(APPEND qivo_enlaces ${qivo_completado}/${programa})
+endforeach()
+install(FILES ${qivo_completado}/qivo-suite ${qivo_enlaces}
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # udev reads <prefix>/lib/udev/rules.d for /usr and /usr/local alike (not lib/<triplet>).
 set(qivo_regla_udev ${qivo_res}/udev/60-qivo-usb.rules)

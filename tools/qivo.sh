@@ -8,7 +8,8 @@
 #   tools/qivo.sh lupdate    extract every text of the sources into resources/translations/*.ts
 #   tools/qivo.sh trcheck    fail when a text has no finished translation or is no longer used
 #   tools/qivo.sh package  build in Release, write build-pkg/qivo-suite_<version>_<arch>.deb and
-#                          check the installed suite (layout, emulator, desktop entries, lintian)
+#                          check the installed suite (layout, emulator, desktop entries, manual
+#                          pages, lintian)
 #   tools/qivo.sh windows  cross-build the Windows release: build-win/qivo-suite-<version>-win64.zip
 #                          and ...-win64-setup.exe (the first run builds Qt for Windows, about an hour)
 #   tools/qivo.sh windows-test  build the tests for Windows and run them under Wine
@@ -22,10 +23,12 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
       libhidapi-dev libudev-dev fonts-b612 fonts-dejavu-core python3)
 case "${1:-}" in
-  test) pkgs+=(python3-can) ;;   # reads back the monitor's candump and pcap captures
+  # python3-can reads back the monitor's candump and pcap captures; bash-completion and man-db
+  # check the completion script and the manual pages.
+  test) pkgs+=(python3-can bash-completion man-db) ;;
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
-  package) pkgs+=(dpkg-dev desktop-file-utils lintian) ;;
+  package) pkgs+=(dpkg-dev desktop-file-utils lintian man-db) ;;
   windows|windows-test)
     # MinGW-w64 with posix threads, the tools to fetch and build Debian's Qt and hidapi sources,
     # NSIS for the setup program, Wine and Xvfb to run the tests.
@@ -125,7 +128,8 @@ case "${1:-}" in
     cppflags=$(dpkg-buildflags --get CPPFLAGS)
     cxxflags=$(dpkg-buildflags --get CXXFLAGS)
     ldflags=$(dpkg-buildflags --get LDFLAGS)
-    cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVO_TESTS=OFF -DQIVO_INSTALL_CHECK=ON \
+    # The manual pages are made from the programs' own --help at build time.
+    cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVO_TESTS=OFF -DQIVO_INSTALL_CHECK=ON -DQIVO_MANUALES=ON \
           -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
           -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
     cmake --build build-pkg -j "$jobs"

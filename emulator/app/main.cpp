@@ -5,15 +5,57 @@
 #include "uInstanciaEmu.h"
 #include "uQivoCierre.h"
 #include "uQivoIdioma.h"
+#include "uQivoOrdenes.h"
 #include "uQivoUI.h"
 
 #include <QApplication>
 
+namespace {
+// The context of the command line's texts in the translation.
+struct qivoemulator {
+    Q_DECLARE_TR_FUNCTIONS(qivoemulator)
+};
+
+TOrdenes Ordenes() {
+    TOrdenes o(QStringLiteral("qivoemulator"), qivoemulator::tr("[OPTION]... [SERVER [PORT]] [/missing]"),
+               qivoemulator::tr("Emulates the I/O cards of a QIVO cockpit server over UDP."));
+    o.PonDescripcion(qivoemulator::tr(
+        "The cards are added in the window and kept in the settings; each shows raw views of its inputs, "
+        "outputs and digits, and front panels drawn in the panel editor. The emulator runs once per user and "
+        "data folder: a second start hands its arguments to the running one and ends."));
+    o.AnadeArgumento(QStringLiteral("SERVER"),
+                     qivoemulator::tr("QIVO server to connect to, by name or address (default: the one of the last "
+                                      "run). Without arguments, the emulator connects at start when \"Connect and open "
+                                      "the cards at start\" is ticked."));
+    o.AnadeArgumento(QStringLiteral("PORT"), qivoemulator::tr("The server's UDP port (default 8092)."));
+    o.AnadeArgumento(QStringLiteral("/missing"),
+                     qivoemulator::tr("Once the server answers, ask it to emulate the cards its script uses that are "
+                                      "not linked (also -missing, in any case)."));
+    o.PonPosicional([](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
+    o.PonVentanas(true);
+    o.AnadeSeccion(qivoemulator::tr("Environment"),
+                   {{QStringLiteral("QIVO_DATA_DIR"),
+                     qivoemulator::tr("Folder that holds the data folder \"QIVO Emulator\" (settings, map cache, "
+                                      "panels) instead of ~/.local/share (%LOCALAPPDATA% on Windows).")},
+                    {QStringLiteral("QIVO_WINDOW"),
+                     qivoemulator::tr("The QIVO server's window as left,top,right,bottom: the window is placed over "
+                                      "it.")}});
+    o.AnadeEjemplo(QStringLiteral("qivoemulator 192.168.1.20 8092 /missing"));
+    return o;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    // --help, --version and a mistaken option are answered before any window system is touched:
+    // they work over a remote shell, and no window appears.
+    if (const auto fin = AtiendeOrdenes(argc, argv, Ordenes)) return *fin;
+
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivoemulator"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("QIVO Emulator"));
-    const QStringList parametros = ArgumentosPrograma().mid(1);
+    TOrdenes ordenes = Ordenes();
+    ordenes.Analiza(ArgumentosPrograma().mid(1));
+    const QStringList parametros = ordenes.Posicionales();
 
     // A second start gives its parameters to the running emulator and ends unseen; when no
     // running emulator takes them, it starts normally.

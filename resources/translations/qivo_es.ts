@@ -2,6 +2,110 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>CANHalvex</name>
+    <message>
+        <location filename="../../can/dimmer/main.cpp" line="+16"/>
+        <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
+        <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sets up the power and limits of the 3-channel CAN bus dimmer modules.</source>
+        <translation>Ajusta la potencia y los límites de los módulos dimmer de 3 canales del bus CAN.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The modules are reached through the CAN-to-Ethernet gateway (the controller); the tool finds them on the bus and shows each with its three channels.</source>
+        <translation>Los módulos se alcanzan a través de la pasarela CAN-Ethernet (el controlador); la herramienta los encuentra en el bus y muestra cada uno con sus tres canales.</translation>
+    </message>
+</context>
+<context>
+    <name>CANTrelmont</name>
+    <message>
+        <location filename="../../can/servos/main.cpp" line="+16"/>
+        <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
+        <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sets up the limits and direction of the servos of the 16-servo CAN bus modules.</source>
+        <translation>Ajusta los límites y el sentido de los servos de los módulos de 16 servos del bus CAN.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The modules are reached through the CAN-to-Ethernet gateway (the controller); the tool finds them on the bus and shows each with its sixteen servos.</source>
+        <translation>Los módulos se alcanzan a través de la pasarela CAN-Ethernet (el controlador); la herramienta los encuentra en el bus y muestra cada uno con sus dieciséis servos.</translation>
+    </message>
+</context>
+<context>
+    <name>CanOrdenes</name>
+    <message>
+        <location filename="../../can/link/uCanOrdenes.cpp" line="+15"/>
+        <source>Address of the CAN-to-Ethernet gateway (default: CANBUS_HOST of qivo.ini).</source>
+        <translation>Dirección de la pasarela CAN-Ethernet (por defecto: CANBUS_HOST de qivo.ini).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Its UDP port (default: CANBUS_PORT of qivo.ini).</source>
+        <translation>Su puerto UDP (por defecto: CANBUS_PORT de qivo.ini).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>UDP port this tool listens on (default: CANBUS_RPORT of qivo.ini).</source>
+        <translation>Puerto UDP en el que escucha esta herramienta (por defecto: CANBUS_RPORT de qivo.ini).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Module code of the modules to show, 0 for all (default: CANBUS_MODULES of qivo.ini, else 0).</source>
+        <translation>Código de los módulos que se muestran, 0 para todos (por defecto: CANBUS_MODULES de qivo.ini; si no, 0).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Files</source>
+        <translation>Ficheros</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The QIVO server&apos;s settings, read beside the program, else in the configuration folder (~/.config/qivo/ on Linux, %LOCALAPPDATA%\qivo\ on Windows). The four arguments, given together, take the place of its values; any other number of arguments is ignored.</source>
+        <translation>Los ajustes del servidor QIVO, leídos junto al programa o, si no, en la carpeta de configuración (~/.config/qivo/ en Linux, %LOCALAPPDATA%\qivo\ en Windows). Los cuatro argumentos, dados juntos, sustituyen a sus valores; cualquier otro número de argumentos se ignora.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Address of the CAN-to-Ethernet gateway (default 10.0.0.99).</source>
+        <translation>Dirección de la pasarela CAN-Ethernet (por defecto 10.0.0.99).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Its UDP port (default 8200).</source>
+        <translation>Su puerto UDP (por defecto 8200).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UDP port the monitor listens on (default 50000).</source>
+        <translation>Puerto UDP en el que escucha el monitor (por defecto 50000).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not used: it is there so that the command line of the other CAN tools starts the monitor too. The four arguments go together; any other number of arguments is ignored.</source>
+        <translation>No se usa: está para que la línea de órdenes de las otras herramientas CAN también arranque el monitor. Los cuatro argumentos van juntos; cualquier otro número de argumentos se ignora.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Environment</source>
+        <translation>Entorno</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>The configuration folder to look for qivo.ini in, instead of the usual one.</source>
+        <translation>La carpeta de configuración en la que buscar qivo.ini, en lugar de la habitual.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The QIVO server&apos;s window as left,top,right,bottom: the window is placed over it.</source>
+        <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
+    </message>
+</context>
+<context>
     <name>EPanel</name>
     <message>
         <location filename="../../emulator/panels/uPanelDef.cpp" line="+390"/>
@@ -120,6 +224,24 @@
         <location line="+1"/>
         <source>analog %1</source>
         <translation>analógica %1</translation>
+    </message>
+</context>
+<context>
+    <name>Orvetta</name>
+    <message>
+        <location filename="../../can/log/main.cpp" line="+16"/>
+        <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
+        <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shows, filters and logs the traffic of the CAN bus.</source>
+        <translation>Muestra, filtra y registra el tráfico del bus CAN.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The frames come from the CAN-to-Ethernet gateway (the controller) in its PEAK or CANET layout; the log can be saved as a candump log or a pcap capture.</source>
+        <translation>Las tramas llegan de la pasarela CAN-Ethernet (el controlador) en su formato PEAK o CANET; el registro puede guardarse como registro candump o como captura pcap.</translation>
     </message>
 </context>
 <context>
@@ -813,7 +935,7 @@
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+11"/>
+        <location filename="../../can/servos/main.cpp" line="+18"/>
         <location filename="../../can/servos/uCanTrelmont.cpp" line="-246"/>
         <source>CANBus Trelmont</source>
         <translation>CANBus Trelmont</translation>
@@ -925,7 +1047,7 @@
         <translation>Salir</translation>
     </message>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="+11"/>
+        <location filename="../../usb/dimmer/main.cpp" line="+39"/>
         <location filename="../../usb/dimmer/uUsbDim.cpp" line="-197"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
@@ -1536,7 +1658,7 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+25"/>
+        <location filename="../../emulator/app/main.cpp" line="+67"/>
         <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
@@ -1881,6 +2003,89 @@
     </message>
 </context>
 <context>
+    <name>TOrdenes</name>
+    <message>
+        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+87"/>
+        <source>Show this help and end.</source>
+        <translation>Muestra esta ayuda y termina.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Show the version of the program, of the suite and of Qt, and end.</source>
+        <translation>Muestra la versión del programa, de la suite y de Qt, y termina.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Language of the texts: es (Spanish) or en (English) (default: the environment variable QIVO_LANG, else Spanish on a Spanish system and English on any other).</source>
+        <translation>Idioma de los textos: es (español) o en (inglés) (por defecto: la variable de entorno QIVO_LANG; si no, español en un sistema en español e inglés en cualquier otro).</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>%1 --help lists the options</source>
+        <translation>%1 --help enumera las opciones</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1: unknown option %2 (%3)</source>
+        <translation>%1: opción desconocida %2 (%3)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: option %2 needs a value %3 (%4)</source>
+        <translation>%1: la opción %2 necesita un valor %3 (%4)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: option %2 takes no value (%3)</source>
+        <translation>%1: la opción %2 no lleva valor (%3)</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Usage:</source>
+        <translation>Uso:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Arguments:</source>
+        <translation>Argumentos:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>-platform NAME, -style NAME, -reverse, ...</source>
+        <translation>-platform NAME, -style NAME, -reverse, ...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Qt&apos;s own options for the window system are taken too.</source>
+        <translation>También se aceptan las opciones propias de Qt para el sistema de ventanas.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Example:</source>
+        <translation>Ejemplo:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Examples:</source>
+        <translation>Ejemplos:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source> (built with %1)</source>
+        <translation> (compilado con %1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 (QIVO suite) %2</source>
+        <translation>%1 (suite QIVO) %2</translation>
+    </message>
+</context>
+<context>
     <name>TPlantilla</name>
     <message>
         <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+71"/>
@@ -2222,75 +2427,12 @@
 <context>
     <name>TQivomap</name>
     <message>
-        <location filename="../../tools/qivomap/uQivomap.cpp" line="+136"/>
-        <source>Usage: qivomap COMMAND [--json] ARGUMENTS
-
-Checks the script map (.map) that the QIVO compiler writes beside a compiled
-script (.ssi).
-
-Commands:
-  check MAP         warns about card and FSUIPC resources that variables of more
-                    than one source file claim at once, one warning per group of
-                    variables, then a summary line
-  diff OLD NEW      every variable whose number changed from OLD to NEW, then the
-                    variables added (+) and removed (-); source paths of OLD that
-                    are relative are read as if OLD lay beside NEW
-  verify SCRIPT     whether the map beside SCRIPT belongs to it, with both
-                    CRC-32 checksums
-  show MAP [--var N | --file NAME]
-                    the variables as a table, or only variable N (12 or V0012),
-                    or only those of the source file NAME
-
-Options:
-  --json            the result as JSON on standard output
-  -h, --help        this help
-
-Exit status: 0 clean; 1 warnings found (check: shared resources, diff: changed
-numbers, verify: the map belongs to another script); 2 usage or file error.
-</source>
-        <translation>Uso: qivomap ORDEN [--json] ARGUMENTOS
-
-Comprueba el mapa del script (.map) que el compilador de QIVO escribe junto a un
-script compilado (.ssi).
-
-Órdenes:
-  check MAP         avisa de los recursos de tarjeta y de FSUIPC que reclaman a la
-                    vez variables de más de un fichero fuente, un aviso por grupo
-                    de variables, y luego una línea de resumen
-  diff OLD NEW      cada variable cuyo número cambió de OLD a NEW, y luego las
-                    variables añadidas (+) y quitadas (-); las rutas de fuentes
-                    relativas de OLD se leen como si OLD estuviera junto a NEW
-  verify SCRIPT     si el mapa junto a SCRIPT es suyo, con las dos sumas de
-                    control CRC-32
-  show MAP [--var N | --file NAME]
-                    las variables en una tabla, o solo la variable N (12 o V0012),
-                    o solo las del fichero fuente NAME
-
-Opciones:
-  --json            el resultado en JSON por la salida estándar
-  -h, --help        esta ayuda
-
-Estado de salida: 0 limpio; 1 hay avisos (check: recursos compartidos, diff:
-números cambiados, verify: el mapa es de otro script); 2 error de uso o de fichero.
-</translation>
-    </message>
-    <message>
-        <location line="+27"/>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="+164"/>
         <source>Try &apos;qivomap --help&apos;.</source>
         <translation>Prueba &apos;qivomap --help&apos;.</translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>%1 needs a value</source>
-        <translation>%1 necesita un valor</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>unknown option %1</source>
-        <translation>opción desconocida %1</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+30"/>
         <source>no command given</source>
         <translation>no se ha dado ninguna orden</translation>
     </message>
@@ -2451,6 +2593,71 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <location filename="../../tools/qivomap/uQivomap.cpp" line="+1"/>
         <source>Var 0000 (all scripts)</source>
         <translation>Var 0000 (todos los scripts)</translation>
+    </message>
+    <message>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="-304"/>
+        <source>Checks the script maps (.map) that the QIVO compiler writes beside compiled scripts (.ssi).</source>
+        <translation>Comprueba los mapas de script (.map) que el compilador de QIVO escribe junto a los scripts compilados (.ssi).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The result as JSON on standard output.</source>
+        <translation>El resultado como JSON en la salida estándar.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>show: only variable N (12 or V0012).</source>
+        <translation>show: solo la variable N (12 o V0012).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>show: only the variables of the source file NAME.</source>
+        <translation>show: solo las variables del fichero fuente NAME.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Commands</source>
+        <translation>Órdenes</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Warns about card and FSUIPC resources that variables of more than one source file claim at once, one warning per group of variables, then a summary line.</source>
+        <translation>Avisa de los recursos de tarjeta y de FSUIPC que reclaman a la vez variables de más de un fichero fuente, un aviso por grupo de variables, y después una línea de resumen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Every variable whose number changed from OLD to NEW, then the variables added (+) and removed (-); source paths of OLD that are relative are read as if OLD lay beside NEW.</source>
+        <translation>Cada variable cuyo número cambió de OLD a NEW, y después las variables añadidas (+) y quitadas (-); las rutas de fuentes relativas de OLD se leen como si OLD estuviera junto a NEW.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Whether the map beside SCRIPT belongs to it, with both CRC-32 checksums.</source>
+        <translation>Si el mapa que hay junto a SCRIPT le pertenece, con las dos sumas CRC-32.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The variables as a table, or only variable N, or only those of the source file NAME.</source>
+        <translation>Las variables como tabla, o solo la variable N, o solo las del fichero fuente NAME.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exit status</source>
+        <translation>Estado de salida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clean.</source>
+        <translation>Sin avisos.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warnings found (check: shared resources, diff: changed numbers, verify: the map belongs to another script).</source>
+        <translation>Se encontraron avisos (check: recursos compartidos, diff: números cambiados, verify: el mapa pertenece a otro script).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Usage or file error.</source>
+        <translation>Error de uso o de fichero.</translation>
     </message>
 </context>
 <context>
@@ -3218,6 +3425,34 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
     </message>
 </context>
 <context>
+    <name>USBHalvex</name>
+    <message>
+        <location filename="../../usb/dimmer/main.cpp" line="-23"/>
+        <source>[OPTION]...</source>
+        <translation>[OPCIÓN]...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sets up the power and limits of the USB dimmer cards.</source>
+        <translation>Ajusta la potencia y los límites de las tarjetas dimmer USB.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The cards plugged in are listed (they appear and go by themselves); the power and limit of each card&apos;s three channels are set live and the limits saved in the card. On Linux the package&apos;s udev rule lets the user at the seat open the cards.</source>
+        <translation>Se listan las tarjetas conectadas (aparecen y desaparecen solas); la potencia y el límite de los tres canales de cada tarjeta se ajustan en vivo y los límites se guardan en la tarjeta. En Linux, la regla udev del paquete permite abrir las tarjetas al usuario sentado ante el equipo.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Environment</source>
+        <translation>Entorno</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The QIVO server&apos;s window as left,top,right,bottom: the window is placed over it.</source>
+        <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
+    </message>
+</context>
+<context>
     <name>cansim</name>
     <message>
         <location filename="../../tools/sim/cansim.cpp" line="+30"/>
@@ -3229,7 +3464,7 @@ y los módulos de 16 servos (tipo 30) se anuncian, responden a las órdenes de l
 recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tramas; --replay envía una captura guardada.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
         <source>UDP port of the gateway, where the tools send (default 8200; 0: any free port).</source>
         <translation>Puerto UDP de la pasarela, al que envían las herramientas (por defecto 8200; 0: cualquier puerto libre).</translation>
     </message>
@@ -3304,7 +3539,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Reproduce F veces más rápido que los tiempos del fichero (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>--port needs a number 0..65535</source>
         <translation>--port necesita un número 0..65535</translation>
     </message>
@@ -3431,6 +3666,64 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
+    <message>
+        <location line="-124"/>
+        <source>[OPTION]...</source>
+        <translation>[OPCIÓN]...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A stand-in CAN-to-Ethernet gateway with its modules, for trying the CAN tools without a bus.</source>
+        <translation>Un sustituto de la pasarela CAN-Ethernet con sus módulos, para probar las herramientas CAN sin bus.</translation>
+    </message>
+</context>
+<context>
+    <name>qivoemulator</name>
+    <message>
+        <location filename="../../emulator/app/main.cpp" line="-47"/>
+        <source>[OPTION]... [SERVER [PORT]] [/missing]</source>
+        <translation>[OPCIÓN]... [SERVER [PORT]] [/missing]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Emulates the I/O cards of a QIVO cockpit server over UDP.</source>
+        <translation>Emula las tarjetas de E/S de un servidor de cabina QIVO por UDP.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The cards are added in the window and kept in the settings; each shows raw views of its inputs, outputs and digits, and front panels drawn in the panel editor. The emulator runs once per user and data folder: a second start hands its arguments to the running one and ends.</source>
+        <translation>Las tarjetas se añaden en la ventana y se guardan en los ajustes; cada una muestra vistas en bruto de sus entradas, salidas y dígitos, y paneles frontales dibujados en el editor de paneles. El emulador se ejecuta una vez por usuario y carpeta de datos: un segundo arranque entrega sus argumentos al que ya se ejecuta y termina.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>QIVO server to connect to, by name or address (default: the one of the last run). Without arguments, the emulator connects at start when &quot;Connect and open the cards at start&quot; is ticked.</source>
+        <translation>Servidor QIVO al que conectarse, por nombre o dirección (por defecto: el de la última ejecución). Sin argumentos, el emulador se conecta al arrancar si está marcada &quot;Conectar y abrir tarjetas al inicio&quot;.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The server&apos;s UDP port (default 8092).</source>
+        <translation>El puerto UDP del servidor (por defecto 8092).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Once the server answers, ask it to emulate the cards its script uses that are not linked (also -missing, in any case).</source>
+        <translation>Cuando el servidor responda, pedirle que emule las tarjetas que usa su script y que no están enlazadas (también -missing, en mayúsculas o minúsculas).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Environment</source>
+        <translation>Entorno</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Folder that holds the data folder &quot;QIVO Emulator&quot; (settings, map cache, panels) instead of ~/.local/share (%LOCALAPPDATA% on Windows).</source>
+        <translation>Carpeta que contiene la carpeta de datos &quot;QIVO Emulator&quot; (ajustes, caché de mapas, paneles) en lugar de ~/.local/share (%LOCALAPPDATA% en Windows).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The QIVO server&apos;s window as left,top,right,bottom: the window is placed over it.</source>
+        <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
+    </message>
 </context>
 <context>
     <name>qivosim</name>
@@ -3444,7 +3737,7 @@ script, responde a MISSING y enciende salidas por las entradas (loop-back). Las 
 entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás caminos del emulador.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>UDP port to listen on (default 8092; 0: any free port).</source>
         <translation>Puerto UDP en el que escuchar (por defecto 8092; 0: cualquier puerto libre).</translation>
     </message>
@@ -3454,12 +3747,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Mapa de script (.map) que ofrecer, con su CRC y su huella; se avisa de los cambios del fichero. Sin él, MISSING se responde con una VORDA y una Brovanta.</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Server name shown by the emulator.</source>
-        <translation>Nombre del servidor que muestra el emulador.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Map bytes per chunk, 1..8000 (default 4000).</source>
         <translation>Bytes del mapa por trozo, 1..8000 (por defecto 4000).</translation>
     </message>
@@ -3474,7 +3762,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Sin prueba de luces (todas las luces y dígitos encendidos 2 s) al enlazar una tarjeta.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>qivosim: --port needs a number 0..65535</source>
         <translation>qivosim: --port necesita un número 0..65535</translation>
     </message>
@@ -3513,6 +3801,21 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
+    <message>
+        <location line="-64"/>
+        <source>[OPTION]...</source>
+        <translation>[OPCIÓN]...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A stand-in QIVO server, for trying qivoemulator without a cockpit.</source>
+        <translation>Un servidor QIVO sustituto, para probar qivoemulator sin cabina.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Server name shown by the emulator (default &quot;QIVO simulator&quot;).</source>
+        <translation>Nombre del servidor que muestra el emulador (por defecto &quot;QIVO simulator&quot;).</translation>
+    </message>
 </context>
 <context>
     <name>qivotest</name>
@@ -3526,7 +3829,7 @@ durante la ejecución, se ponen entradas y se comprueban las salidas, dígitos y
 Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un error de fichero o de conexión.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+5"/>
         <source>QIVO server to link to (default 127.0.0.1:8092).</source>
         <translation>Servidor QIVO con el que enlazar (por defecto 127.0.0.1:8092).</translation>
     </message>
@@ -3930,6 +4233,16 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <location line="+1"/>
         <source> in %1 s (scenarios: %2, steps: %3)</source>
         <translation> en %1 s (escenarios: %2, pasos: %3)</translation>
+    </message>
+    <message>
+        <location filename="../../tools/qivotest/main.cpp" line="-69"/>
+        <source>[OPTION]... FILE...</source>
+        <translation>[OPCIÓN]... FILE...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Runs scenario tests of a cockpit script through emulated cards.</source>
+        <translation>Ejecuta pruebas por escenarios de un script de cabina a través de tarjetas emuladas.</translation>
     </message>
 </context>
 </TS>

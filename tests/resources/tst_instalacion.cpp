@@ -17,6 +17,8 @@ const QString kBuild = QStringLiteral(QIVO_BUILD);
 const QString kFuentes = QStringLiteral(QIVO_FUENTES);
 
 QStringList Programas() { return QStringLiteral(QIVO_PROGRAMAS).split(u',', Qt::SkipEmptyParts); }
+// Every command, windowed or not.
+QStringList Ordenes() { return QStringLiteral(QIVO_ORDENES).split(u',', Qt::SkipEmptyParts); }
 
 // Runs a program to its end; the output (both channels) comes back in `salida`.
 bool Ejecuta(const QString& programa, const QStringList& args, QString& salida,
@@ -76,6 +78,41 @@ private slots:
             QVERIFY(QFileInfo::exists(FUsr + QStringLiteral("/lib/udev/rules.d/60-qivo-usb.rules")));
         QVERIFY(!QFileInfo::exists(FUsr + QStringLiteral("/bin/QIVO_Panels")));
         QVERIFY(!QFileInfo::exists(FUsr + QStringLiteral("/bin/Ayuda")));
+        // Every command: its bash completion, and its manual pages in English and Spanish.
+        for (const QString& p : Ordenes()) {
+            QVERIFY2(QFileInfo(FUsr + QStringLiteral("/bin/") + p).isExecutable(), qPrintable(p));
+            QVERIFY2(QFileInfo::exists(FUsr + QStringLiteral("/share/bash-completion/completions/") + p), qPrintable(p));
+            if (!QIVO_MANUALES) continue;
+            for (const QString& f : {QStringLiteral("/share/man/man1/%1.1.gz"), QStringLiteral("/share/man/es/man1/%1.1.gz")})
+                QVERIFY2(QFileInfo::exists(FUsr + f.arg(p)), qPrintable(f.arg(p)));
+        }
+    }
+
+    // man finds the installed pages and reads them, in both languages.
+    void manual() {
+        if (!QIVO_MANUALES) QSKIP("this build makes no manual pages (QIVO_MANUALES, set by bash tools/qivo.sh package)");
+        const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
+        if (man.isEmpty()) QSKIP("man is missing (Debian package man-db)");
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        e.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        e.remove(QStringLiteral("MANPATH"));
+        for (const QString& p : Ordenes()) {
+            QString en, es;
+            QVERIFY2(Ejecuta(man, {QStringLiteral("-M"), FUsr + QStringLiteral("/share/man"), QStringLiteral("-P"), QStringLiteral("cat"), p},
+                             en, e, 60000),
+                     qPrintable(p + u' ' + en));
+            QVERIFY2(en.contains(QRegularExpression(QStringLiteral("NAME\\n +%1 +- ").arg(p))) && en.contains(QLatin1String("OPTIONS")) &&
+                         en.contains(QLatin1String("--help")),
+                     qPrintable(en));
+            // man picks the Spanish folder by the user's locale, which this machine may not have:
+            // the page is read from its place.
+            QVERIFY2(Ejecuta(man, {QStringLiteral("-l"), QStringLiteral("-P"), QStringLiteral("cat"),
+                                   FUsr + QStringLiteral("/share/man/es/man1/%1.1.gz").arg(p)},
+                             es, e, 60000),
+                     qPrintable(p + u' ' + es));
+            QVERIFY2(es.contains(QLatin1String("NOMBRE")) && es.contains(QLatin1String("OPCIONES")), qPrintable(es));
+        }
     }
 
     // The installed emulator, linked to a fake server, lists the delivered panels in a card
@@ -155,7 +192,9 @@ private slots:
         Ejecuta(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), kBuild + u'/' + debs.first()}, salida);
         const QStringList lineas = salida.split(u'\n', Qt::SkipEmptyParts);
         for (const QString& l : lineas) qInfo("%s", qPrintable(l));
-        const QStringList errores = lineas.filter(QRegularExpression(QStringLiteral("^E: ")));
+        // Errors, and any complaint about the manual pages (a missing one is only a warning).
+        const QStringList errores =
+            lineas.filter(QRegularExpression(QStringLiteral("^E: |no-manual-page|manpage-|manual-page")));
         QVERIFY2(errores.isEmpty(), qPrintable(errores.join(u'\n')));
     }
 };

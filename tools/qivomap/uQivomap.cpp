@@ -132,31 +132,32 @@ TQivoMapa& TQivomap::NuevoMapa() {
     return *FMapas.back();
 }
 
-QString TQivomap::Ayuda() {
-    return tr("Usage: qivomap COMMAND [--json] ARGUMENTS\n"
-              "\n"
-              "Checks the script map (.map) that the QIVO compiler writes beside a compiled\n"
-              "script (.ssi).\n"
-              "\n"
-              "Commands:\n"
-              "  check MAP         warns about card and FSUIPC resources that variables of more\n"
-              "                    than one source file claim at once, one warning per group of\n"
-              "                    variables, then a summary line\n"
-              "  diff OLD NEW      every variable whose number changed from OLD to NEW, then the\n"
-              "                    variables added (+) and removed (-); source paths of OLD that\n"
-              "                    are relative are read as if OLD lay beside NEW\n"
-              "  verify SCRIPT     whether the map beside SCRIPT belongs to it, with both\n"
-              "                    CRC-32 checksums\n"
-              "  show MAP [--var N | --file NAME]\n"
-              "                    the variables as a table, or only variable N (12 or V0012),\n"
-              "                    or only those of the source file NAME\n"
-              "\n"
-              "Options:\n"
-              "  --json            the result as JSON on standard output\n"
-              "  -h, --help        this help\n"
-              "\n"
-              "Exit status: 0 clean; 1 warnings found (check: shared resources, diff: changed\n"
-              "numbers, verify: the map belongs to another script); 2 usage or file error.\n");
+TOrdenes TQivomap::Ordenes() {
+    TOrdenes o(QStringLiteral("qivomap"), QStringLiteral("COMMAND [--json] ARGUMENTS"),
+               tr("Checks the script maps (.map) that the QIVO compiler writes beside compiled scripts (.ssi)."));
+    o.AnadeOpciones({QCommandLineOption(QStringLiteral("json"), tr("The result as JSON on standard output.")),
+                     QCommandLineOption(QStringLiteral("var"), tr("show: only variable N (12 or V0012)."), QStringLiteral("N")),
+                     QCommandLineOption(QStringLiteral("file"), tr("show: only the variables of the source file NAME."),
+                                        QStringLiteral("NAME"))});
+    o.AnadeSeccion(tr("Commands"),
+                   {{QStringLiteral("check MAP"),
+                     tr("Warns about card and FSUIPC resources that variables of more than one source file claim at "
+                        "once, one warning per group of variables, then a summary line.")},
+                    {QStringLiteral("diff OLD NEW"),
+                     tr("Every variable whose number changed from OLD to NEW, then the variables added (+) and removed "
+                        "(-); source paths of OLD that are relative are read as if OLD lay beside NEW.")},
+                    {QStringLiteral("verify SCRIPT"),
+                     tr("Whether the map beside SCRIPT belongs to it, with both CRC-32 checksums.")},
+                    {QStringLiteral("show MAP [--var N | --file NAME]"),
+                     tr("The variables as a table, or only variable N, or only those of the source file NAME.")}});
+    o.AnadeSeccion(tr("Exit status"),
+                   {{QStringLiteral("0"), tr("Clean.")},
+                    {QStringLiteral("1"), tr("Warnings found (check: shared resources, diff: changed numbers, verify: the "
+                                             "map belongs to another script).")},
+                    {QStringLiteral("2"), tr("Usage or file error.")}});
+    o.AnadeEjemplo(QStringLiteral("qivomap check cockpit.map"));
+    o.AnadeEjemplo(QStringLiteral("qivomap show cockpit.map --var 12 --json"));
+    return o;
 }
 
 int TQivomap::ErrorUso(const QString& Texto) {
@@ -170,33 +171,26 @@ int TQivomap::ErrorFichero(const QString& Texto) {
 }
 
 int TQivomap::Ejecuta(const QStringList& Args) {
-    QStringList pos;
+    TOrdenes linea = Ordenes();
+    switch (linea.Analiza(Args)) {
+    case TOrdenes::TResultado::Ayuda:
+        FSalida << linea.TextoAyuda();
+        return Limpio;
+    case TOrdenes::TResultado::Version:
+        FSalida << linea.TextoVersion();
+        return Limpio;
+    case TOrdenes::TResultado::Error:
+        FErrores << linea.Error() << '\n';
+        return Error;
+    case TOrdenes::TResultado::Sigue:
+        break;
+    }
+    QStringList pos = linea.Posicionales();
+    FJson = linea.Puesta(QStringLiteral("json"));
     std::optional<QString> var;
     std::optional<QString> fichero;
-    bool soloPosicionales = false;
-    for (qsizetype i = 0; i < Args.size(); ++i) {
-        const QString& a = Args[i];
-        if (soloPosicionales || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-            pos << a;
-            continue;
-        }
-        const qsizetype igual = a.indexOf(QLatin1Char('='));
-        const QString nombre = igual < 0 ? a : a.left(igual);
-        if (a == QLatin1String("--")) {
-            soloPosicionales = true;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            FSalida << Ayuda();
-            return Limpio;
-        } else if (a == QLatin1String("--json")) {
-            FJson = true;
-        } else if (nombre == QLatin1String("--var") || nombre == QLatin1String("--file")) {
-            // "--var N" or "--var=N".
-            if (igual < 0 && i + 1 >= Args.size()) return ErrorUso(tr("%1 needs a value").arg(a));
-            (nombre == QLatin1String("--var") ? var : fichero) = igual < 0 ? Args[++i] : a.mid(igual + 1);
-        } else {
-            return ErrorUso(tr("unknown option %1").arg(a));
-        }
-    }
+    if (linea.Puesta(QStringLiteral("var"))) var = linea.Valor(QStringLiteral("var"));
+    if (linea.Puesta(QStringLiteral("file"))) fichero = linea.Valor(QStringLiteral("file"));
     if (pos.isEmpty()) return ErrorUso(tr("no command given"));
 
     const QString orden = pos.takeFirst();

@@ -9,6 +9,8 @@
 // Every command takes --json. Results go to standard output, complaints to standard error.
 // Exit status: 0 clean, 1 warnings found, 2 usage or file error.
 
+#include "uQivoOrdenes.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -28,7 +30,8 @@ public:
     ~TQivomap();
     // Runs one command line (without the program name) and returns the exit status.
     int Ejecuta(const QStringList& Args);
-    static QString Ayuda();
+    // Its command line: options, commands, help and version texts.
+    static TOrdenes Ordenes();
 
 private:
     int Check(const QString& RutaMapa);

@@ -4,9 +4,9 @@
 #include "uInformePrueba.h"
 #include "uQivoConsola.h"
 #include "uQivoIdioma.h"
+#include "uQivoOrdenes.h"
 #include "uTextosPrueba.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -28,16 +28,14 @@ void Error(const QString& Texto) { Escribe(stderr, QStringLiteral("qivotest: ") 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivotest"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     InstalaTraducciones(app);
 
-    QCommandLineParser p;
-    p.setApplicationDescription(qivotest::tr(
+    TOrdenes p(QStringLiteral("qivotest"), qivotest::tr("[OPTION]... FILE..."),
+               qivotest::tr("Runs scenario tests of a cockpit script through emulated cards."));
+    p.PonDescripcion(qivotest::tr(
         "Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated\n"
         "for the run, inputs are set and the outputs, digits and values the script sends back are checked.\n"
         "Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error."));
-    p.addHelpOption();
-    p.addVersionOption();
     const QCommandLineOption servidor(QStringLiteral("server"),
                                       qivotest::tr("QIVO server to link to (default 127.0.0.1:8092)."),
                                       QStringLiteral("HOST[:PORT]"), QStringLiteral("127.0.0.1"));
@@ -48,12 +46,12 @@ int main(int argc, char** argv) {
                                     qivotest::tr("Run only the scenarios whose name contains TEXT (any case)."),
                                     QStringLiteral("TEXT"));
     const QCommandLineOption detalle(QStringLiteral("verbose"), qivotest::tr("Print the link's log on standard error."));
-    p.addOptions({servidor, junit, json, filtro, detalle});
-    p.addPositionalArgument(QStringLiteral("FILE"), qivotest::tr("Scenario files, run in the order given."),
-                            QStringLiteral("FILE..."));
-    p.process(ArgumentosPrograma());
+    p.AnadeOpciones({servidor, junit, json, filtro, detalle});
+    p.AnadeArgumento(QStringLiteral("FILE..."), qivotest::tr("Scenario files, run in the order given."));
+    p.AnadeEjemplo(QStringLiteral("qivotest --server 192.168.1.20 --junit report.xml autopilot.qt"));
+    if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
 
-    const QStringList ficheros = p.positionalArguments();
+    const QStringList ficheros = p.Posicionales();
     if (ficheros.isEmpty()) {
         Error(qivotest::tr("no scenario file given (qivotest --help shows how)"));
         return TEjecutorPrueba::CodigoError;
@@ -76,18 +74,18 @@ int main(int argc, char** argv) {
         return TEjecutorPrueba::CodigoError;
     }
 
-    const bool enJson = p.isSet(json);
-    TEjecutorPrueba ejecutor(guiones, tarjetas, p.value(filtro));
+    const bool enJson = p.Puesta(json);
+    TEjecutorPrueba ejecutor(guiones, tarjetas, p.Valor(filtro));
     if (ejecutor.Resultados().isEmpty()) {
-        Error(qivotest::tr("no scenario name contains \"%1\"").arg(p.value(filtro)));
+        Error(qivotest::tr("no scenario name contains \"%1\"").arg(p.Valor(filtro)));
         return TEjecutorPrueba::CodigoError;
     }
-    ejecutor.PonServidor(p.value(servidor));
+    ejecutor.PonServidor(p.Valor(servidor));
     if (!enJson)
         ejecutor.AlFallar = [](const TFalloPrueba& f) {
             Escribe(stdout, QStringLiteral("%1:%2: %3").arg(f.Fichero).arg(f.Linea).arg(f.Mensaje));
         };
-    if (p.isSet(detalle)) ejecutor.AlLog = [](const QString& t) { Escribe(stderr, t); };
+    if (p.Puesta(detalle)) ejecutor.AlLog = [](const QString& t) { Escribe(stderr, t); };
 
     int codigo = TEjecutorPrueba::CodigoError;
     QObject::connect(&ejecutor, &TEjecutorPrueba::Terminado, &app, [&](int c) {
@@ -98,10 +96,10 @@ int main(int argc, char** argv) {
         else
             Escribe(stdout, TextoResumen(ejecutor));
         std::fflush(stdout);
-        if (p.isSet(junit)) {
+        if (p.Puesta(junit)) {
             QString error;
-            if (!EscribeJUnit(ejecutor, p.value(junit), error)) {
-                Error(qivotest::tr("cannot write the JUnit report %1: %2").arg(p.value(junit), error));
+            if (!EscribeJUnit(ejecutor, p.Valor(junit), error)) {
+                Error(qivotest::tr("cannot write the JUnit report %1: %2").arg(p.Valor(junit), error));
                 codigo = TEjecutorPrueba::CodigoError;
             }
         }

@@ -2,11 +2,11 @@
 // CANTrelmont and Orvetta without a CAN bus.
 #include "uQivoCierre.h"
 #include "uQivoIdioma.h"
+#include "uQivoOrdenes.h"
 #include "uQivoNet.h"
 #include "uSimCan.h"
 #include "uSimConsola.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <climits>
@@ -22,16 +22,14 @@ struct cansim {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cansim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     InstalaTraducciones(app);
 
-    QCommandLineParser p;
-    p.setApplicationDescription(
+    TOrdenes p(QStringLiteral("cansim"), cansim::tr("[OPTION]..."),
+               cansim::tr("A stand-in CAN-to-Ethernet gateway with its modules, for trying the CAN tools without a bus."));
+    p.PonDescripcion(
         cansim::tr("A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)\n"
            "and 16-servo modules (type 30) announce themselves, answer the tools' commands and remember\n"
            "what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture."));
-    p.addHelpOption();
-    p.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
                                   cansim::tr("UDP port of the gateway, where the tools send (default 8200; 0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8200"));
@@ -67,52 +65,54 @@ int main(int argc, char** argv) {
     const QCommandLineOption rateFactor(QStringLiteral("rate-factor"),
                                         cansim::tr("Replay F times faster than the file's timing (default 1)."),
                                         QStringLiteral("F"), QStringLiteral("1"));
-    p.addOptions({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed, replay,
+    p.AnadeOpciones({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed, replay,
                   rateFactor});
-    p.process(ArgumentosPrograma());
+    p.AnadeEjemplo(QStringLiteral("cansim --dimmers 2 --servos 1"));
+    p.AnadeEjemplo(QStringLiteral("cansim --traffic 200 --layout canet --count 5000"));
+    if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
 
     const auto falla = [](const QString& texto) {
         std::fprintf(stderr, "cansim: %s\n", qPrintable(texto));
         return 2;
     };
     qint64 vPort, vToolPort, vDim, vSer, vDev, vCode, vAnn, vCount = 0, vSeed;
-    if (!LeeNatural(p.value(port), 65535, vPort)) return falla(cansim::tr("--port needs a number 0..65535"));
-    if (!LeeNatural(p.value(toolPort), 65535, vToolPort) || vToolPort < 1) return falla(cansim::tr("--tool-port needs a number 1..65535"));
-    if (!LeeNatural(p.value(dimmers), 100, vDim)) return falla(cansim::tr("--dimmers needs a number 0..100"));
-    if (!LeeNatural(p.value(servos), 100, vSer)) return falla(cansim::tr("--servos needs a number 0..100"));
-    if (!LeeNatural(p.value(device), CanBaseDevice + 65535, vDev) || vDev < CanBaseDevice ||
+    if (!LeeNatural(p.Valor(port), 65535, vPort)) return falla(cansim::tr("--port needs a number 0..65535"));
+    if (!LeeNatural(p.Valor(toolPort), 65535, vToolPort) || vToolPort < 1) return falla(cansim::tr("--tool-port needs a number 1..65535"));
+    if (!LeeNatural(p.Valor(dimmers), 100, vDim)) return falla(cansim::tr("--dimmers needs a number 0..100"));
+    if (!LeeNatural(p.Valor(servos), 100, vSer)) return falla(cansim::tr("--servos needs a number 0..100"));
+    if (!LeeNatural(p.Valor(device), CanBaseDevice + 65535, vDev) || vDev < CanBaseDevice ||
         vDev + vDim + vSer > CanBaseDevice + 65536)
         return falla(cansim::tr("--device needs a number from 5000 that leaves room for every module below 70536"));
-    if (!LeeNatural(p.value(code), 255, vCode) || vCode < 1) return falla(cansim::tr("--code needs a number 1..255"));
-    if (!LeeNatural(p.value(announce), 3600000, vAnn)) return falla(cansim::tr("--announce needs a number of ms"));
-    if (!LeeNatural(p.value(seed), 0xFFFFFFFFLL, vSeed)) return falla(cansim::tr("--seed needs a number 0..4294967295"));
-    if (p.isSet(count) && (!LeeNatural(p.value(count), 1000000000000LL, vCount) || vCount < 1))
+    if (!LeeNatural(p.Valor(code), 255, vCode) || vCode < 1) return falla(cansim::tr("--code needs a number 1..255"));
+    if (!LeeNatural(p.Valor(announce), 3600000, vAnn)) return falla(cansim::tr("--announce needs a number of ms"));
+    if (!LeeNatural(p.Valor(seed), 0xFFFFFFFFLL, vSeed)) return falla(cansim::tr("--seed needs a number 0..4294967295"));
+    if (p.Puesta(count) && (!LeeNatural(p.Valor(count), 1000000000000LL, vCount) || vCount < 1))
         return falla(cansim::tr("--count needs a number of frames, 1 or more"));
     bool ok = true;
-    const double tasa = p.isSet(traffic) ? p.value(traffic).toDouble(&ok) : 0;
-    if (!ok || (p.isSet(traffic) && !(tasa > 0 && tasa <= 100000)))
+    const double tasa = p.Puesta(traffic) ? p.Valor(traffic).toDouble(&ok) : 0;
+    if (!ok || (p.Puesta(traffic) && !(tasa > 0 && tasa <= 100000)))
         return falla(cansim::tr("--traffic needs a rate of frames a second, above 0 and at most 100000"));
-    const double segundos = p.isSet(seconds) ? p.value(seconds).toDouble(&ok) : 0;
-    if (!ok || (p.isSet(seconds) && !(segundos > 0 && segundos <= 1e7))) return falla(cansim::tr("--seconds needs a time above 0"));
-    const QString diseno = p.value(layout).toLower();
+    const double segundos = p.Puesta(seconds) ? p.Valor(seconds).toDouble(&ok) : 0;
+    if (!ok || (p.Puesta(seconds) && !(segundos > 0 && segundos <= 1e7))) return falla(cansim::tr("--seconds needs a time above 0"));
+    const QString diseno = p.Valor(layout).toLower();
     if (diseno != QLatin1String("peak") && diseno != QLatin1String("canet"))
         return falla(cansim::tr("--layout is peak or canet"));
-    if ((p.isSet(count) || p.isSet(seconds)) && !p.isSet(traffic))
+    if ((p.Puesta(count) || p.Puesta(seconds)) && !p.Puesta(traffic))
         return falla(cansim::tr("--count and --seconds go with --traffic"));
-    if (p.isSet(layout) && !p.isSet(traffic) && !p.isSet(replay))
+    if (p.Puesta(layout) && !p.Puesta(traffic) && !p.Puesta(replay))
         return falla(cansim::tr("--layout goes with --traffic or --replay"));
-    if (p.isSet(traffic) && p.isSet(replay)) return falla(cansim::tr("--traffic and --replay cannot go together"));
-    if (p.isSet(rateFactor) && !p.isSet(replay)) return falla(cansim::tr("--rate-factor goes with --replay"));
-    const double factor = p.value(rateFactor).toDouble(&ok);
+    if (p.Puesta(traffic) && p.Puesta(replay)) return falla(cansim::tr("--traffic and --replay cannot go together"));
+    if (p.Puesta(rateFactor) && !p.Puesta(replay)) return falla(cansim::tr("--rate-factor goes with --replay"));
+    const double factor = p.Valor(rateFactor).toDouble(&ok);
     if (!ok || !(factor > 0 && factor <= 1e6)) return falla(cansim::tr("--rate-factor needs a number above 0 and at most 1000000"));
     std::vector<TFrameCaptura> captura;
-    if (p.isSet(replay)) {
+    if (p.Puesta(replay)) {
         QString error;
-        if (!LeeCapturaFichero(p.value(replay), captura, &error))
-            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.value(replay), error));
+        if (!LeeCapturaFichero(p.Valor(replay), captura, &error))
+            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.Valor(replay), error));
     }
-    const QString host = QivoNet::ResuelveIPv4(p.value(toolHost).trimmed());
-    if (host.isEmpty()) return falla(cansim::tr("the tool host \"%1\" is not found").arg(p.value(toolHost)));
+    const QString host = QivoNet::ResuelveIPv4(p.Valor(toolHost).trimmed());
+    if (host.isEmpty()) return falla(cansim::tr("the tool host \"%1\" is not found").arg(p.Valor(toolHost)));
 
     TSimCan sim(EscribeLinea);
     QString error;
@@ -138,14 +138,14 @@ int main(int argc, char** argv) {
     CierraAlTerminar(&sim, [] {});
     TLectorOrdenes lector;
     QObject::connect(&lector, &TLectorOrdenes::Linea, &sim, &TSimCan::Orden);
-    if (p.isSet(traffic)) {
+    if (p.Puesta(traffic)) {
         EscribeLinea(cansim::tr("Traffic: %1 frames a second in the %2 layout").arg(tasa).arg(diseno.toUpper()));
         sim.Trafico(tasa, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak, vCount, segundos,
                     quint32(vSeed));
     }
-    if (p.isSet(replay)) {
+    if (p.Puesta(replay)) {
         EscribeLinea(cansim::tr("Replay: %n frame(s) of %1 in the %2 layout", nullptr, int(qMin<size_t>(captura.size(), INT_MAX)))
-                         .arg(p.value(replay), diseno.toUpper()));
+                         .arg(p.Valor(replay), diseno.toUpper()));
         sim.Repite(std::move(captura), factor, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak);
     }
     if (lector.Activo()) EscribeLinea(cansim::tr("Type help for the commands"));

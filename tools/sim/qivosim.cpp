@@ -1,10 +1,10 @@
 // qivosim: a stand-in QIVO server on UDP, for trying qivoemulator without a cockpit.
 #include "uQivoCierre.h"
 #include "uQivoIdioma.h"
+#include "uQivoOrdenes.h"
 #include "uSimConsola.h"
 #include "uSimQivo.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -19,50 +19,49 @@ struct qivosim {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qivosim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     InstalaTraducciones(app);
 
-    QCommandLineParser p;
-    p.setApplicationDescription(
+    TOrdenes p(QStringLiteral("qivosim"), qivosim::tr("[OPTION]..."),
+               qivosim::tr("A stand-in QIVO server, for trying qivoemulator without a cockpit."));
+    p.PonDescripcion(
         qivosim::tr("A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,\n"
            "answers MISSING and lights outputs for inputs (loop-back). Commands on standard input\n"
            "(type help) set outputs and digits and try the emulator's other paths."));
-    p.addHelpOption();
-    p.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), qivosim::tr("UDP port to listen on (default 8092; 0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8092"));
     const QCommandLineOption map(QStringLiteral("map"),
                                  qivosim::tr("Script map (.map) to offer, with its CRC and fingerprint; a change of the file "
                                     "is announced. Without it, MISSING is answered with a VORDA and a Brovanta."),
                                  QStringLiteral("FILE"));
-    const QCommandLineOption name(QStringLiteral("name"), qivosim::tr("Server name shown by the emulator."),
+    const QCommandLineOption name(QStringLiteral("name"), qivosim::tr("Server name shown by the emulator (default \"QIVO simulator\")."),
                                   QStringLiteral("TEXT"), QStringLiteral("QIVO simulator"));
     const QCommandLineOption chunk(QStringLiteral("chunk"), qivosim::tr("Map bytes per chunk, 1..8000 (default 4000)."),
                                    QStringLiteral("N"), QStringLiteral("4000"));
     const QCommandLineOption noLoop(QStringLiteral("no-loopback"), qivosim::tr("Do not answer inputs with outputs and digits."));
     const QCommandLineOption noTest(QStringLiteral("no-lamp-test"),
                                     qivosim::tr("No lamp test (every lamp and digit on for 2 s) when a card links."));
-    p.addOptions({port, map, name, chunk, noLoop, noTest});
-    p.process(ArgumentosPrograma());
+    p.AnadeOpciones({port, map, name, chunk, noLoop, noTest});
+    p.AnadeEjemplo(QStringLiteral("qivosim --map cockpit.map --no-lamp-test"));
+    if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
 
     qint64 puerto = 0, trozo = 0;
-    if (!LeeNatural(p.value(port), 65535, puerto)) {
+    if (!LeeNatural(p.Valor(port), 65535, puerto)) {
         std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: --port needs a number 0..65535")));
         return 2;
     }
-    if (!LeeNatural(p.value(chunk), 8000, trozo) || trozo < 1) {
+    if (!LeeNatural(p.Valor(chunk), 8000, trozo) || trozo < 1) {
         std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: --chunk needs a number 1..8000")));
         return 2;
     }
 
     TSimQivo sim(EscribeLinea);
-    sim.Nombre = p.value(name);
+    sim.Nombre = p.Valor(name);
     sim.TamTrozo = qint32(trozo);
-    sim.Loopback = !p.isSet(noLoop);
-    sim.PruebaLamparas = !p.isSet(noTest);
+    sim.Loopback = !p.Puesta(noLoop);
+    sim.PruebaLamparas = !p.Puesta(noTest);
     QString error;
-    if (p.isSet(map) && !sim.CargaMapa(p.value(map), error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: cannot read the map %1: %2").arg(p.value(map), error)));
+    if (p.Puesta(map) && !sim.CargaMapa(p.Valor(map), error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: cannot read the map %1: %2").arg(p.Valor(map), error)));
         return 1;
     }
     if (!sim.Abre(quint16(puerto), error)) {

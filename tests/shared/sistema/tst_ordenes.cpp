@@ -1,0 +1,145 @@
+// The suite's command-line reader: options with and without values, positional arguments that
+// look like options, Qt's own options of windowed programs, mistakes, and the shape of the help
+// that the manual pages are made from.
+#include "uQivoIdioma.h"
+#include "uQivoOrdenes.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+const QCommandLineOption kPuerto(QStringLiteral("port"), QStringLiteral("UDP port (default 8092)."), QStringLiteral("N"),
+                                 QStringLiteral("8092"));
+const QCommandLineOption kJson(QStringLiteral("json"), QStringLiteral("The result as JSON."));
+
+TOrdenes Prueba(bool Ventanas) {
+    TOrdenes o(QStringLiteral("prueba"), QStringLiteral("[OPTION]... [SERVER [PORT]] [/missing]"),
+               QStringLiteral("Tries the command line."));
+    o.PonDescripcion(QStringLiteral("A first paragraph that is long enough to be broken into more than one line by the "
+                                    "help, at a blank.\n\nA second paragraph."));
+    o.AnadeArgumento(QStringLiteral("SERVER"), QStringLiteral("Server (default: the last one)."));
+    o.AnadeArgumento(QStringLiteral("/missing"), QStringLiteral("Ask for missing cards (also -missing)."));
+    o.AnadeOpciones({kPuerto, kJson});
+    o.AnadeSeccion(QStringLiteral("Exit status"), {{QStringLiteral("0"), QStringLiteral("Clean.")}});
+    o.AnadeEjemplo(QStringLiteral("prueba 192.168.1.20 8092 /missing"));
+    o.PonPosicional([](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
+    o.PonVentanas(Ventanas);
+    return o;
+}
+} // namespace
+
+class TstOrdenes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void analiza_data() {
+        QTest::addColumn<bool>("ventanas");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<QStringList>("posicionales");
+        QTest::addColumn<QString>("puerto");
+        QTest::addColumn<QString>("error"); // a part of the one line
+        using R = TOrdenes::TResultado;
+        const auto fila = [](const char* n, bool v, QStringList a, R r, QStringList p, QString puerto, QString e) {
+            QTest::newRow(n) << v << a << int(r) << p << puerto << e;
+        };
+        fila("nothing", false, {}, R::Sigue, {}, "8092", "");
+        fila("help", false, {"--help"}, R::Ayuda, {}, "8092", "");
+        fila("-h among arguments", false, {"host", "-h"}, R::Ayuda, {"host"}, "8092", "");
+        fila("version", false, {"-v"}, R::Version, {}, "8092", "");
+        fila("help wins over version", false, {"--version", "--help"}, R::Ayuda, {}, "8092", "");
+        fila("value apart", false, {"--port", "9000", "a"}, R::Sigue, {"a"}, "9000", "");
+        fila("value with =", false, {"a", "--port=9000", "b"}, R::Sigue, {"a", "b"}, "9000", "");
+        fila("last value wins", false, {"--port=1", "--port", "2"}, R::Sigue, {}, "2", "");
+        fila("the value may look like an option", false, {"--port", "--json"}, R::Sigue, {}, "--json", "");
+        fila("dash words of the program", false, {"host", "-MISSING", "/missing"}, R::Sigue, {"host", "-MISSING", "/missing"},
+             "8092", "");
+        fila("negative numbers and a lone dash", false, {"-5", "-", "-0.5"}, R::Sigue, {"-5", "-", "-0.5"}, "8092", "");
+        fila("after --, everything is an argument", false, {"--", "--help", "-x"}, R::Sigue, {"--help", "-x"}, "8092", "");
+        fila("unknown long", false, {"--bogus"}, R::Error, {}, "8092", "prueba: unknown option --bogus (prueba --help");
+        fila("unknown with value", false, {"--bogus=1"}, R::Error, {}, "8092", "unknown option --bogus (");
+        fila("unknown short", false, {"-x"}, R::Error, {}, "8092", "unknown option -x (");
+        fila("one dash is not two", false, {"-port", "1"}, R::Error, {}, "8092", "unknown option -port (");
+        fila("two dashes before a letter", false, {"--h"}, R::Error, {}, "8092", "unknown option --h (");
+        fila("a mistake comes before help", false, {"--bogus", "--help"}, R::Error, {}, "8092", "unknown option --bogus");
+        fila("value missing", false, {"--port"}, R::Error, {}, "8092", "option --port needs a value N (");
+        fila("value on a switch", false, {"--json=yes"}, R::Error, {}, "8092", "option --json takes no value (");
+        fila("Qt's options are a mistake without windows", false, {"-platform", "offscreen"}, R::Error, {}, "8092",
+             "unknown option -platform");
+        fila("Qt's options of a windowed program", true,
+             {"-platform", "offscreen", "host", "--style=fusion", "-reverse", "-qwindowtitle", "T", "9000"}, R::Sigue,
+             {"host", "9000"}, "8092", "");
+        fila("windowed, still unknown", true, {"--platformx"}, R::Error, {}, "8092", "unknown option --platformx");
+    }
+
+    void analiza() {
+        QFETCH(bool, ventanas);
+        QFETCH(QStringList, args);
+        QFETCH(int, resultado);
+        QFETCH(QStringList, posicionales);
+        QFETCH(QString, puerto);
+        QFETCH(QString, error);
+        TOrdenes o = Prueba(ventanas);
+        QCOMPARE(int(o.Analiza(args)), resultado);
+        if (resultado == int(TOrdenes::TResultado::Error)) {
+            QVERIFY2(o.Error().contains(error), qPrintable(o.Error()));
+            QVERIFY(!o.Error().contains(QLatin1Char('\n')));
+            return;
+        }
+        QVERIFY(o.Error().isEmpty());
+        QCOMPARE(o.Posicionales(), posicionales);
+        QCOMPARE(o.Valor(kPuerto), puerto);
+        QCOMPARE(o.Puesta(kPuerto), args.join(u' ').contains(QLatin1String("--port")) && !args.contains(QLatin1String("--")));
+    }
+
+    // Whatever was pasted, the complaint quotes only the start of it.
+    void errorCorto() {
+        TOrdenes o = Prueba(false);
+        QCOMPARE(o.Analiza({QStringLiteral("--") + QString(5000, QLatin1Char('x'))}), TOrdenes::TResultado::Error);
+        QVERIFY(o.Error().size() < 120);
+    }
+
+    // The shape the manual pages are made from: usage, summary, paragraphs, then headed
+    // sections of entries, nothing wider than 79 columns.
+    void ayuda() {
+        const QString texto = Prueba(true).TextoAyuda();
+        const QStringList l = texto.split(u'\n');
+        QCOMPARE(l.value(0), QStringLiteral("Usage: prueba [OPTION]... [SERVER [PORT]] [/missing]"));
+        QCOMPARE(l.value(1), QStringLiteral("Tries the command line."));
+        QCOMPARE(l.value(2), QString());
+        QVERIFY(l.value(3).startsWith(QLatin1String("A first paragraph")) && l.value(4).endsWith(QLatin1String("blank.")));
+        QCOMPARE(l.value(5), QString());
+        QCOMPARE(l.value(6), QStringLiteral("A second paragraph."));
+        for (const QString& linea : l) QVERIFY2(linea.size() <= 79, qPrintable(linea));
+        for (const char* parte :
+             {"\nArguments:\n  SERVER                Server (default: the last one).\n", "\n  /missing              Ask",
+              "\nOptions:\n  -h, --help            Show this help", "\n  -v, --version         ", "\n  --lang es|en          ",
+              "\n  --port N              UDP port (default 8092).\n", "\n  --json                ", "\n  -platform NAME",
+              "\nExit status:\n  0                     Clean.\n", "\nExample:\n  prueba 192.168.1.20 8092 /missing\n"})
+            QVERIFY2(texto.contains(QLatin1String(parte)), parte);
+        QVERIFY(texto.indexOf(QLatin1String("Options:")) < texto.indexOf(QLatin1String("Exit status:")));
+        QVERIFY(!Prueba(false).TextoAyuda().contains(QLatin1String("-platform")));
+    }
+
+    void version() {
+        const QString v = Prueba(false).TextoVersion();
+        QVERIFY2(QRegularExpression(QStringLiteral("^prueba \\(QIVO suite\\) \\d+\\.\\d+\\.\\d+\\nQt 6\\.\\d+\\.\\d+")).match(v).hasMatch(),
+                 qPrintable(v));
+    }
+
+    // Help, version and complaints speak the user's language.
+    void espanol() {
+        QVERIFY(InstalaTraducciones(*QCoreApplication::instance(), QStringLiteral("es")));
+        TOrdenes o = Prueba(false);
+        const QString ayuda = o.TextoAyuda();
+        QVERIFY2(ayuda.startsWith(QLatin1String("Uso: prueba")), qPrintable(ayuda));
+        QVERIFY(ayuda.contains(QLatin1String("\nOpciones:\n")));
+        QCOMPARE(o.Analiza({QStringLiteral("--nada")}), TOrdenes::TResultado::Error);
+        QVERIFY2(o.Error().contains(QLatin1String("--nada")) && !o.Error().contains(QLatin1String("unknown")),
+                 qPrintable(o.Error()));
+        QVERIFY(InstalaTraducciones(*QCoreApplication::instance(), QStringLiteral("en")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOrdenes)
+#include "tst_ordenes.moc"
