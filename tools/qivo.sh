@@ -5,6 +5,8 @@
 #   tools/qivo.sh test   install what is missing, build with sanitizers, run every test
 #   tools/qivo.sh bench  build the benchmarks in Release and run them
 #   tools/qivo.sh fuzz   build the libFuzzer targets with clang
+#   tools/qivo.sh format   rewrite every C++ source of the tree as .clang-format says (the test
+#                          command fails on a file that differs)
 #   tools/qivo.sh lupdate    extract every text of the sources into resources/translations/*.ts
 #   tools/qivo.sh trcheck    fail when a text has no finished translation or is no longer used
 #   tools/qivo.sh package  build in Release, write build-pkg/qivo-suite_<version>_<arch>.deb and
@@ -25,7 +27,8 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
 case "${1:-}" in
   # python3-can reads back the monitor's candump and pcap captures; bash-completion and man-db
   # check the completion script and the manual pages.
-  test) pkgs+=(python3-can bash-completion man-db) ;;
+  test) pkgs+=(python3-can bash-completion man-db clang-format) ;;
+  format) pkgs+=(clang-format) ;;
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   package) pkgs+=(dpkg-dev desktop-file-utils lintian man-db) ;;
@@ -95,8 +98,11 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    # ccache, where installed, makes a rebuild after a small change quick.
+    lanzador=()
+    command -v ccache >/dev/null && lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIVO_SANITIZE=ON \
-          -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+          -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" "${lanzador[@]}"
     cmake --build build-test -j "$jobs"
     cd build-test && ctest --output-on-failure -j "$jobs"
     ;;
@@ -112,6 +118,10 @@ case "${1:-}" in
           -DCMAKE_CXX_COMPILER=clang++
     cmake --build build-fuzz -j "$jobs"
     echo "Fuzz targets are in build-fuzz/fuzz/"
+    ;;
+  format)
+    install_missing
+    cmake -DMODO=aplica -DRAIZ="$here" -DCLANG_FORMAT="$(command -v clang-format)" -P cmake/QivoFormato.cmake
     ;;
   lupdate|trcheck)
     install_missing
@@ -162,5 +172,5 @@ case "${1:-}" in
     bash tools/capturas.sh build-test
     ;;
   *)
-    echo "usage: tools/qivo.sh run|test|bench|fuzz|package|lupdate|trcheck|windows|windows-test" >&2; exit 2 ;;
+    echo "usage: tools/qivo.sh run|test|bench|fuzz|format|package|lupdate|trcheck|windows|windows-test" >&2; exit 2 ;;
 esac
