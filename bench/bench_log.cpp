@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -134,13 +136,15 @@ struct Ventana {
     std::unique_ptr<TForm1> Form;
     quint16 Puerto = 0;
 
-    Ventana()
+    explicit Ventana(QSize tamano = {})
     {
         QUdpSocket s;
         s.bind(QHostAddress::LocalHost, 0);
         Puerto = s.localPort();
         s.close();
         Form = std::make_unique<TForm1>(QStringList{"127.0.0.1", "8200", QString::number(Puerto), "0"});
+        if (tamano.isValid())
+            Form->resize(tamano);
         Form->show();
         QTest::qWaitForWindowExposed(Form.get());
     }
@@ -311,30 +315,116 @@ void BM_RafagaConRegistro(benchmark::State &st)
 }
 BENCHMARK(BM_RafagaConRegistro)->Arg(1024)->Arg(4096)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Paint events the list's viewport receives.
+struct CuentaPinturas : QObject {
+    qint64 N = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++N;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// What the window's event loop does after a tick: draws what the tick left to draw, as the
+// screen will show it (list, scroll bar, status line).
+void PintaPendiente()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+QSize TamanoVentana(int64_t n)
+{
+    return n == 0 ? QSize(1232, 700) : QSize(1920, 1080);
+}
+
 // One tick that moves 2,500 lines (50,000 frames a second) into a full view: append, trim
-// when due, scroll to the end, repaint (range 1) or leave the painting out (range 0).
+// when due, scroll to the end. range(0): 0 leaves the painting out, 1 draws what the tick left
+// to draw (the window's own repaint), 2 draws the whole list again (as when it is uncovered).
+// range(1): window 1232 x 700 (0, the default) or 1920 x 1080 (1). range(2): 1 with the
+// "Modules" overview shown instead of the trace.
 void BM_TickConVistaLlena(benchmark::State &st)
 {
-    const bool pinta = st.range(0) != 0;
-    Ventana v;
+    const int pinta = int(st.range(0));
+    Ventana v(TamanoVentana(st.range(1)));
     TForm1 &f = *v.Form;
     f.TimerUI->stop();
     f.Receptor().Cierra();
     v.Llena(100000);
+    if (st.range(2))
+        f.BtnModulosClick();
+    PintaPendiente();
+    // QIVO_CAPTURAS=folder: the window as the screen has it before the ticks, to compare
+    // builds pixel by pixel (the overview 2.5 s after the last frame, so its ages and rates
+    // do not depend on the clock).
+    if (const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS"); !carpeta.isEmpty() && pinta == 1) {
+        if (st.range(2)) {
+            const qint64 us = f.Monitor().RelojUs(99999) + 2500000;
+            f.RelojUs = [us] { return us; };
+            f.BtnModulosClick();
+            f.BtnModulosClick();
+            PintaPendiente();
+        }
+        f.screen()->grabWindow(f.winId()).save(QDir(carpeta).filePath(QStringLiteral("orvetta-%1x%2-%3.png")
+                                                                        .arg(f.width())
+                                                                        .arg(f.height())
+                                                                        .arg(st.range(2) ? QStringLiteral("modulos") : QStringLiteral("traza"))));
+        f.RelojUs = nullptr;
+    }
+    CuentaPinturas pinturas;
+    f.ListBox1->viewport()->installEventFilter(&pinturas);
     const std::vector<QByteArray> frames = Trafico();
-    qint64 t = 0;
+    qint64 t = 100000;
     for (auto _ : st) {
         st.PauseTiming();
         for (int i = 0; i < 2500; ++i, ++t)
             f.Monitor().Recibe(frames[size_t(t & 63)], t);
         st.ResumeTiming();
         f.TimerUITimer();
-        if (pinta)
+        if (pinta == 1)
+            PintaPendiente();
+        else if (pinta == 2)
             f.ListBox1->viewport()->repaint();
     }
+    f.ListBox1->viewport()->removeEventFilter(&pinturas);
     st.counters["view_lines"] = double(f.Vista().size());
+    st.counters["list_rows"] = double(f.ListBox1->viewport()->height() / 15);
+    st.counters["list_paints/tick"] = double(pinturas.N) / double(qMax<int64_t>(1, st.iterations()));
 }
-BENCHMARK(BM_TickConVistaLlena)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickConVistaLlena)
+    ->ArgNames({"paint", "size", "modules"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Ticks while nothing arrives, with the window's repaint: the trace must not be drawn at all;
+// the overview only where its ages and rates move. range(0): 1 with "Modules" shown.
+void BM_TickSinTrafico(benchmark::State &st)
+{
+    Ventana v;
+    TForm1 &f = *v.Form;
+    f.TimerUI->stop();
+    f.Receptor().Cierra();
+    v.Llena(100000);
+    if (st.range(0))
+        f.BtnModulosClick();
+    PintaPendiente();
+    CuentaPinturas pinturas;
+    f.ListBox1->viewport()->installEventFilter(&pinturas);
+    for (auto _ : st) {
+        f.TimerUITimer();
+        PintaPendiente();
+    }
+    f.ListBox1->viewport()->removeEventFilter(&pinturas);
+    st.counters["list_paints/tick"] = double(pinturas.N) / double(qMax<int64_t>(1, st.iterations()));
+}
+BENCHMARK(BM_TickSinTrafico)->ArgName("modules")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // "Save as..." of a full view (100,000 frames) in each format, to a file.
 void BM_Guarda(benchmark::State &st)

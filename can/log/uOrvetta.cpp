@@ -384,17 +384,19 @@ void TForm1::FiltrosCambio()
     a.Interfaz = RadioButton1->isChecked() ? TInterfazLog::Peak : TInterfazLog::Canet;
     FMonitor.PonAjustes(a);
     if (FEnResumen)
-        MuestraResumen();
+        MuestraResumen(true);
 }
 
 void TForm1::TimerUITimer()
 {
     TPendientesLog p = FMonitor.Toma();
     FPerdidas += p.Perdidas;
+    const qsizetype filas = FResumen.Total();
     FResumen.Anade(p.Entradas);
-    // The overview's rates and ages move on even when nothing arrives.
+    // The overview's rates and ages move on even when nothing arrives (only the cells that
+    // change are drawn again); its order changes only when a module appears.
     if (FEnResumen)
-        MuestraResumen();
+        MuestraResumen(FResumen.Total() != filas);
     qsizetype nuevas = 0;
     for (const TEntradaLog &e : p.Entradas)
         nuevas += e.Mostrar;
@@ -407,19 +409,14 @@ void TForm1::TimerUITimer()
     const int visibles = ListBox1->Visibles();
     const int arriba = ListBox1->Arriba();
     const bool alFinal = FVista.isEmpty() || arriba + visibles >= FVista.size() - 1;
-    const int seleccion = ListBox1->ItemIndex();
 
     const qsizetype quitadas = FVista.Anade(p.Entradas);
     if (!FEnResumen) {
-        if (quitadas > 0)
-            ListBox1->setItemIndex(seleccion >= quitadas ? int(seleccion - quitadas) : -1);
-        ListBox1->setCount(int(FVista.size()));
+        // The lines already drawn only move: the list draws the new ones alone, and someone
+        // reading further up keeps the same lines in sight.
+        ListBox1->Anade(int(FVista.size()), int(quitadas));
         if (alFinal && FVista.size() > visibles)
             ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - visibles);
-        else if (quitadas > 0)
-            // Someone reading further up keeps the same lines in sight.
-            ListBox1->verticalScrollBar()->setValue(int(qMax<qsizetype>(0, arriba - quitadas)));
-        ListBox1->Refresca();
     }
 
     QString estado = FLog.isOpen() ? tr("%1 packets  -  logging to %2").arg(FTotal).arg(QDir::toNativeSeparators(FLog.fileName()))
@@ -447,33 +444,33 @@ qint64 TForm1::AhoraUs() const
 }
 
 // The overview in the list: the filters' rows, the title bar with its columns.
-void TForm1::MuestraResumen()
+void TForm1::MuestraResumen(bool refiltra)
 {
-    FResumen.Filtra(FMonitor.Ajustes());
-    ListBox1->setCount(int(FResumen.size()));
-    ListBox1->Refresca();
+    if (refiltra)
+        FResumen.Filtra(FMonitor.Ajustes());
+    ListBox1->Revisa(int(FResumen.size()));
 }
 
-void TForm1::PintaFilaResumen(QPainter &p, const QRect &fila, int indice, bool seleccionada) const
+TTextoFila TForm1::FilaResumen(int indice, bool seleccionada) const
 {
+    TTextoFila t;
     if (indice < 0 || indice >= FResumen.size())
-        return;
+        return t;
     const TFilaResumen &f = FResumen.Fila(indice);
     const qint64 ahora = AhoraUs();
     const bool viejo = ahora - f.UltimoUs > TResumenLog::UsViejo;
-    const QColor normal = seleccionada ? QColor(Qt::white) : viejo ? clQivoTextoDes : clQivoTexto;
-    const QFontMetrics fm(p.font());
-    QRect r = fila;
-    const auto trozo = [&](const QString &t, const QColor &c) {
-        p.setPen(c);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
-        r.setLeft(r.left() + fm.horizontalAdvance(t));
+    const QRgb normal = (seleccionada ? QColor(Qt::white) : viejo ? clQivoTextoDes : clQivoTexto).rgb();
+    int x = 0;
+    const auto trozo = [&](const QString &texto, QRgb c) {
+        t.Tramos.append({texto, c, x});
+        x += ListBox1->AnchoTexto(texto);
     };
     trozo(TResumenLog::Cabeza(f, ahora), normal);
     // Bytes that changed within the last second stand out in the accent colour.
     for (int n = 0; n < 8; ++n)
-        trozo(TResumenLog::Byte(f, n), !viejo && f.Cambiado(n, ahora) ? clQivoAcento : normal);
+        trozo(TResumenLog::Byte(f, n), !viejo && f.Cambiado(n, ahora) ? clQivoAcento.rgb() : normal);
     trozo(TResumenLog::Cola(f, ahora), normal);
+    return t;
 }
 
 void TForm1::BtnModulosClick()
@@ -484,11 +481,12 @@ void TForm1::BtnModulosClick()
     LabelColumnas->setText(FEnResumen ? TResumenLog::Titulo() : FTituloTraza);
     ListBox1->setItemIndex(-1);
     if (FEnResumen) {
-        ListBox1->OnPinta = [this](QPainter &p, const QRect &r, int i, bool sel) { PintaFilaResumen(p, r, i, sel); };
-        MuestraResumen();
+        ListBox1->OnTramos = [this](int i, bool sel) { return FilaResumen(i, sel); };
+        FResumen.Filtra(FMonitor.Ajustes());
+        ListBox1->setCount(int(FResumen.size()));
         ListBox1->verticalScrollBar()->setValue(0);
     } else {
-        ListBox1->OnPinta = nullptr;
+        ListBox1->OnTramos = nullptr;
         ListBox1->setCount(int(FVista.size()));
         ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - ListBox1->Visibles());
         ListBox1->Refresca();

@@ -101,8 +101,8 @@ private:
     void EscribeLog(const std::vector<TEntradaLog> &entradas);
     void CierraLog();
     void Coloca();
-    void MuestraResumen();
-    void PintaFilaResumen(QPainter &p, const QRect &fila, int indice, bool seleccionada) const;
+    void MuestraResumen(bool refiltra);
+    TTextoFila FilaResumen(int indice, bool seleccionada) const;
     qint64 AhoraUs() const;
     QString PideFicheroDialogo(TFormatoCaptura &formato);
     QString CarpetaInicial() const;

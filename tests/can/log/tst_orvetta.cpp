@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -346,6 +347,103 @@ private slots:
         QCOMPARE(f.ListBox1->verticalScrollBar()->value(), 30000);
         QCOMPARE(f.ListBox1Data(30000), arriba);
         QCOMPARE(b.Estado(), QStringLiteral("120001 packets"));
+    }
+
+    // The list draws only what changed: rows that only moved keep their pixels, a tick with
+    // nothing new draws nothing, and what the screen shows is what a full repaint would show.
+    void listaDibujaSoloLoNuevo()
+    {
+        Banco b;
+        b.Abre();
+        TForm1 &f = *b.Form;
+        f.TimerUI->stop();
+        f.Receptor().Cierra();
+        QWidget *vp = f.ListBox1->viewport();
+        struct Pinturas : QObject {
+            QRegion Zona;
+            int N = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint) {
+                    Zona += static_cast<QPaintEvent *>(e)->region();
+                    ++N;
+                }
+                return QObject::eventFilter(o, e);
+            }
+        } pinturas;
+        vp->installEventFilter(&pinturas);
+        qint64 t = 0;
+        const auto lineas = [&](int n) {
+            for (int i = 0; i < n; ++i, ++t)
+                f.Monitor().Recibe(Peak(quint8(t % 4), quint16(t * 37), quint8(t), {quint8(t), quint8(t * 3), 0x61, 255, 0, 1, quint8(t * 7), 99}), t);
+            f.TimerUITimer();
+        };
+        const auto pinta = [&] {
+            pinturas.Zona = QRegion();
+            pinturas.N = 0;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        };
+        // The window's pixels against the list drawn whole.
+        const auto igualQueCompleta = [&] {
+            const QImage pantalla = f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage lista = pantalla.copy(QRect(vp->mapTo(&f, QPoint()), vp->size()));
+            QImage completa(vp->size(), QImage::Format_RGB32);
+            vp->render(&completa);
+            return lista == completa;
+        };
+        const int alto = 15;
+
+        lineas(100);
+        pinta();
+        QVERIFY(igualQueCompleta());
+        lineas(3);
+        pinta();
+        QCOMPARE(pinturas.N, 1);
+        QVERIFY(pinturas.Zona.boundingRect().height() <= 4 * alto);
+        QVERIFY(igualQueCompleta());
+        lineas(0);
+        pinta();
+        QCOMPARE(pinturas.N, 0);
+
+        // Someone reading further up with a row selected: new lines below draw nothing.
+        f.ListBox1->setItemIndex(20);
+        f.ListBox1->verticalScrollBar()->setValue(10);
+        pinta();
+        QVERIFY(igualQueCompleta());
+        lineas(5);
+        pinta();
+        QCOMPARE(pinturas.N, 0);
+        QCOMPARE(f.ListBox1->ItemIndex(), 20);
+        // Back at the end, a burst larger than the list redraws it all, and right.
+        f.ListBox1->verticalScrollBar()->setValue(f.ListBox1->verticalScrollBar()->maximum());
+        lineas(200);
+        pinta();
+        QVERIFY(igualQueCompleta());
+
+        // The overview at a fixed time: a tick without frames draws nothing, a frame of one
+        // module draws that module's row alone.
+        const qint64 ahora = f.Monitor().RelojUs(t);
+        f.RelojUs = [ahora] { return ahora; };
+        f.BtnModulosClick();
+        pinta();
+        QVERIFY(igualQueCompleta());
+        f.TimerUITimer();
+        pinta();
+        QCOMPARE(pinturas.N, 0);
+        const TFilaResumen &primera = f.Resumen().Fila(0);
+        f.Monitor().Recibe(Peak(primera.Direccion, primera.Device, primera.Tipo, {1, 2, 3, 4, 5, 6, 7, 8}), t - 1);
+        f.TimerUITimer();
+        pinta();
+        QCOMPARE(pinturas.N, 1);
+        QCOMPARE(pinturas.Zona.boundingRect().top(), 0);
+        QVERIFY(pinturas.Zona.boundingRect().height() <= alto);
+        QVERIFY(igualQueCompleta());
+        // A second later the accent goes and the rate falls: still that row alone.
+        f.RelojUs = [ahora] { return ahora + 1500000; };
+        f.TimerUITimer();
+        pinta();
+        QVERIFY(igualQueCompleta());
+        vp->removeEventFilter(&pinturas);
     }
 
     // A window that fell behind says how many lines it never got.
