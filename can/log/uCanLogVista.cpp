@@ -1,7 +1,7 @@
 #include "uCanLogVista.h"
 
 #include "uDimCanales.h"
-#include "uTrelmont.h"
+#include "uServosCan.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,13 @@
 #pragma once
-// The panel view: draws a panel with the live state of one card as anti-aliased vector
-// graphics, fitted to the control, and turns clicks, drags and wheel turns into input changes.
-// In edit mode the mouse selects, moves, resizes and places parts for the panel editor.
+// The panel view: the widget that shows a panel with the live state of one card, fitted to the
+// control. It draws through the painters and the part pictures and hands clicks, drags and
+// wheel turns in use to the pointer controller (all three without widgets); what stays here is
+// Qt's events, the fit and zoom, and the editor's selection, moves, resizes and placing.
 
 #include "uEmuModelo.h"
+#include "uPanelControl.h"
 #include "uPanelDef.h"
+#include "uPanelPintores.h"
 
 #include <QHash>
 #include <QImage>
@@ -20,9 +23,8 @@
 
 class QPainter;
 class QRegion;
-struct TCacheVista;
-struct TPiezaVista;
-struct TLecturaVista;
+class TCachePanel;
+struct TEncuadre;
 
 // The view asks its host to send a change to the card (the card already holds the new value).
 using TEnviaPanel = std::function<void(TClaseES Clase, qint32 N, qint32 Valor)>;
@@ -38,16 +40,13 @@ enum TModoRaton { mrNada, mrMover, mrTamano, mrPot, mrBanda };
 // Drag-and-drop format of a library template: its XML fragment, placed where it is dropped.
 inline constexpr const char* KMimePlantilla = "application/x-qivo-panel-template";
 
-// Background of the control around the plate.
-inline constexpr QColor clVistaFondo{0x0E, 0x12, 0x18};
-
 class TPanelVista : public QWidget {
 public:
   explicit TPanelVista(QWidget* owner = nullptr);
   ~TPanelVista() override;
 
   // ---- properties --------------------------------------------------------------------
-  TPanelDef* Panel() const { return FPanel; }
+  TPanelDef* Panel() const { return FControl.Panel(); }
   // Forgets everything tied to the previous panel (held part, selection, lifted guards, turn
   // counts, pictures), fits and repaints. Sends no notification.
   void PonPanel(TPanelDef* p);
@@ -56,9 +55,9 @@ public:
   // part pictures. Each is checked against the new parts as after any change, and a new part
   // that looks exactly like an old one takes its picture, so a 500-part panel is not drawn anew.
   void RehacePanel(const std::function<void()>& Cambio);
-  TTarjetaEmu* Tarjeta() const { return FTarjeta; }
+  TTarjetaEmu* Tarjeta() const { return FControl.Tarjeta(); }
   void PonTarjeta(TTarjetaEmu* t);
-  bool Editando() const { return FEditando; }
+  bool Editando() const { return FControl.Editando(); }
   void PonEditando(bool b);
   qint32 Sel() const { return FSel; }
   // Selects part i alone (-1 none); repaints and notifies OnSeleccion only when it changed.
@@ -118,8 +117,8 @@ public:
   qint32 AjustaRejilla(qint32 v) const;
   // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
   qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
-  bool TapaLevantada(const TPanelElem* e) const { return FTapas.contains(e); }
-  const TPanelElem* Pulsado() const { return FPulsado; }
+  bool TapaLevantada(const TPanelElem* e) const { return FControl.Estado().Tapas.contains(e); }
+  const TPanelElem* Pulsado() const { return FControl.Pulsado(); }
   TPanelElem* Encima() const { return FEncima; }
 
   // The whole paint sequence into any painter whose device has the control's size.
@@ -167,9 +166,8 @@ protected:
   void dropEvent(QDropEvent* e) override;
 
 private:
-  TPanelDef* FPanel = nullptr;
-  TTarjetaEmu* FTarjeta = nullptr;
-  bool FEditando = false;
+  // The card, the panel and what the pointer did to them; what the painters read.
+  TControlPanel FControl;
   qint32 FSel = -1;
   QList<qint32> FSeleccion;
   // Where each selected part was when a group drag began.
@@ -181,42 +179,19 @@ private:
   float FEsc = 1.0f;
   float FOx = 0.0f;
   float FOy = 0.0f;
-  QHash<QString, qint32> FPasos;
-  QList<const TPanelElem*> FTapas;
-  TPanelElem* FPulsado = nullptr;
-  qint32 FPulsadoN = -1;
   TModoRaton FModo = mrNada;
   QPoint FIniRaton;
   QRect FIniRect;
-  TPanelElem* FPot = nullptr;
   TPanelElem* FEncima = nullptr;
-  // Resolved path -> picture; a null image records a file that failed to load.
-  QHash<QString, QImage> FImagenes;
   QString FPendiente;
   bool FUsaCache = true;
-  std::unique_ptr<TCacheVista> FCache;
-  // While a part is drawn into its picture, the live state it reads is written here.
-  using TLectura = TLecturaVista;
-  mutable std::vector<TLectura>* FGrabando = nullptr;
+  std::unique_ptr<TCachePanel> FCache;
 
-  // Part pictures (uPanelVistaCache.cpp).
+  // Part pictures.
   void OlvidaCache();
   void DibujaDirecto(QPainter& g);
   void DibujaConCache(QPainter& g, const QRegion& zona);
-  bool ClaveCambiada(qreal dpr) const;
-  QRegion Sincroniza(qreal dpr);
-  void PintaPieza(const TPanelElem& e, TPiezaVista& p, qreal dpr);
-  void Releva();
-  static void MueveLecturas(std::vector<TLecturaVista>& lecturas, const TPanelElem* de, const TPanelElem* a);
-  // Device pixels of the control covered by a box in panel units (not cut to the control).
-  QRect EnDispositivo(const QRectF& caja, qreal dpr) const;
-  void RecomponeFondo(const QRegion& zona, qreal dpr);
-  void ColocaEnFondo();
-  void Recorta();
-  bool Vigente(const TLectura& l) const;
-  QRect CajaEdicion(const QRect& r) const;
-  bool EsPulsado(const TPanelElem* e) const;
-  bool Tapa(const TPanelElem* e) const;
+  TEncuadre Encuadre(qreal dpr) const;
 
   void AjustaEscala();
   // Selection and rubber band (uPanelVistaSeleccion.cpp).
@@ -228,45 +203,10 @@ private:
   // Where a part lies, from its picture when the pictures were just brought up to date (reading
   // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
   QRect RectVigente(const TPanelElem& e) const;
-
-  // Card readers: everything reads as off or -1 without a card or out of range.
-  bool Entrada(qint32 n) const;
-  bool Salida(qint32 n) const;
-  qint32 Digito(qint32 n) const;
-  qint32 PosicionSelector(const QList<qint32>& entradas) const;
-  qint32 Analogico(qint32 canal) const;
-  static QString Clave(const TPanelElem* e, const QString& sufijo);
-  bool EnPanel(const TPanelElem* e) const;
-
-  // Painters (panel units).
-  void DibujaElem(QPainter& g, const TPanelElem& e);
-  void DibujaFondo(QPainter& g);
-  void DibujaDisplay(QPainter& g, const TPanelElem& e);
-  void DibujaLampara(QPainter& g, const TPanelElem& e);
-  void DibujaBoton(QPainter& g, const TPanelElem& e);
-  void DibujaSwitch(QPainter& g, const TPanelElem& e);
-  void DibujaSelector(QPainter& g, const TPanelElem& e);
-  void DibujaPush(QPainter& g, const TPanelElem& e, double cx, double cy, double r);
-  void DibujaEncoder(QPainter& g, const TPanelElem& e);
-  void DibujaPot(QPainter& g, const TPanelElem& e);
-  bool ValorFuente(const TPanelElem& e, qint32& valor) const;
-  void DibujaGauge(QPainter& g, const TPanelElem& e);
-  void DibujaTexto(QPainter& g, const TPanelElem& e);
-  void DibujaMarco(QPainter& g, const TPanelElem& e);
-  void DibujaImagen(QPainter& g, const TPanelElem& e);
   // The edit overlay; with a zone (panel units) only what touches it.
   void DibujaEdicion(QPainter& g, const QRectF* zona = nullptr);
-  void DibujaContorno(QPainter& g, const QRect& r);
-  QString RutaImagen(const QString& fichero) const;
-  const QImage& Imagen(const QString& ruta);
 
-  // Interaction.
-  void PonEntrada(qint32 n, qint32 v);
-  void Envia(TClaseES clase, qint32 n, qint32 v);
-  void GiraEncoder(const TPanelElem& e, const QString& sufijo, qint32 dir, qint32 tipo, qint32 n0);
-  void PotDesdePunto(const TPanelElem& e, const QPointF& p);
-  bool DaPaso(const TPanelElem& e, const QPointF& p, qint32 dir);
-  bool EnPush(const TPanelElem& e, const QPointF& p) const;
-  void Pulsa(TPanelElem& e, const QPointF& p, Qt::MouseButton boton);
+  // What the pointer controller did: the changes go to the host, the view repaints.
+  void Aplica(const TEfectoPanel& r);
   void CambiaEncima(TPanelElem* e);
 };

@@ -1,8 +1,9 @@
 // The panel view's selection in edit mode: several parts at once, the rubber band, group
-// drags, the zoom of the edit view, dropped templates and the context menu request.
+// drags, the edit overlay, the zoom of the edit view, dropped templates and the context menu
+// request.
 #include "uPanelArreglo.h"
 #include "uPanelVista.h"
-#include "uPanelVistaPrimitivas.h"
+#include "uPanelPrimitivas.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -21,7 +22,7 @@ const QColor clSeleccion{0xFF, 0xB0, 0x00};
 
 void TPanelVista::PonSeleccion(const QList<qint32>& S, qint32 Principal)
 {
-  const QList<qint32> s = FPanel ? SeleccionValida(*FPanel, S) : QList<qint32>();
+  const QList<qint32> s = Panel() ? SeleccionValida(*Panel(), S) : QList<qint32>();
   const qint32 p = s.contains(Principal) ? Principal : (s.isEmpty() ? -1 : s.last());
   // Two empty lists may differ in their (null) storage, which Qt's comparison does not like.
   const bool igual = s.size() == FSeleccion.size() && (s.isEmpty() || s == FSeleccion);
@@ -37,7 +38,7 @@ void TPanelVista::PonSeleccion(const QList<qint32>& S, qint32 Principal)
 void TPanelVista::MueveGrupo(qint32 Dx, qint32 Dy)
 {
   for (qsizetype k = 0; k < FSeleccion.size() && k < FIniRects.size(); ++k) {
-    TPanelElem& e = *FPanel->Elems[static_cast<size_t>(FSeleccion[k])];
+    TPanelElem& e = *Panel()->Elems[static_cast<size_t>(FSeleccion[k])];
     const QRect& r = FIniRects[k];
     if (e.X() != r.left() + Dx)
       e.PonI(QStringLiteral("x"), r.left() + Dx);
@@ -69,7 +70,7 @@ void TPanelVista::TerminaBanda()
   const QRect b = Banda();
   update(b.adjusted(-2, -2, 2, 2));
   FModo = mrNada;
-  if (!FPanel)
+  if (!Panel())
     return;
   const QPointF a = APanel(QPointF(b.topLeft())), z = APanel(QPointF(b.topLeft() + QPoint(b.width(), b.height())));
   const QRectF zona(a, z);
@@ -77,8 +78,8 @@ void TPanelVista::TerminaBanda()
   // A click that hardly moved draws no band.
   const bool banda = (FRatonBanda - FIniRaton).manhattanLength() >= 3;
   // Every part the band touches, even at one edge.
-  for (qint32 i = 0; banda && i < static_cast<qint32>(FPanel->Elems.size()); ++i) {
-    const QRect r = FPanel->Elems[static_cast<size_t>(i)]->Rect();
+  for (qint32 i = 0; banda && i < static_cast<qint32>(Panel()->Elems.size()); ++i) {
+    const QRect r = Panel()->Elems[static_cast<size_t>(i)]->Rect();
     if (r.x() <= zona.right() && r.x() + r.width() >= zona.left() && r.y() <= zona.bottom() &&
         r.y() + r.height() >= zona.top())
       s.append(i);
@@ -90,7 +91,7 @@ void TPanelVista::TerminaBanda()
 
 void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona)
 {
-  if (!FPanel)
+  if (!Panel())
     return;
   // Every outline, dashed and two pixels wide, in one call.
   const double px = 1 / FEsc;
@@ -98,9 +99,9 @@ void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona)
   const QTransform aPixeles = PixelesDe(g);
   QList<QRect> rayas;
   for (qint32 i : FSeleccion) {
-    if (i < 0 || i >= static_cast<qint32>(FPanel->Elems.size()))
+    if (i < 0 || i >= static_cast<qint32>(Panel()->Elems.size()))
       continue;
-    const QRectF r = QRectF(RectVigente(*FPanel->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
+    const QRectF r = QRectF(RectVigente(*Panel()->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
     if (zona && !zona->intersects(r.adjusted(-2 * px, -2 * px, 2 * px, 2 * px)))
       continue;
     MarcoDiscontinuo(rayas, aPixeles, r);
@@ -127,11 +128,42 @@ void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona)
   }
 }
 
+void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
+{
+  const qint32 r = FRejilla;
+  if (r > 4) {
+    const QColor punto(0xFF, 0xFF, 0xFF, 40);
+    const qint32 A = Panel()->Ancho(), B = Panel()->Alto();
+    // Only the dots of the zone being repainted, starting on the grid's own steps.
+    // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of points):
+    // every second one is left out, as often as needed.
+    qint32 paso = 2 * r;
+    while (paso * FEsc < 6 && paso < (1 << 20))
+      paso *= 2;
+    qint32 x0 = 0, y0 = 0, x1 = A, y1 = B;
+    if (zona) {
+      x0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->left() / paso)) * paso);
+      y0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->top() / paso)) * paso);
+      x1 = std::min<qint32>(A, static_cast<qint32>(std::ceil(zona->right())) + 1);
+      y1 = std::min<qint32>(B, static_cast<qint32>(std::ceil(zona->bottom())) + 1);
+    }
+    // Thousands of dots on a large plate: one call draws them all, each a square of one panel
+    // unit (points with a square cap cost a fifth of as many small rectangles).
+    QList<QPointF> puntos;
+    for (qint32 x = x0; x <= x1; x += paso)
+      for (qint32 y = y0; y <= y1; y += paso)
+        puntos.append(QPointF(x, y));
+    g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
+    g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
+  }
+  DibujaSeleccion(g, zona);
+}
+
 // ---- zoom ----------------------------------------------------------------------------
 
 void TPanelVista::PonZoom(float Escala, const QPointF& Punto)
 {
-  if (!FPanel)
+  if (!Panel())
     return;
   const QPointF q = APanel(Punto);
   FEsc = std::clamp(Escala, 0.25f, 4.0f);
@@ -161,7 +193,7 @@ void TPanelVista::Desplaza(float Dx, float Dy)
 
 void TPanelVista::contextMenuEvent(QContextMenuEvent* e)
 {
-  if (!FEditando || !OnMenu || FModo != mrNada) {
+  if (!Editando() || !OnMenu || FModo != mrNada) {
     QWidget::contextMenuEvent(e);
     return;
   }
@@ -171,19 +203,19 @@ void TPanelVista::contextMenuEvent(QContextMenuEvent* e)
 
 void TPanelVista::dragEnterEvent(QDragEnterEvent* e)
 {
-  if (FEditando && FPanel && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
+  if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
     e->acceptProposedAction();
 }
 
 void TPanelVista::dragMoveEvent(QDragMoveEvent* e)
 {
-  if (FEditando && FPanel && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
+  if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
     e->acceptProposedAction();
 }
 
 void TPanelVista::dropEvent(QDropEvent* e)
 {
-  if (!FEditando || !FPanel || !e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
+  if (!Editando() || !Panel() || !e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
     return;
   e->acceptProposedAction();
   setFocus(Qt::MouseFocusReason);

@@ -4,7 +4,7 @@
 
 #include "uPanelCatalogo.h"
 #include "uPanelVista.h"
-#include "uPanelVistaPrimitivas.h"
+#include "uPanelPrimitivas.h"
 #include "uQivoUI.h"
 
 #include <QImage>

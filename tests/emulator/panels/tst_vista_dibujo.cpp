@@ -1,7 +1,7 @@
 // The panel view's fit and painters, checked by the colour of chosen pixels.
 
 #include "uPanelVista.h"
-#include "uPanelVistaPrimitivas.h"
+#include "uPanelPrimitivas.h"
 #include "uQivoUI.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing primitives of the panel view. All sizes are panel units: the caller has already
+// Drawing primitives of the panel painters. All sizes are panel units: the caller has already
 // translated and scaled the painter. Colours are opaque; the opacity is a separate argument.
 
 #include <QColor>

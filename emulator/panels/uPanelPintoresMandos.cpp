@@ -1,8 +1,8 @@
 // Painters of selectors, encoders, pots, gauges, texts, frames and images.
 
-#include "uPanelVista.h"
-#include "uPanelVistaCache.h"
-#include "uPanelVistaPrimitivas.h"
+#include "uPanelCatalogo.h"
+#include "uPanelPintores.h"
+#include "uPanelPrimitivas.h"
 
 #include <QPainter>
 
@@ -25,7 +25,7 @@ void Pie(QPainter& g, const TPanelElem& e)
 
 } // namespace
 
-void TPanelVista::DibujaSelector(QPainter& g, const TPanelElem& e)
+void DibujaSelector(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2, cy = Y + H / 2;
   const QList<qint32> entradas = ListaEnteros(e.S(QStringLiteral("inputs")));
@@ -44,17 +44,17 @@ void TPanelVista::DibujaSelector(QPainter& g, const TPanelElem& e)
                    cy - 1.5 * R * std::cos(a * kGrados) - 7, 40, 14, 9, false, 1, 255);
   }
   Mando(g, QColor(0x30, 0x34, 0x38), 0, cx, cy, R);
-  const double a = n > 0 ? angulo(PosicionSelector(entradas)) : 0.0;
+  const double a = n > 0 ? angulo(s.PosicionSelector(entradas)) : 0.0;
   Raya(g, kBlanco, cx, cy, 0.15 * R, 0.95 * R, a, std::max(0.16 * R, 2.0));
-  DibujaPush(g, e, cx, cy, R);
+  DibujaPush(g, e, s, cx, cy, R);
 }
 
-void TPanelVista::DibujaPush(QPainter& g, const TPanelElem& e, double cx, double cy, double r)
+void DibujaPush(QPainter& g, const TPanelElem& e, const TEstadoPanel& s, double cx, double cy, double r)
 {
   const qint32 p = e.I(QStringLiteral("push"), -1);
   if (p < 0)
     return;
-  if (Entrada(p)) {
+  if (s.Entrada(p)) {
     Circulo(g, kAmbar, 200, cx, cy, 0.4 * r);
     Circulo(g, Oscurece(kAmbar, 0.3), 255, cx, cy, 0.3 * r);
   } else {
@@ -63,21 +63,21 @@ void TPanelVista::DibujaPush(QPainter& g, const TPanelElem& e, double cx, double
   }
 }
 
-void TPanelVista::DibujaEncoder(QPainter& g, const TPanelElem& e)
+void DibujaEncoder(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2, cy = Y + H / 2;
   const double R = std::min(W, H) / 2 * 0.95;
   if (e.Tipo == QLatin1String("dualencoder")) {
-    const qint32 co = Pasos(&e, QStringLiteral("o")), ci = Pasos(&e, QStringLiteral("i"));
+    const qint32 co = s.PasosDe(&e, QStringLiteral("o")), ci = s.PasosDe(&e, QStringLiteral("i"));
     Mando(g, QColor(0x34, 0x38, 0x3C), 36, cx, cy, R);
     Raya(g, kBlanco, cx, cy, 0.84 * R, 0.96 * R, 15.0 * co, std::max(0.07 * R, 2.0));
     Mando(g, QColor(0x40, 0x45, 0x4A), 20, cx, cy, 0.56 * R);
     Raya(g, kBlanco, cx, cy, 0.2 * R, 0.5 * R, 15.0 * ci, std::max(0.06 * R, 2.0));
-    DibujaPush(g, e, cx, cy, 0.56 * R);
+    DibujaPush(g, e, s, cx, cy, 0.56 * R);
     Pie(g, e);
     return;
   }
-  const qint32 c = Pasos(&e);
+  const qint32 c = s.PasosDe(&e);
   if (e.S(QStringLiteral("style")).compare(QLatin1String("wheel"), Qt::CaseInsensitive) == 0) {
     const QPainterPath cuerpo = CaminoRedondeado(X, Y, W, H, 0.3 * std::min(W, H));
     DegradaCamino(g, cuerpo, QColor(0x48, 0x50, 0x54), X, Y, W, H, QColor(0x28, 0x2C, 0x30));
@@ -95,14 +95,14 @@ void TPanelVista::DibujaEncoder(QPainter& g, const TPanelElem& e)
   }
   Mando(g, QColor(0x34, 0x38, 0x3C), 24, cx, cy, R);
   Raya(g, kBlanco, cx, cy, 0.3 * R, 0.72 * R, 15.0 * c, std::max(0.1 * R, 2.0));
-  DibujaPush(g, e, cx, cy, R);
+  DibujaPush(g, e, s, cx, cy, R);
   Pie(g, e);
 }
 
-void TPanelVista::DibujaPot(QPainter& g, const TPanelElem& e)
+void DibujaPot(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2, cy = Y + H / 2;
-  const double f = Analogico(e.I(QStringLiteral("channel"), 1)) / 255.0;
+  const double f = s.Analogico(e.I(QStringLiteral("channel"), 1)) / 255.0;
   const QString estilo = e.S(QStringLiteral("style"), QStringLiteral("knob")).toLower();
   const bool horizontal = estilo == QLatin1String("hslider");
   if (horizontal || estilo == QLatin1String("vslider")) {
@@ -135,19 +135,14 @@ void TPanelVista::DibujaPot(QPainter& g, const TPanelElem& e)
   Pie(g, e);
 }
 
-bool TPanelVista::ValorFuente(const TPanelElem& e, qint32& valor) const
+bool ValorFuente(const TPanelElem& e, const TEstadoPanel& s, qint32& valor)
 {
   valor = 0;
   const QString fuente = e.S(QStringLiteral("source"));
-  if (!FTarjeta || fuente.isEmpty())
+  QString texto;
+  if (fuente.isEmpty() || !s.Otra(fuente, texto))
     return false;
-  const auto it = FTarjeta->Otras.constFind(fuente);
-  const bool hay = it != FTarjeta->Otras.constEnd();
-  if (FGrabando)
-    FGrabando->push_back({TLectura::Otra, 0, hay, fuente, hay ? it.value() : QString()});
-  if (!hay)
-    return false;
-  const QStringList items = it.value().split(QLatin1Char(','));
+  const QStringList items = texto.split(QLatin1Char(','));
   const qint32 campo = e.I(QStringLiteral("field"), 0);
   if (campo < 0 || campo >= items.size())
     return false;
@@ -159,11 +154,11 @@ bool TPanelVista::ValorFuente(const TPanelElem& e, qint32& valor) const
   return true;
 }
 
-void TPanelVista::DibujaGauge(QPainter& g, const TPanelElem& e)
+void DibujaGauge(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2, cy = Y + H / 2;
   qint32 v = 0;
-  const bool hay = ValorFuente(e, v);
+  const bool hay = ValorFuente(e, s, v);
   const double mn = e.I(QStringLiteral("min"), 0), mx = e.I(QStringLiteral("max"), 255);
   const double d = mx == mn ? mn + 1 : mx;
   const double f = std::clamp((v - mn) / (d - mn), 0.0, 1.0);
@@ -231,7 +226,7 @@ void TPanelVista::DibujaGauge(QPainter& g, const TPanelElem& e)
   Pie(g, e);
 }
 
-void TPanelVista::DibujaTexto(QPainter& g, const TPanelElem& e)
+void DibujaTexto(QPainter& g, const TPanelElem& e)
 {
   const QString al = e.S(QStringLiteral("align"), QStringLiteral("center")).toLower();
   const int alineacion = al == QLatin1String("left") ? 0 : al == QLatin1String("right") ? 2 : 1;
@@ -239,7 +234,7 @@ void TPanelVista::DibujaTexto(QPainter& g, const TPanelElem& e)
                e.I(QStringLiteral("size"), 10), e.B(QStringLiteral("bold"), false), alineacion, 255);
 }
 
-void TPanelVista::DibujaMarco(QPainter& g, const TPanelElem& e)
+void DibujaMarco(QPainter& g, const TPanelElem& e, const TPanelDef* panel)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H();
   const QPainterPath borde = CaminoRedondeado(X, Y, W, H, e.I(QStringLiteral("radius"), 6));
@@ -249,12 +244,12 @@ void TPanelVista::DibujaMarco(QPainter& g, const TPanelElem& e)
   const double ancho = linea <= 0 ? 1 : linea;
   TrazaCamino(g, borde, e.C(QStringLiteral("color"), QColor(0x20, 0x26, 0x2C)), 255, ancho);
   const QString titulo = e.S(QStringLiteral("label"));
-  if (!titulo.isEmpty() && FPanel) {
+  if (!titulo.isEmpty() && panel) {
     // A title plate breaks the edge as on an engraved panel; struck through by the line it
     // would be hard to read. The gap takes the plate's own gradient colour at that height.
     const double tw = std::min(AnchoTexto(titulo, 9, true) + 8, W - 16);
-    const QColor c = FPanel->Fondo();
-    const double t = (Y + 0.5) / (FPanel->Alto() + 1.0);
+    const QColor c = panel->Fondo();
+    const double t = (Y + 0.5) / (panel->Alto() + 1.0);
     const QColor placa = Mezcla(Aclara(c, 0.07), Oscurece(c, 0.12), t);
     g.fillRect(QRectF(X + W / 2 - tw / 2, Y - ancho / 2 - 0.5, tw, ancho + 1), placa);
   }
@@ -262,19 +257,19 @@ void TPanelVista::DibujaMarco(QPainter& g, const TPanelElem& e)
                true, 1, 255);
 }
 
-void TPanelVista::DibujaImagen(QPainter& g, const TPanelElem& e)
+void DibujaImagen(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H();
   const QString fichero = e.S(QStringLiteral("file"));
-  const QString ruta = RutaImagen(fichero);
+  const QString ruta = s.RutaImagen(fichero);
   if (!ruta.isEmpty()) {
-    const QImage& img = Imagen(ruta);
+    const QImage& img = s.Imagen(ruta);
     if (!img.isNull()) {
       g.drawImage(QRectF(X, Y, W, H), img);
       return;
     }
   }
-  if (!FEditando)
+  if (!s.Editando)
     return;
   TrazaCamino(g, CaminoRedondeado(X, Y, W, H, 0), QColor(0x80, 0x80, 0x80), 255, 1);
   EscribeTexto(g, QStringLiteral("image: ") + e.S(QStringLiteral("file"), QStringLiteral("(no file)")),

@@ -1,7 +1,10 @@
-// Painters of the plate, displays, lamps, push buttons, switches and the edit overlay.
+// The paint sequence of a panel, and the painters of the plate, displays, lamps, push buttons
+// and switches.
 
-#include "uPanelVista.h"
-#include "uPanelVistaPrimitivas.h"
+#include "uPanelPintores.h"
+
+#include "uPanelCatalogo.h"
+#include "uPanelPrimitivas.h"
 
 #include <QPainter>
 
@@ -18,14 +21,14 @@ QPointF Inclina(double x, double y, double base) { return QPointF(x + 0.06 * (ba
 
 } // namespace
 
-void TPanelVista::DibujaFondo(QPainter& g)
+void DibujaFondo(QPainter& g, const TPanelDef& panel)
 {
-  const double A = FPanel->Ancho(), B = FPanel->Alto();
-  const QColor c = FPanel->Fondo();
+  const double A = panel.Ancho(), B = panel.Alto();
+  const QColor c = panel.Fondo();
   const QPainterPath placa = CaminoRedondeado(0, 0, A, B, 10);
   DegradaCamino(g, placa, Aclara(c, 0.07), 0, 0, A, B, Oscurece(c, 0.12));
   TrazaCamino(g, placa, Oscurece(c, 0.6), 255, 3);
-  if (FPanel->Attr.Valor(QStringLiteral("screws")).compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+  if (panel.Attr.Valor(QStringLiteral("screws")).compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
     return;
   const QPointF tornillos[4] = {{14, 14}, {A - 14, 14}, {14, B - 14}, {A - 14, B - 14}};
   for (const QPointF& t : tornillos) {
@@ -34,7 +37,7 @@ void TPanelVista::DibujaFondo(QPainter& g)
   }
 }
 
-void TPanelVista::DibujaDisplay(QPainter& g, const TPanelElem& e)
+void DibujaDisplay(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H();
   // Window and its opaque edge as two fills: the edge's outer shape, then the window inside it.
@@ -66,7 +69,7 @@ void TPanelVista::DibujaDisplay(QPainter& g, const TPanelElem& e)
   for (int p = 0; p < n; ++p) {
     const double centro = X + pad + p * celda + celda / 2;
     const double lx = centro - seg / 2;
-    const qint32 v = pos[p] < 0 ? 10 : Digito(pos[p]);
+    const qint32 v = pos[p] < 0 ? 10 : s.Digito(pos[p]);
     const int bits = SegmentosDigito(v);
 
     QPainterPath lit, unlit;
@@ -105,7 +108,7 @@ void TPanelVista::DibujaDisplay(QPainter& g, const TPanelElem& e)
       const QString que = item.mid(dos + 1);
       bool ok = false;
       const qint32 salida = que.toInt(&ok);
-      if (que.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 || (ok && Salida(salida)))
+      if (que.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 || (ok && s.Salida(salida)))
         punto = true;
     }
     if (punto || !puntos.isEmpty()) {
@@ -116,10 +119,10 @@ void TPanelVista::DibujaDisplay(QPainter& g, const TPanelElem& e)
   }
 }
 
-void TPanelVista::DibujaLampara(QPainter& g, const TPanelElem& e)
+void DibujaLampara(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2, cy = Y + H / 2;
-  const bool on = Salida(e.I(QStringLiteral("output"), -1));
+  const bool on = s.Salida(e.I(QStringLiteral("output"), -1));
   const QColor k = e.C(QStringLiteral("color"), QColor(0x00, 0xFF, 0x00));
   const QString estilo = e.S(QStringLiteral("style"), QStringLiteral("round")).toLower();
   const QString rotulo = e.S(QStringLiteral("label"));
@@ -152,12 +155,12 @@ void TPanelVista::DibujaLampara(QPainter& g, const TPanelElem& e)
   }
 }
 
-void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
+void DibujaBoton(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2;
   const bool pulsado =
-    EsPulsado(&e) || (e.B(QStringLiteral("latch"), false) && Entrada(e.I(QStringLiteral("input"), -1)));
-  const bool luz = Salida(e.I(QStringLiteral("led"), -1));
+    s.EsPulsado(&e) || (e.B(QStringLiteral("latch"), false) && s.Entrada(e.I(QStringLiteral("input"), -1)));
+  const bool luz = s.Salida(e.I(QStringLiteral("led"), -1));
   const QColor k = e.C(QStringLiteral("ledcolor"), QColor(0x00, 0xFF, 0x00));
   const QString estilo = e.S(QStringLiteral("style"), QStringLiteral("airbus")).toLower();
   const QString estiloLuz = e.S(QStringLiteral("ledstyle"), QStringLiteral("bar")).toLower();
@@ -213,7 +216,7 @@ void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
 
   if (e.B(QStringLiteral("guard"), false)) {
     const QColor gc = e.C(QStringLiteral("guardcolor"), QColor(0xB0, 0x30, 0x30));
-    if (!Tapa(&e)) {
+    if (!s.Tapa(&e)) {
       const QPainterPath tapaGuarda = CaminoRedondeado(X - 4, Y - 4, W + 8, H + 8, 6);
       RellenaCamino(g, tapaGuarda, gc, 120);
       TrazaCamino(g, tapaGuarda, Oscurece(gc, 0.4), 255, 2);
@@ -223,15 +226,15 @@ void TPanelVista::DibujaBoton(QPainter& g, const TPanelElem& e)
   }
 }
 
-void TPanelVista::DibujaSwitch(QPainter& g, const TPanelElem& e)
+void DibujaSwitch(QPainter& g, const TPanelElem& e, const TEstadoPanel& est)
 {
   const double X = e.X(), Y = e.Y(), W = e.W(), H = e.H(), cx = X + W / 2, cy = Y + H / 2;
   const qint32 e1 = e.I(QStringLiteral("input"), -1), e2 = e.I(QStringLiteral("input2"), -1);
   int s;
   if (e2 < 0)
-    s = (Entrada(e1) != e.B(QStringLiteral("invert"), false)) ? 1 : -1;
+    s = (est.Entrada(e1) != e.B(QStringLiteral("invert"), false)) ? 1 : -1;
   else
-    s = Entrada(e1) ? 1 : Entrada(e2) ? -1 : 0;
+    s = est.Entrada(e1) ? 1 : est.Entrada(e2) ? -1 : 0;
   const QString estilo = e.S(QStringLiteral("style"), QStringLiteral("toggle")).toLower();
   const QString textoRotulos = e.S(QStringLiteral("labels"));
   const QStringList rotulos = textoRotulos.isEmpty() ? QStringList() : textoRotulos.split(QLatin1Char('|'));
@@ -270,38 +273,7 @@ void TPanelVista::DibujaSwitch(QPainter& g, const TPanelElem& e)
   }
 }
 
-void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
-{
-  const qint32 r = FRejilla;
-  if (r > 4) {
-    const QColor punto(0xFF, 0xFF, 0xFF, 40);
-    const qint32 A = FPanel->Ancho(), B = FPanel->Alto();
-    // Only the dots of the zone being repainted, starting on the grid's own steps.
-    // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of points):
-    // every second one is left out, as often as needed.
-    qint32 paso = 2 * r;
-    while (paso * FEsc < 6 && paso < (1 << 20))
-      paso *= 2;
-    qint32 x0 = 0, y0 = 0, x1 = A, y1 = B;
-    if (zona) {
-      x0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->left() / paso)) * paso);
-      y0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->top() / paso)) * paso);
-      x1 = std::min<qint32>(A, static_cast<qint32>(std::ceil(zona->right())) + 1);
-      y1 = std::min<qint32>(B, static_cast<qint32>(std::ceil(zona->bottom())) + 1);
-    }
-    // Thousands of dots on a large plate: one call draws them all, each a square of one panel
-    // unit (points with a square cap cost a fifth of as many small rectangles).
-    QList<QPointF> puntos;
-    for (qint32 x = x0; x <= x1; x += paso)
-      for (qint32 y = y0; y <= y1; y += paso)
-        puntos.append(QPointF(x, y));
-    g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
-    g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
-  }
-  DibujaSeleccion(g, zona);
-}
-
-void TPanelVista::DibujaContorno(QPainter& g, const QRect& r)
+void DibujaContorno(QPainter& g, const QRect& r)
 {
   // A part's outline in the editor, a device pixel wide, drawn right after the part (the parts
   // after it cover it as they cover the part).
@@ -314,4 +286,52 @@ void TPanelVista::DibujaContorno(QPainter& g, const QRect& r)
   g.setBrush(QColor(0xFF, 0xFF, 0xFF, 50));
   g.drawRects(trazos.constData(), static_cast<int>(trazos.size()));
   g.restore();
+}
+
+void DibujaElem(QPainter& g, const TPanelElem& e, const TEstadoPanel& s)
+{
+  const QString& t = e.Tipo;
+  if (t == QLatin1String(KDisplay))
+    DibujaDisplay(g, e, s);
+  else if (t == QLatin1String(KLamp))
+    DibujaLampara(g, e, s);
+  else if (t == QLatin1String(KButton))
+    DibujaBoton(g, e, s);
+  else if (t == QLatin1String(KSwitch))
+    DibujaSwitch(g, e, s);
+  else if (t == QLatin1String(KSelector))
+    DibujaSelector(g, e, s);
+  else if (t == QLatin1String(KEncoder) || t == QLatin1String(KDualEncoder))
+    DibujaEncoder(g, e, s);
+  else if (t == QLatin1String(KPot))
+    DibujaPot(g, e, s);
+  else if (t == QLatin1String(KGauge))
+    DibujaGauge(g, e, s);
+  else if (t == QLatin1String(KText))
+    DibujaTexto(g, e);
+  else if (t == QLatin1String(KFrame))
+    DibujaMarco(g, e, s.Panel);
+  else if (t == QLatin1String(KImage))
+    DibujaImagen(g, e, s);
+  else if (s.Editando)
+    EscribeTexto(g, QLatin1Char('<') + t + QLatin1Char('>'), QColor(0xFF, 0, 0), e.X(), e.Y(), e.W(), e.H(),
+                 10, false, 1, 255);
+}
+
+void DibujaPanel(QPainter& g, const TEstadoPanel& s)
+{
+  if (!s.Panel)
+    return;
+  DibujaFondo(g, *s.Panel);
+  for (const auto& e : s.Panel->Elems) {
+    g.save();
+    try {
+      DibujaElem(g, *e, s);
+    } catch (...) {
+      // One broken part must not blank the whole panel.
+    }
+    g.restore();
+    if (s.Editando)
+      DibujaContorno(g, e->Rect());
+  }
 }

@@ -1,6 +1,4 @@
-#include "uPanelVistaPrimitivas.h"
-
-#include "uQivoUI.h"
+#include "uPanelPrimitivas.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,6 +13,9 @@
 namespace {
 
 constexpr double kGrados = M_PI / 180.0;
+
+// The family of the suite's own texts; the shared look maps it to the system's sans-serif.
+constexpr const char* kFuentePanel = "Segoe UI";
 
 QColor ConAlfa(const QColor& c, int alfa)
 {
@@ -35,7 +36,7 @@ constexpr double kFino = 16.0;
 
 QFont FuenteTexto(double tamano, bool negrita)
 {
-  QFont f(QString::fromLatin1(kFuenteUI));
+  QFont f(QString::fromLatin1(kFuentePanel));
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(tamano * kFino))));
   f.setBold(negrita);
   // Hinting is done for the unscaled size and would distort glyphs once scaled.

@@ -1,0 +1,295 @@
+#include "uPanelControl.h"
+
+#include "uPanelCatalogo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rounding of the panel: halves go to the even neighbour.
+qint32 Redondea(double v) { return static_cast<qint32>(std::nearbyint(v)); }
+
+bool Contiene(const TPanelElem& e, const QPointF& p)
+{
+  // Each geometry read parses an attribute: read the rectangle once.
+  const QRect r = e.Rect();
+  return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() && p.y() < r.y() + r.height();
+}
+
+QPointF Centro(const TPanelElem& e) { return QPointF(e.X() + e.W() / 2.0, e.Y() + e.H() / 2.0); }
+
+double Distancia(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+bool EsRueda(const TPanelElem& e)
+{
+  return e.S(QStringLiteral("style")).compare(QLatin1String("wheel"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TControlPanel::PonPanel(TPanelDef* p)
+{
+  FEstado.Panel = p;
+  FEstado.Pulsado = nullptr;
+  FPulsadoN = -1;
+  FPot = nullptr;
+  FEstado.Tapas.clear();
+  FEstado.Pasos.clear();
+  FEstado.OlvidaImagenes();
+}
+
+qint32 TControlPanel::ElementoEn(const QPointF& p) const
+{
+  const TPanelDef* panel = FEstado.Panel;
+  if (!panel)
+    return -1;
+  qint32 pasivo = -1;
+  for (qint32 i = static_cast<qint32>(panel->Elems.size()) - 1; i >= 0; --i) {
+    const TPanelElem& e = *panel->Elems[static_cast<size_t>(i)];
+    if (!Contiene(e, p))
+      continue;
+    if (FEstado.Editando || e.Interactivo())
+      return i;
+    if (pasivo < 0)
+      pasivo = i;
+  }
+  return pasivo;
+}
+
+void TControlPanel::PonEntrada(TEfectoPanel& r, qint32 n, qint32 v)
+{
+  TTarjetaEmu* t = FEstado.Tarjeta;
+  if (!t || !t->EntradaValida(n) || t->Entradas[static_cast<size_t>(n)] == v)
+    return;
+  t->Entradas[static_cast<size_t>(n)] = static_cast<quint8>(v);
+  r.Envios.push_back({ceEntrada, n, v});
+}
+
+TEfectoPanel TControlPanel::SueltaPulsado()
+{
+  TEfectoPanel r;
+  if (FEstado.Pulsado) {
+    PonEntrada(r, FPulsadoN, 0);
+    FEstado.Pulsado = nullptr;
+    FPulsadoN = -1;
+    r.Repinta = true;
+  }
+  FPot = nullptr;
+  return r;
+}
+
+void TControlPanel::GiraEncoder(TEfectoPanel& r, const TPanelElem& e, const QString& sufijo, qint32 dir, qint32 tipo,
+                                qint32 n0)
+{
+  TTarjetaEmu* t = FEstado.Tarjeta;
+  if (!t || !t->EntradaValida(n0))
+    return;
+  r.Envios.push_back({ceEncoder, n0, t->PasoEncoder(n0, tipo, dir)});
+  FEstado.Pasos[TEstadoPanel::Clave(&e, sufijo)] += dir;
+  r.Repinta = true;
+}
+
+bool TControlPanel::EnPush(const TPanelElem& e, const QPointF& p)
+{
+  if (e.I(QStringLiteral("push"), -1) < 0 || EsRueda(e))
+    return false;
+  const double r = std::min(e.W(), e.H()) / 2.0;
+  double radio = 0.95 * r * 0.4;
+  if (e.Tipo == QLatin1String(KSelector))
+    radio = 0.62 * r * 0.4;
+  else if (e.Tipo == QLatin1String(KDualEncoder))
+    radio = 0.95 * r * 0.56 * 0.4;
+  return Distancia(p, Centro(e)) <= radio;
+}
+
+bool TControlPanel::DaPaso(TEfectoPanel& r, const TPanelElem& e, const QPointF& p, qint32 dir)
+{
+  if (e.Tipo == QLatin1String(KEncoder)) {
+    GiraEncoder(r, e, QString(), dir, e.I(QStringLiteral("type"), 2), e.I(QStringLiteral("input"), -1));
+    return true;
+  }
+  if (e.Tipo == QLatin1String(KDualEncoder)) {
+    if (Distancia(p, Centro(e)) < std::min(e.W(), e.H()) / 2.0 * 0.58)
+      GiraEncoder(r, e, QStringLiteral("i"), dir, e.I(QStringLiteral("innertype"), 2), e.I(QStringLiteral("inner"), -1));
+    else
+      GiraEncoder(r, e, QStringLiteral("o"), dir, e.I(QStringLiteral("outertype"), 2), e.I(QStringLiteral("outer"), -1));
+    return true;
+  }
+  if (e.Tipo == QLatin1String(KSelector)) {
+    const QList<qint32> entradas = ListaEnteros(e.S(QStringLiteral("inputs")));
+    if (entradas.isEmpty())
+      return false;
+    const qint32 t = FEstado.PosicionSelector(entradas) + dir;
+    if (t >= 0 && t < entradas.size()) {
+      // The old position goes off before the new one comes on, as a real rotary switch breaks
+      // before it makes.
+      for (qint32 i = 0; i < entradas.size(); ++i)
+        if (i != t)
+          PonEntrada(r, entradas[i], 0);
+      PonEntrada(r, entradas[t], 1);
+      r.Repinta = true;
+    }
+    return true;
+  }
+  if (e.Tipo == QLatin1String(KPot)) {
+    const qint32 ch = e.I(QStringLiteral("channel"), 1);
+    TTarjetaEmu* t = FEstado.Tarjeta;
+    if (t && ch >= 1 && ch <= MaxAnalog) {
+      const qint32 v = std::clamp(t->Analog[static_cast<size_t>(ch)] + 8 * dir, 0, 255);
+      t->Analog[static_cast<size_t>(ch)] = v;
+      r.Envios.push_back({ceAnalog, ch, v});
+      r.Repinta = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+void TControlPanel::PotDesdePunto(TEfectoPanel& r, const TPanelElem& e, const QPointF& p)
+{
+  const qint32 ch = e.I(QStringLiteral("channel"), 1);
+  TTarjetaEmu* t = FEstado.Tarjeta;
+  if (!t || ch < 1 || ch > MaxAnalog)
+    return;
+  const double izq = e.X(), arriba = e.Y(), W = e.W(), H = e.H(), abajo = arriba + H;
+  const QString estilo = e.S(QStringLiteral("style"), QStringLiteral("knob")).toLower();
+  qint32 v;
+  if (estilo == QLatin1String("vslider")) {
+    v = Redondea((abajo - 6 - p.y()) / std::max(H - 12, 1.0) * 255);
+  } else if (estilo == QLatin1String("hslider")) {
+    v = Redondea((p.x() - izq - 6) / std::max(W - 12, 1.0) * 255);
+  } else {
+    const QPointF c = Centro(e);
+    const double a = std::atan2(p.x() - c.x(), c.y() - p.y()) * 180.0 / M_PI;
+    v = Redondea((a + 135) / 270 * 255);
+  }
+  v = std::clamp(v, 0, 255);
+  if (v == t->Analog[static_cast<size_t>(ch)])
+    return;
+  t->Analog[static_cast<size_t>(ch)] = v;
+  r.Envios.push_back({ceAnalog, ch, v});
+  r.Repinta = true;
+}
+
+void TControlPanel::PulsaElem(TEfectoPanel& r, const TPanelElem& e, const QPointF& p, Qt::MouseButton boton)
+{
+  if (e.Tipo == QLatin1String(KButton)) {
+    if (e.B(QStringLiteral("guard"), false)) {
+      if (boton == Qt::RightButton) {
+        FEstado.Tapas.removeAll(&e);
+        r.Repinta = true;
+        return;
+      }
+      if (!FEstado.Tapas.contains(&e)) {
+        FEstado.Tapas.append(&e);
+        r.Repinta = true;
+        return;
+      }
+    }
+    if (boton != Qt::LeftButton)
+      return;
+    if (!e.S(QStringLiteral("key")).isEmpty()) {
+      FEstado.Pulsado = &e;
+      FPulsadoN = -1;
+      // A key press exists only with a card to press it on.
+      if (FEstado.Tarjeta)
+        r.Envios.push_back({ceTecla, e.I(QStringLiteral("key"), 0), 1});
+      r.Repinta = true;
+      return;
+    }
+    const qint32 n = e.I(QStringLiteral("input"), -1);
+    if (e.B(QStringLiteral("latch"), false)) {
+      PonEntrada(r, n, FEstado.Entrada(n) ? 0 : 1);
+    } else {
+      FEstado.Pulsado = &e;
+      FPulsadoN = n;
+      PonEntrada(r, n, 1);
+    }
+    r.Repinta = true;
+    return;
+  }
+  if (boton != Qt::LeftButton)
+    return;
+  if (e.Tipo == QLatin1String(KSwitch)) {
+    const qint32 e1 = e.I(QStringLiteral("input"), -1), e2 = e.I(QStringLiteral("input2"), -1);
+    if (e2 < 0) {
+      PonEntrada(r, e1, FEstado.Entrada(e1) ? 0 : 1);
+    } else {
+      const bool arriba = p.y() < e.Y() + e.H() / 3.0;
+      const bool abajo = p.y() > e.Y() + 2.0 * e.H() / 3.0;
+      if (!arriba)
+        PonEntrada(r, e1, 0);
+      if (!abajo)
+        PonEntrada(r, e2, 0);
+      if (arriba)
+        PonEntrada(r, e1, 1);
+      if (abajo)
+        PonEntrada(r, e2, 1);
+    }
+    r.Repinta = true;
+    return;
+  }
+  if (e.Tipo == QLatin1String(KSelector) || e.Tipo == QLatin1String(KEncoder) ||
+      e.Tipo == QLatin1String(KDualEncoder)) {
+    if (EnPush(e, p)) {
+      FEstado.Pulsado = &e;
+      FPulsadoN = e.I(QStringLiteral("push"), -1);
+      PonEntrada(r, FPulsadoN, 1);
+      r.Repinta = true;
+      return;
+    }
+    qint32 dir;
+    if (e.Tipo == QLatin1String(KEncoder) && EsRueda(e))
+      dir = p.y() < e.Y() + e.H() / 2.0 ? -1 : 1;
+    else
+      dir = p.x() < e.X() + e.W() / 2.0 ? -1 : 1;
+    DaPaso(r, e, p, dir);
+    return;
+  }
+  if (e.Tipo == QLatin1String(KPot)) {
+    FPot = &e;
+    PotDesdePunto(r, e, p);
+  }
+}
+
+TEfectoPanel TControlPanel::Pulsa(const QPointF& p, Qt::MouseButton boton)
+{
+  TEfectoPanel r;
+  const qint32 i = ElementoEn(p);
+  if (i < 0)
+    return r;
+  const TPanelElem& e = *FEstado.Panel->Elems[static_cast<size_t>(i)];
+  if (e.Interactivo()) {
+    r.Usado = true;
+    PulsaElem(r, e, p, boton);
+  }
+  return r;
+}
+
+TEfectoPanel TControlPanel::Mueve(const QPointF& p)
+{
+  TEfectoPanel r;
+  // The pot follows the pointer, also outside its rectangle, until the button goes up; a pot
+  // deleted meanwhile (the editor's undo) is let go.
+  if (FPot && FEstado.EnPanel(FPot)) {
+    r.Usado = true;
+    PotDesdePunto(r, *FPot, p);
+  }
+  return r;
+}
+
+TEfectoPanel TControlPanel::Rueda(const QPointF& p, int delta, bool shift)
+{
+  TEfectoPanel r;
+  if (!FEstado.Panel || FEstado.Editando || delta == 0)
+    return r;
+  const qint32 i = ElementoEn(p);
+  if (i < 0)
+    return r;
+  const TPanelElem& e = *FEstado.Panel->Elems[static_cast<size_t>(i)];
+  const qint32 dir = delta > 0 ? 1 : -1;
+  // Shift on a dual encoder: the step goes to the inner knob, as if turned at its centre.
+  r.Usado = DaPaso(r, e, shift && e.Tipo == QLatin1String(KDualEncoder) ? Centro(e) : p, dir);
+  return r;
+}
