@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <climits>
 #include <cstdio>
@@ -67,8 +68,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption rateFactor(QStringLiteral("rate-factor"),
                                         cansim::tr("Replay F times faster than the file's timing (default 1)."),
                                         QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption maxGap(QStringLiteral("max-gap"),
+                                    cansim::tr("Replay a longer silence of the capture as S seconds (default 5)."),
+                                    QStringLiteral("S"), QStringLiteral("5"));
     p.addOptions({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed, replay,
-                  rateFactor});
+                  rateFactor, maxGap});
     p.process(ArgumentosPrograma());
 
     const auto falla = [](const QString& texto) {
@@ -105,11 +109,23 @@ int main(int argc, char** argv) {
     if (p.isSet(rateFactor) && !p.isSet(replay)) return falla(cansim::tr("--rate-factor goes with --replay"));
     const double factor = p.value(rateFactor).toDouble(&ok);
     if (!ok || !(factor > 0 && factor <= 1e6)) return falla(cansim::tr("--rate-factor needs a number above 0 and at most 1000000"));
-    std::vector<TFrameCaptura> captura;
+    if (p.isSet(maxGap) && !p.isSet(replay)) return falla(cansim::tr("--max-gap goes with --replay"));
+    const double hueco = p.value(maxGap).toDouble(&ok);
+    if (!ok || !(hueco > 0 && hueco <= 1e7)) return falla(cansim::tr("--max-gap needs a time above 0 seconds"));
+    // The capture is read once before anything is sent, frame by frame: a file that is no
+    // capture, or one with a time stamp that does not fit, is refused with its place, and the
+    // count of frames is known. Only one buffer is held, whatever the file's size.
+    qint64 frames = 0;
     if (p.isSet(replay)) {
-        QString error;
-        if (!LeeCapturaFichero(p.value(replay), captura, &error))
-            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.value(replay), error));
+        QFile fichero(p.value(replay));
+        if (!fichero.open(QIODevice::ReadOnly))
+            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.value(replay), fichero.errorString()));
+        TLectorCaptura lector(&fichero, p.value(replay));
+        TFrameCaptura f;
+        while (lector.Siguiente(f)) {
+        }
+        if (!lector.Error().isEmpty()) return falla(cansim::tr("cannot replay %1").arg(lector.Error()));
+        frames = lector.Frames();
     }
     const QString host = QivoNet::ResuelveIPv4(p.value(toolHost).trimmed());
     if (host.isEmpty()) return falla(cansim::tr("the tool host \"%1\" is not found").arg(p.value(toolHost)));
@@ -144,10 +160,14 @@ int main(int argc, char** argv) {
                     quint32(vSeed));
     }
     if (p.isSet(replay)) {
-        EscribeLinea(cansim::tr("Replay: %n frame(s) of %1 in the %2 layout", nullptr, int(qMin<size_t>(captura.size(), INT_MAX)))
+        EscribeLinea(cansim::tr("Replay: %n frame(s) of %1 in the %2 layout", nullptr, int(qMin<qint64>(frames, INT_MAX)))
                          .arg(p.value(replay), diseno.toUpper()));
-        sim.Repite(std::move(captura), factor, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak);
+        if (!sim.Repite(p.value(replay), factor, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak,
+                        hueco, error))
+            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.value(replay), error));
     }
     if (lector.Activo()) EscribeLinea(cansim::tr("Type help for the commands"));
-    return app.exec();
+    const int codigo = app.exec();
+    // A capture that turned bad while it was sent (a file changed under the replay).
+    return sim.ErrorRepeticion().isEmpty() ? codigo : 2;
 }
