@@ -135,6 +135,7 @@ int TEjecutorPrueba::PasosTotal() const {
 // ---- Link ------------------------------------------------------------------------------------
 
 void TEjecutorPrueba::Empieza() {
+    if (FFase != TFase::Nada) return; // interrupted before it started
     FInicio = Ahora();
     // The socket is the emulator's (any IPv4 address, a port the system chooses, tuned); it is
     // read here so that every datagram checks the waiting step once the session has taken it.

@@ -275,9 +275,10 @@ void TstQivotest::Interrupcion() {
     QFETCH(int, senal);
     QFETCH(QString, momento);
 #ifndef Q_OS_UNIX
-    Q_UNUSED(senal);
-    QSKIP("a test cannot send Ctrl+C to a child of its own without sharing its console here");
-#else
+    // A polite stop from another program (what QProcess::terminate posts) takes the same road as
+    // Ctrl+Break and the console's close button; Ctrl+C itself needs the test's own console.
+    if (senal == SIGINT) QSKIP("a test cannot send Ctrl+C to a child of its own without sharing its console here");
+#endif
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
     QTemporaryDir dir;
@@ -289,12 +290,15 @@ void TstQivotest::Interrupcion() {
     QProcess p;
     Empieza(p, {QStringLiteral("--server"), Servidor(sim), f});
     QVERIFY2(sim.Dice(momento), qPrintable(sim.Salida));
+#ifdef Q_OS_UNIX
     ::kill(pid_t(p.processId()), senal);
+#else
+    p.terminate();
+#endif
     QVERIFY(p.waitForFinished(15000));
     QCOMPARE(p.exitCode(), 130);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("qivotest: interrupted")));
     QVERIFY2(sim.Dice(QStringLiteral("VORDA 12 (IDX 1): the emulator ended the link")), qPrintable(sim.Salida));
-#endif
 }
 
 void TstQivotest::ErroresAntesDeEnlazar() {
