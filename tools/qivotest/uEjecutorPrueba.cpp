@@ -13,6 +13,7 @@ namespace {
 constexpr int MsTick = 250;        // the emulator's own timer step
 constexpr qint64 MsSonda = 1000;   // silence after which the server is asked for a sign of life
 constexpr qint64 MsSinMapInfo = 3000; // linked cards and still no map announcement: go on without
+constexpr qint64 MsTrasResultado = 100; // after the last link result, for the state that follows it
 
 bool Rechazada(const TTarjetaEmu& t) {
     return t.Estado == u"BUSY" || t.Estado == u"TYPE" || t.Estado == u"BADIDX";
@@ -274,6 +275,16 @@ void TEjecutorPrueba::CompruebaEnlace() {
     }
     const qint64 ahora = Ahora();
     if (FEnlazadas < 0) FEnlazadas = ahora;
+    // The server answers each link with its result and then sends the card's state as it holds
+    // it (the stand-in sends every output and digit in the same breath). The first step waits
+    // for every result, and a moment after the last for the values that follow it, so that the
+    // run starts from what the server holds wherever a step stands in the file. A server that
+    // sends no result is waited for as long as for a map announcement.
+    const auto& tarjetas = FSesion.Tarjetas();
+    const bool resultados =
+        std::all_of(tarjetas.cbegin(), tarjetas.cend(), [](const auto& t) { return !t->Estado.isEmpty(); });
+    if (resultados && FConResultados < 0) FConResultados = ahora;
+    if (resultados ? ahora - FConResultados < MsTrasResultado : ahora - FEnlazadas < MsSinMapInfo) return;
     // The map the server announced is fetched before the first step, so that names work.
     if (FSesion.RecibiendoMapa()) return;
     if (FSesion.MapaCrc().isEmpty() && ahora - FEnlazadas < MsSinMapInfo) return;
@@ -630,11 +641,11 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
         v.Mostrado = onOff ? OnOff(n) : v.Texto;
     };
     switch (R.Objeto) {
-    case TObjetoPrueba::Salida: {
-        const qint32 s = R.N >= 0 && R.N < MaxSalidas ? t.Salidas[R.N] : -1;
-        if (s >= 0) numero(s, true);
+    case TObjetoPrueba::Salida:
+        // What the server has not set yet is the card's own state after a reset, as the
+        // emulator's windows show it: an output is off, a digit blank, another value 0.
+        if (R.N >= 0 && R.N < MaxSalidas) numero(t.Salidas[R.N] == -1 ? 0 : t.Salidas[R.N], true);
         break;
-    }
     case TObjetoPrueba::Entrada:
         if (R.N >= 0 && R.N < MaxEntradas) numero(t.Entradas[R.N], true);
         break;
@@ -643,12 +654,8 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
         break;
     case TObjetoPrueba::Digitos: {
         // The highest digit is written first, as a display shows a number.
-        bool alguno = false;
-        for (qint32 k = qMin(R.Hasta, MaxDigitos - 1); k >= R.N && k >= 0; --k) {
-            alguno = alguno || t.Digitos[k] >= 0;
-            v.Texto += TextoDigito(t.Digitos[k]);
-        }
-        v.Recibido = alguno;
+        for (qint32 k = qMin(R.Hasta, MaxDigitos - 1); k >= R.N && k >= 0; --k) v.Texto += TextoDigito(t.Digitos[k]);
+        v.Recibido = true;
         v.Mostrado = QLatin1Char('"') + Cita(v.Texto) + QLatin1Char('"');
         bool ok = false;
         const qint32 n = SinBlancos(v.Texto).toInt(&ok);
@@ -661,9 +668,8 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
     case TObjetoPrueba::Otra: {
         const QString clave = R.Codigo + QLatin1Char(':') + QString::number(R.N);
         const auto it = t.Otras.constFind(clave);
-        if (it == t.Otras.cend()) break;
         v.Recibido = true;
-        v.Texto = *it;
+        v.Texto = it == t.Otras.cend() ? QStringLiteral("0") : *it;
         v.Mostrado = QLatin1Char('"') + Cita(v.Texto) + QLatin1Char('"');
         bool ok = false;
         const qint32 n = v.Texto.section(u',', 0, 0).trimmed().toInt(&ok);
@@ -676,7 +682,6 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
     default:
         break;
     }
-    if (!v.Recibido) v.Mostrado = qivotest::tr("nothing (QIVO sent no value)");
     return v;
 }
 

@@ -146,6 +146,7 @@ private:
     QString FMensajeError;
     qint64 FInicioEnlace = 0;
     qint64 FEnlazadas = -1; // when every card was linked; -1 not yet
+    qint64 FConResultados = -1; // when the server had answered every link; -1 not yet
     qint64 FUltimoOido = -1;
     qint64 FUltimaSonda = 0;
     qint64 FInicio = 0;

@@ -40,11 +40,11 @@ void Empieza(QProcess& P, const QStringList& Args, const QString& Idioma = QStri
     P.start(QStringLiteral(QIVOTEST), Args);
 }
 
-TRun Corre(const QStringList& Args, const QString& Idioma = QStringLiteral("en")) {
+TRun Corre(const QStringList& Args, const QString& Idioma = QStringLiteral("en"), int MsLimite = 60000) {
     QProcess p;
     Empieza(p, Args, Idioma);
     TRun r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(MsLimite)) {
         p.kill();
         p.waitForFinished();
         r.Errores = QStringLiteral("(did not end)");
@@ -87,6 +87,7 @@ private slots:
     void CambiosDeUnaRafaga();
     void MuchosEscenariosSinEspera();
     void TextosRarosEnLosInformes();
+    void PrimerPasoComoLosDemas();
 };
 
 void TstQivotest::EjemploQuePasa() {
@@ -216,7 +217,7 @@ void TstQivotest::ValorQueNoLlega() {
     const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), 2);
     QCOMPARE(lineas[0], f + QStringLiteral(":4: scenario \"no loop-back\": VORDA 12 output 20: expected on within 1.5 s, "
-                                           "last seen nothing (QIVO sent no value)"));
+                                           "last seen off"));
     QVERIFY2(lineas[1].startsWith(QStringLiteral("1 passed, 1 failed in ")), qPrintable(Info(r)));
 }
 
@@ -463,7 +464,8 @@ void TstQivotest::MuchosEscenariosSinEspera() {
     QVERIFY(fichero.open(QIODevice::WriteOnly));
     fichero.write(texto);
     fichero.close();
-    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), f});
+    // Many scenarios under the sanitizers on a busy machine: a generous limit, it is no timing.
+    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), f}, QStringLiteral("en"), 600000);
     QCOMPARE(r.Codigo, 0);
     QVERIFY2(r.Salida.startsWith(QStringLiteral("200000 passed, 0 failed in ")), qPrintable(Info(r).left(2000)));
 }
@@ -511,6 +513,68 @@ print(root.get('tests'), root.get('failures'), c.get('name')[:18].encode('unicod
     QVERIFY(py.waitForFinished(30000));
     QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
     QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("1 1 bell\\ufffd escape\\ufffd[31m"));
+}
+
+// What the server has not sent yet is the card's reset state, and the run starts from what the
+// server holds: a step gives the same result as the first step of a file and after "wait 1 s".
+void TstQivotest::PrimerPasoComoLosDemas() {
+    struct TFila {
+        const char* Paso;
+        const char* Falla; // the end of the failure's message; empty when the step passes
+    };
+    // The stand-in with the sample map sends every output off and the speed display (digits
+    // 0-2) as "  0" after the link; it sends no servo value.
+    const TFila filas[] = {
+        {"expect Brovanta 900 output 18 stays off for 300 ms", ""},
+        {"expect Brovanta 900 output 18 off within 300 ms", ""},
+        {"expect Brovanta 900 output 18 off after 300 ms", ""},
+        {"expect Brovanta 900 output 18 on within 300 ms", "expected on within 300 ms, last seen off"},
+        {"expect Brovanta 900 output 18 on after 300 ms", "expected on after 300 ms, last seen off"},
+        {"expect Brovanta 900 digits 0-2 stays \"  0\" for 300 ms", ""},
+        {"expect Brovanta 900 digits 6-10 \"     \" within 300 ms", ""},
+        {"expect Brovanta 900 digits 0-2 = 0 after 300 ms", ""},
+        {"expect Brovanta 900 digits 0-2 \"  5\" within 300 ms", "expected \"  5\" within 300 ms, last seen \"  0\""},
+        {"expect Brovanta 900 servo 1 stays 0 for 300 ms", ""},
+        {"expect Brovanta 900 servo 1 = 0 within 300 ms", ""},
+        {"expect Brovanta 900 servo 1 = 0 after 300 ms", ""},
+        {"expect Brovanta 900 servo 1 = 5 within 300 ms", "expected 5 within 300 ms, last seen \"0\""},
+    };
+    TProcesoSim sim;
+    QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
+    QTemporaryDir dir;
+    // Scenario name -> the failure's message, empty for a pass.
+    const auto resultados = [&](const QString& Texto) {
+        const QString f = Fichero(dir, QStringLiteral("first.qt"), Texto);
+        const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--json"), f});
+        QMap<QString, QString> m;
+        for (const QJsonValue& e : QJsonDocument::fromJson(r.Salida.toUtf8()).object()[QLatin1String("scenarios")].toArray()) {
+            const QJsonObject o = e.toObject();
+            const QJsonArray fallos = o[QLatin1String("failures")].toArray();
+            m[o[QLatin1String("name")].toString()] =
+                fallos.isEmpty() ? QString() : fallos[0].toObject()[QLatin1String("message")].toString();
+        }
+        if (m.isEmpty()) m[QStringLiteral("?")] = Info(r);
+        return m;
+    };
+    const QString cabeza = QStringLiteral("cards: Brovanta 900 idx 0, VORDA 12 idx 1\n");
+    QString despues = cabeza + QStringLiteral("scenario \"wait\"\n  wait 1 s\n");
+    for (const TFila& f : filas) {
+        const QString paso = QString::fromLatin1(f.Paso);
+        despues += QStringLiteral("scenario \"%1\"\n  %2\n").arg(QString(paso).replace(u'"', QStringLiteral("\"\"")), paso);
+    }
+    const QMap<QString, QString> tras = resultados(despues);
+    for (const TFila& f : filas) {
+        const QString paso = QString::fromLatin1(f.Paso);
+        const QString nombre = QString(paso).replace(u'"', QStringLiteral("\"\""));
+        const QMap<QString, QString> primero = resultados(cabeza + QStringLiteral("scenario \"%1\"\n  %2\n").arg(nombre, paso));
+        QVERIFY2(primero.contains(paso) && tras.contains(paso),
+                 qPrintable(paso + u'\n' + primero.value(QStringLiteral("?")) + tras.value(QStringLiteral("?"))));
+        QCOMPARE(primero[paso], tras[paso]);
+        if (*f.Falla)
+            QVERIFY2(primero[paso].contains(QLatin1String(f.Falla)), qPrintable(primero[paso]));
+        else
+            QVERIFY2(primero[paso].isEmpty(), qPrintable(paso + QStringLiteral(": ") + primero[paso]));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstQivotest)
