@@ -4,7 +4,7 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelDef.cpp" line="+366"/>
+        <location filename="../../emulator/panels/uPanelDef.cpp" line="+390"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
@@ -202,7 +202,7 @@
 <context>
     <name>TCanConexion</name>
     <message>
-        <location filename="../../can/link/uCanConexion.cpp" line="+75"/>
+        <location filename="../../can/link/uCanConexion.cpp" line="+82"/>
         <source>Write the CANBus controller data and press Connect (no qivo.ini found)</source>
         <translation>Escribe los datos del controlador CANBus y pulsa Conectar (no se encontró qivo.ini)</translation>
     </message>
@@ -315,14 +315,34 @@
 <context>
     <name>TCapturaCan</name>
     <message>
-        <location filename="../../can/log/uCanCaptura.cpp" line="+69"/>
+        <location filename="../../can/log/uCanCapturaLector.cpp" line="+126"/>
+        <source>record %1</source>
+        <translation>registro %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>line %1</source>
+        <translation>línea %1</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>not a pcap file of SocketCAN frames (link type 227)</source>
         <translation>no es un fichero pcap de tramas SocketCAN (tipo de enlace 227)</translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+41"/>
+        <source>%1: the time stamp&apos;s fraction %2 is a second or more</source>
+        <translation>%1: la fracción %2 de la marca de tiempo es de un segundo o más</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>neither a candump log nor a pcap file</source>
         <translation>no es ni un registro candump ni un fichero pcap</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>%1: the time stamp&apos;s seconds do not fit</source>
+        <translation>%1: los segundos de la marca de tiempo no caben</translation>
     </message>
 </context>
 <context>
@@ -533,7 +553,7 @@
         <translation>Límites guardados en el módulo %1</translation>
     </message>
     <message>
-        <location filename="../../can/log/uOrvetta.cpp" line="+128"/>
+        <location filename="../../can/log/uOrvetta.cpp" line="+118"/>
         <source>ORVETTA</source>
         <translation>ORVETTA</translation>
     </message>
@@ -618,19 +638,19 @@
     <message>
         <location line="+13"/>
         <location line="+5"/>
-        <location line="+449"/>
+        <location line="+456"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="-453"/>
+        <location line="-460"/>
         <location line="+6"/>
-        <location line="+447"/>
+        <location line="+454"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
     <message>
-        <location line="-452"/>
+        <location line="-459"/>
         <source>Min. ms</source>
         <translation>Mín. ms</translation>
     </message>
@@ -646,12 +666,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+445"/>
+        <location line="+452"/>
         <source>D%1</source>
         <translation>D%1</translation>
     </message>
     <message>
-        <location line="-435"/>
+        <location line="-442"/>
         <source>BIN &gt; DEC</source>
         <translation>BIN &gt; DEC</translation>
     </message>
@@ -731,7 +751,7 @@
         <translation>Guardar como</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+55"/>
         <source>Cannot save %1 (%2)</source>
         <translation>No se puede guardar %1 (%2)</translation>
     </message>
@@ -757,7 +777,7 @@
         <translation>Lista vaciada</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+23"/>
         <source>Cannot create %1 (%2)</source>
         <translation>No se puede crear %1 (%2)</translation>
     </message>
@@ -807,7 +827,7 @@
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+10"/>
+        <location filename="../../can/servos/main.cpp" line="+11"/>
         <location filename="../../can/servos/uCanTrelmont.cpp" line="-246"/>
         <source>CANBus Trelmont</source>
         <translation>CANBus Trelmont</translation>
@@ -919,7 +939,7 @@
         <translation>Salir</translation>
     </message>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="+10"/>
+        <location filename="../../usb/dimmer/main.cpp" line="+11"/>
         <location filename="../../usb/dimmer/uUsbDim.cpp" line="-197"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
@@ -1019,7 +1039,7 @@
     <name>TFormEditor</name>
     <message>
         <location filename="../../emulator/windows/uPanelEditor.cpp" line="+107"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+457"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+455"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
@@ -1150,7 +1170,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-177"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-175"/>
         <source>Try it</source>
         <translation>Probar</translation>
     </message>
@@ -1160,7 +1180,7 @@
         <translation>Probar el panel con la tarjeta, como en la ventana de la tarjeta</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Grid</source>
         <translation>Paso</translation>
     </message>
@@ -1181,7 +1201,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+261"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+259"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
@@ -1192,7 +1212,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-354"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-352"/>
         <source>PANEL</source>
         <translation>PANEL</translation>
     </message>
@@ -1272,7 +1292,7 @@
         <translation>Editando.</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+108"/>
         <source>The panel &quot;%1&quot; has changes. Save them?</source>
         <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
     </message>
@@ -1525,8 +1545,8 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+59"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+68"/>
+        <location filename="../../emulator/app/main.cpp" line="+25"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
@@ -2722,7 +2742,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
 <context>
     <name>TSimCan</name>
     <message numerus="yes">
-        <location filename="../../tools/sim/uSimCan.cpp" line="+116"/>
+        <location filename="../../tools/sim/uSimCan.cpp" line="+117"/>
         <source>Ignored a datagram of %n byte(s) from %1: not a CAN frame</source>
         <translation>
             <numerusform>Ignorado un datagrama de %n byte de %1: no es una trama CAN</numerusform>
@@ -2760,8 +2780,13 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
             <numerusform>Tráfico terminado: %n tramas enviadas en %1 s</numerusform>
         </translation>
     </message>
+    <message>
+        <location line="+44"/>
+        <source>%1: %2 s without a frame in the capture, replayed as %3 s</source>
+        <translation>%1: %2 s sin tramas en la captura, reproducidos como %3 s</translation>
+    </message>
     <message numerus="yes">
-        <location line="+33"/>
+        <location line="+27"/>
         <source>Replay done: %n frame(s) sent in %1 s</source>
         <translation>
             <numerusform>Reproducción terminada: %n trama enviada en %1 s</numerusform>
@@ -3209,7 +3234,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
 <context>
     <name>cansim</name>
     <message>
-        <location filename="../../tools/sim/cansim.cpp" line="+29"/>
+        <location filename="../../tools/sim/cansim.cpp" line="+31"/>
         <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
 and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
 what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture.</source>
@@ -3291,6 +3316,11 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <location line="+3"/>
         <source>Replay F times faster than the file&apos;s timing (default 1).</source>
         <translation>Reproduce F veces más rápido que los tiempos del fichero (por defecto 1).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Replay a longer silence of the capture as S seconds (default 5).</source>
+        <translation>Reproducir un silencio más largo de la captura como S segundos (por defecto 5).</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -3378,12 +3408,28 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>--rate-factor necesita un número mayor que 0 y como mucho 1000000</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
+        <source>--max-gap goes with --replay</source>
+        <translation>--max-gap va con --replay</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--max-gap needs a time above 0 seconds</source>
+        <translation>--max-gap necesita un tiempo de más de 0 segundos</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+45"/>
         <source>cannot replay %1 (%2)</source>
         <translation>no se puede reproducir %1 (%2)</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-40"/>
+        <source>cannot replay %1</source>
+        <translation>no se puede reproducir %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>the tool host &quot;%1&quot; is not found</source>
         <translation>no se encuentra el equipo de la herramienta &quot;%1&quot;</translation>
     </message>
@@ -3403,7 +3449,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>%1 en el bus (código de módulo %2)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Traffic: %1 frames a second in the %2 layout</source>
         <translation>Tráfico: %1 tramas por segundo en formato %2</translation>
     </message>
@@ -3416,7 +3462,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
@@ -3424,7 +3470,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivosim</name>
     <message>
-        <location filename="../../tools/sim/qivosim.cpp" line="+26"/>
+        <location filename="../../tools/sim/qivosim.cpp" line="+27"/>
         <source>A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,
 answers MISSING and lights outputs for inputs (loop-back). Commands on standard input
 (type help) set outputs and digits and try the emulator&apos;s other paths.</source>
@@ -3498,7 +3544,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Sin mapa de script: MISSING se responde con una VORDA (IDX 1) y una Brovanta (IDX 0)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
@@ -3506,7 +3552,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
 <context>
     <name>qivotest</name>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="+38"/>
+        <location filename="../../tools/qivotest/main.cpp" line="+31"/>
         <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
 for the run, inputs are set and the outputs, digits and values the script sends back are checked.
 Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>
@@ -3560,7 +3606,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>no se puede escribir el informe JUnit %1: %2</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+129"/>
+        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+147"/>
         <source>cannot open a UDP socket: %1</source>
         <translation>no se puede abrir un socket UDP: %1</translation>
     </message>
@@ -3570,7 +3616,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>no se encuentra el servidor QIVO &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+75"/>
         <source>QIVO at %1 does not answer (is it running, with Monitor_disable=No?)</source>
         <translation>QIVO en %1 no responde (¿está en marcha, con Monitor_disable=No?)</translation>
     </message>
@@ -3595,7 +3641,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>QIVO en %1 ha rechazado %2: %3</translation>
     </message>
     <message numerus="yes">
-        <location line="+11"/>
+        <location line="+21"/>
         <source>%n card(s) linked, running the scenarios</source>
         <translation>
             <numerusform>%n tarjeta enlazada, ejecutando los escenarios</numerusform>
@@ -3603,7 +3649,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         </translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+111"/>
         <source>%1 is an encoder or a keyboard: it has no value to check</source>
         <translation>%1 es un encoder o un teclado: no tiene valor que comprobar</translation>
     </message>
@@ -3654,7 +3700,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 no nombra ningún punto en el mapa del script (&quot;%2&quot;)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+13"/>
+        <source>%1 is %2 in the script map, which %3 does not have</source>
+        <translation>%1 es %2 en el mapa del script, que %3 no tiene</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>%1 is not a variable of the script map</source>
         <translation>%1 no es una variable del mapa del script</translation>
     </message>
@@ -3674,11 +3725,6 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 está en el IDX %2 en el mapa del script, que no tiene ninguna tarjeta emulada</translation>
     </message>
     <message>
-        <location line="+61"/>
-        <source>nothing (QIVO sent no value)</source>
-        <translation>nada (QIVO no ha enviado valor)</translation>
-    </message>
-    <message>
         <location filename="../../tools/qivotest/uGuionPrueba.cpp" line="+127"/>
         <source>the quoted text is not closed</source>
         <translation>falta cerrar las comillas del texto</translation>
@@ -3696,7 +3742,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+16"/>
-        <location line="+17"/>
+        <location line="+16"/>
         <source>the end of the line</source>
         <translation>el final de la línea</translation>
     </message>
@@ -3732,7 +3778,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+17"/>
-        <location line="+239"/>
+        <location line="+217"/>
         <source>a point named by number needs its card (MODEL DEVICE) before it</source>
         <translation>un punto nombrado por número necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
     </message>
@@ -3906,7 +3952,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>el dispositivo %1 es otra tarjeta en %2</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+47"/>
+        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+70"/>
         <source>%1 passed, %2 failed</source>
         <translation>%1 correctos, %2 fallidos</translation>
     </message>
