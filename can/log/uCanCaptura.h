@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <vector>
 
 enum class TFormatoCaptura { Candump, Pcap };
@@ -36,8 +38,52 @@ bool GuardaCaptura(const QString &ruta, TFormatoCaptura formato, const std::vect
                    QString *error = nullptr);
 
 // Reads a pcap (SocketCAN link type, either byte order, micro- or nanosecond stamps) or a
-// candump log, told apart by their first bytes. Frames that are not classic CAN data frames
-// (remote requests, error frames, CAN FD) are skipped. False with the reason when the file is
-// neither.
+// candump log, told apart by their first bytes, one frame at a time: a capture of any size is
+// read through one buffer of its own. Frames that are not classic CAN data frames (remote
+// requests, error frames, CAN FD) and lines that are no frame are skipped. A file that is
+// neither format, or a time stamp that does not fit (a candump second count beyond what
+// microseconds since 1970 can hold, a pcap fraction of a second or more) stops the reading
+// with the reason and the place: "NAME:LINE: ..." in a candump log, "NAME: record N: ..." in
+// a pcap file.
+class TLectorCaptura
+{
+public:
+    // Reads from a device that is open (a file, a buffer) and outlives the reader; Nombre names
+    // it in errors.
+    TLectorCaptura(QIODevice *origen, const QString &nombre = QString());
+    // The next frame; false at the end of the capture or at an error (Error() then says why).
+    bool Siguiente(TFrameCaptura &f);
+    const QString &Error() const { return FError; }
+    // Where the last frame came from: its line in a candump log, its record number in a pcap;
+    // and the same as a message names it ("NAME:LINE", "NAME: record N").
+    qint64 Lugar() const { return FLugar; }
+    QString Donde() const { return Sitio(FLugar); }
+    qint64 Frames() const { return FFrames; }
+
+private:
+    bool Empieza();
+    bool SiguientePcap(TFrameCaptura &f);
+    bool SiguienteCandump(TFrameCaptura &f);
+    bool Llena(qsizetype minimo); // at least `minimo` bytes from FPos on, unless the device ends
+    bool Falla(const QString &texto);
+    QString Sitio(qint64 lugar) const;
+
+    QIODevice *FOrigen;
+    QString FNombre;
+    QByteArray FBuf;
+    qsizetype FPos = 0;
+    bool FFinOrigen = false;
+    bool FEmpezado = false;
+    bool FPcap = false;
+    bool FGrande = false;
+    bool FNanos = false;
+    bool FAlguna = false; // a line that is not blank: a candump log without frames is no log
+    bool FTerminado = false;
+    qint64 FLugar = 0;
+    qint64 FFrames = 0;
+    QString FError;
+};
+
+// The whole capture at once, for captures that fit in memory. False with the reason.
 bool LeeCaptura(const QByteArray &datos, std::vector<TFrameCaptura> &frames, QString *error = nullptr);
 bool LeeCapturaFichero(const QString &ruta, std::vector<TFrameCaptura> &frames, QString *error = nullptr);

@@ -108,7 +108,7 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelDef.cpp" line="+390"/>
+        <location filename="../../emulator/panels/uPanelXml.cpp" line="+123"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
@@ -130,7 +130,7 @@
         <translation>no se puede escribir: %1</translation>
     </message>
     <message>
-        <location line="+157"/>
+        <location line="+145"/>
         <source>a tag is not closed (&quot;&gt;&quot; missing)</source>
         <translation>una etiqueta no está cerrada (falta &quot;&gt;&quot;)</translation>
     </message>
@@ -437,14 +437,34 @@
 <context>
     <name>TCapturaCan</name>
     <message>
-        <location filename="../../can/log/uCanCaptura.cpp" line="+69"/>
+        <location filename="../../can/log/uCanCapturaLector.cpp" line="+141"/>
         <source>not a pcap file of SocketCAN frames (link type 227)</source>
         <translation>no es un fichero pcap de tramas SocketCAN (tipo de enlace 227)</translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+86"/>
         <source>neither a candump log nor a pcap file</source>
         <translation>no es ni un registro candump ni un fichero pcap</translation>
+    </message>
+    <message>
+        <location line="-101"/>
+        <source>record %1</source>
+        <translation>registro %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>line %1</source>
+        <translation>línea %1</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>%1: the time stamp&apos;s fraction %2 is a second or more</source>
+        <translation>%1: la fracción %2 de la marca de tiempo es de un segundo o más</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>%1: the time stamp&apos;s seconds do not fit</source>
+        <translation>%1: los segundos de la marca de tiempo no caben</translation>
     </message>
 </context>
 <context>
@@ -746,19 +766,19 @@
     <message>
         <location line="+13"/>
         <location line="+5"/>
-        <location line="+456"/>
+        <location line="+454"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="-460"/>
+        <location line="-458"/>
         <location line="+6"/>
-        <location line="+454"/>
+        <location line="+452"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
     <message>
-        <location line="-459"/>
+        <location line="-457"/>
         <source>Min. ms</source>
         <translation>Mín. ms</translation>
     </message>
@@ -774,12 +794,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+452"/>
+        <location line="+450"/>
         <source>D%1</source>
         <translation>D%1</translation>
     </message>
     <message>
-        <location line="-442"/>
+        <location line="-440"/>
         <source>BIN &gt; DEC</source>
         <translation>BIN &gt; DEC</translation>
     </message>
@@ -829,7 +849,7 @@
         <translation>Servidor detenido</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+56"/>
         <source>%1 packets  -  logging to %2</source>
         <translation>%1 paquetes  -  registrando en %2</translation>
     </message>
@@ -844,7 +864,7 @@
         <translation>  -  %1 descartados con la ventana ocupada</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+73"/>
         <source>candump log (*.log)</source>
         <translation>registro candump (*.log)</translation>
     </message>
@@ -2940,7 +2960,7 @@
 <context>
     <name>TSimCan</name>
     <message numerus="yes">
-        <location filename="../../tools/sim/uSimCan.cpp" line="+116"/>
+        <location filename="../../tools/sim/uSimCan.cpp" line="+117"/>
         <source>Ignored a datagram of %n byte(s) from %1: not a CAN frame</source>
         <translation>
             <numerusform>Ignorado un datagrama de %n byte de %1: no es una trama CAN</numerusform>
@@ -2979,7 +2999,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+33"/>
+        <location line="+71"/>
         <source>Replay done: %n frame(s) sent in %1 s</source>
         <translation>
             <numerusform>Reproducción terminada: %n trama enviada en %1 s</numerusform>
@@ -3057,6 +3077,11 @@
         <location line="+2"/>
         <source>Unknown command &quot;%1&quot;: type help for the list of commands</source>
         <translation>Orden desconocida &quot;%1&quot;: escribe help para ver la lista de órdenes</translation>
+    </message>
+    <message>
+        <location line="-93"/>
+        <source>%1: %2 s without a frame in the capture, replayed as %3 s</source>
+        <translation>%1: %2 s sin tramas en la captura, reproducidos como %3 s</translation>
     </message>
 </context>
 <context>
@@ -3369,7 +3394,7 @@
 <context>
     <name>TTrelmont</name>
     <message>
-        <location filename="../../can/servos/uTrelmont.cpp" line="+37"/>
+        <location filename="../../can/common/uServosCan.cpp" line="+28"/>
         <source>none</source>
         <translation>ninguno</translation>
     </message>
@@ -3455,7 +3480,7 @@
 <context>
     <name>cansim</name>
     <message>
-        <location filename="../../tools/sim/cansim.cpp" line="+30"/>
+        <location filename="../../tools/sim/cansim.cpp" line="+31"/>
         <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
 and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
 what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture.</source>
@@ -3539,7 +3564,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Reproduce F veces más rápido que los tiempos del fichero (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <source>--port needs a number 0..65535</source>
         <translation>--port necesita un número 0..65535</translation>
     </message>
@@ -3624,12 +3649,13 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>--rate-factor necesita un número mayor que 0 y como mucho 1000000</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+11"/>
+        <location line="+45"/>
         <source>cannot replay %1 (%2)</source>
         <translation>no se puede reproducir %1 (%2)</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-36"/>
         <source>the tool host &quot;%1&quot; is not found</source>
         <translation>no se encuentra el equipo de la herramienta &quot;%1&quot;</translation>
     </message>
@@ -3662,12 +3688,12 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
     <message>
-        <location line="-124"/>
+        <location line="-141"/>
         <source>[OPTION]...</source>
         <translation>[OPCIÓN]...</translation>
     </message>
@@ -3675,6 +3701,26 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <location line="+1"/>
         <source>A stand-in CAN-to-Ethernet gateway with its modules, for trying the CAN tools without a bus.</source>
         <translation>Un sustituto de la pasarela CAN-Ethernet con sus módulos, para probar las herramientas CAN sin bus.</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Replay a longer silence of the capture as S seconds (default 5).</source>
+        <translation>Reproducir un silencio más largo de la captura como S segundos (por defecto 5).</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>--max-gap goes with --replay</source>
+        <translation>--max-gap va con --replay</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--max-gap needs a time above 0 seconds</source>
+        <translation>--max-gap necesita un tiempo de más de 0 segundos</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>cannot replay %1</source>
+        <translation>no se puede reproducir %1</translation>
     </message>
 </context>
 <context>
@@ -3820,7 +3866,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
 <context>
     <name>qivotest</name>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="+35"/>
+        <location filename="../../tools/qivotest/main.cpp" line="+31"/>
         <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
 for the run, inputs are set and the outputs, digits and values the script sends back are checked.
 Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>
@@ -3874,7 +3920,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>no se puede escribir el informe JUnit %1: %2</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+129"/>
+        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+147"/>
         <source>cannot open a UDP socket: %1</source>
         <translation>no se puede abrir un socket UDP: %1</translation>
     </message>
@@ -3884,7 +3930,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>no se encuentra el servidor QIVO &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+75"/>
         <source>QIVO at %1 does not answer (is it running, with Monitor_disable=No?)</source>
         <translation>QIVO en %1 no responde (¿está en marcha, con Monitor_disable=No?)</translation>
     </message>
@@ -3909,7 +3955,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>QIVO en %1 ha rechazado %2: %3</translation>
     </message>
     <message numerus="yes">
-        <location line="+11"/>
+        <location line="+21"/>
         <source>%n card(s) linked, running the scenarios</source>
         <translation>
             <numerusform>%n tarjeta enlazada, ejecutando los escenarios</numerusform>
@@ -3917,7 +3963,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         </translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+111"/>
         <source>%1 is an encoder or a keyboard: it has no value to check</source>
         <translation>%1 es un encoder o un teclado: no tiene valor que comprobar</translation>
     </message>
@@ -3968,7 +4014,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 no nombra ningún punto en el mapa del script (&quot;%2&quot;)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+21"/>
         <source>%1 is not a variable of the script map</source>
         <translation>%1 no es una variable del mapa del script</translation>
     </message>
@@ -3988,11 +4034,6 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 está en el IDX %2 en el mapa del script, que no tiene ninguna tarjeta emulada</translation>
     </message>
     <message>
-        <location line="+61"/>
-        <source>nothing (QIVO sent no value)</source>
-        <translation>nada (QIVO no ha enviado valor)</translation>
-    </message>
-    <message>
         <location filename="../../tools/qivotest/uGuionPrueba.cpp" line="+127"/>
         <source>the quoted text is not closed</source>
         <translation>falta cerrar las comillas del texto</translation>
@@ -4010,7 +4051,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+16"/>
-        <location line="+17"/>
+        <location line="+16"/>
         <source>the end of the line</source>
         <translation>el final de la línea</translation>
     </message>
@@ -4046,7 +4087,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+17"/>
-        <location line="+239"/>
+        <location line="+217"/>
         <source>a point named by number needs its card (MODEL DEVICE) before it</source>
         <translation>un punto nombrado por número necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
     </message>
@@ -4220,7 +4261,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>el dispositivo %1 es otra tarjeta en %2</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+47"/>
+        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+70"/>
         <source>%1 passed, %2 failed</source>
         <translation>%1 correctos, %2 fallidos</translation>
     </message>
@@ -4243,6 +4284,11 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <location line="+1"/>
         <source>Runs scenario tests of a cockpit script through emulated cards.</source>
         <translation>Ejecuta pruebas por escenarios de un script de cabina a través de tarjetas emuladas.</translation>
+    </message>
+    <message>
+        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="-14"/>
+        <source>%1 is %2 in the script map, which %3 does not have</source>
+        <translation>%1 es %2 en el mapa del script, que %3 no tiene</translation>
     </message>
 </context>
 </TS>

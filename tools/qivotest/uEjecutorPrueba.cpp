@@ -13,6 +13,7 @@ namespace {
 constexpr int MsTick = 250;        // the emulator's own timer step
 constexpr qint64 MsSonda = 1000;   // silence after which the server is asked for a sign of life
 constexpr qint64 MsSinMapInfo = 3000; // linked cards and still no map announcement: go on without
+constexpr qint64 MsTrasResultado = 100; // after the last link result, for the state that follows it
 
 bool Rechazada(const TTarjetaEmu& t) {
     return t.Estado == u"BUSY" || t.Estado == u"TYPE" || t.Estado == u"BADIDX";
@@ -74,6 +75,22 @@ bool ClaseAdmite(const QString& Clase, const QString& Codigo) {
     return true;
 }
 
+// "output 20", "digits 6-10", "SSE 2" as messages name a point of a card.
+QString TextoPunto(TObjetoPrueba O, const QString& Codigo, qint32 N, qint32 Hasta) {
+    switch (O) {
+    case TObjetoPrueba::Entrada: return QStringLiteral("input %1").arg(N);
+    case TObjetoPrueba::Analog: return QStringLiteral("analog input %1").arg(N);
+    case TObjetoPrueba::Salida: return QStringLiteral("output %1").arg(N);
+    case TObjetoPrueba::Encoder: return QStringLiteral("encoder %1").arg(N);
+    case TObjetoPrueba::Tecla: return QStringLiteral("key %1").arg(N);
+    case TObjetoPrueba::Digitos:
+        return Hasta > N ? QStringLiteral("digits %1-%2").arg(N).arg(Hasta) : QStringLiteral("digit %1").arg(N);
+    case TObjetoPrueba::Otra: return QStringLiteral("%1 %2").arg(Codigo).arg(N);
+    case TObjetoPrueba::Variable: break;
+    }
+    return QString::number(N);
+}
+
 QString SinBlancos(QString t) {
     t.remove(u' ');
     return t;
@@ -119,6 +136,7 @@ int TEjecutorPrueba::PasosTotal() const {
 // ---- Link ------------------------------------------------------------------------------------
 
 void TEjecutorPrueba::Empieza() {
+    if (FFase != TFase::Nada) return; // interrupted before it started
     FInicio = Ahora();
     // The socket is the emulator's (any IPv4 address, a port the system chooses, tuned); it is
     // read here so that every datagram checks the waiting step once the session has taken it.
@@ -139,7 +157,7 @@ void TEjecutorPrueba::Empieza() {
         FSesion.AdoptaTarjeta(std::make_unique<TTarjetaEmu>(t.Tipo, t.Device, t.Cards, t.Idx));
     FSesion.Conecta(FServidor);
     if (!FSesion.Conectado()) {
-        Termina(CodigoError, qivotest::tr("QIVO server \"%1\" not found").arg(LeeTextoServidor(FServidor).Host));
+        Termina(CodigoError, qivotest::tr("QIVO server \"%1\" not found").arg(Cita(LeeTextoServidor(FServidor).Host)));
         return;
     }
     FFase = TFase::Enlazando;
@@ -151,22 +169,26 @@ QString TEjecutorPrueba::Donde() const {
     return FSesion.HostQivo() + QLatin1Char(':') + QString::number(FSesion.PuertoQivo());
 }
 
+bool TEjecutorPrueba::Mirando() const {
+    return FFase == TFase::Corriendo && FEsperando && !FSoloTiempo;
+}
+
+void TEjecutorPrueba::Juzga() {
+    if (!Mirando()) return;
+    Evalua(false);
+    Avanza();
+}
+
 void TEjecutorPrueba::Datagramas() {
     if (!FSocket) return;
     QivoNet::LeeDatagramas(FSocket, [this](const QByteArray& d, const QString& ip, quint16 puerto) {
         if (FFase == TFase::Fin) return;
-        FSesion.RecibeDatagrama(d, ip, puerto);
+        Recibe(d, ip, puerto);
         if (ip == FSesion.IpQivo()) FUltimoOido = Ahora();
     });
     switch (FFase) {
     case TFase::Enlazando:
         CompruebaEnlace();
-        break;
-    case TFase::Corriendo:
-        if (FEsperando && !FSoloTiempo) {
-            Evalua(false);
-            Avanza();
-        }
         break;
     case TFase::Confirmando:
         // The server still answers: the value was wrong, not the link.
@@ -177,6 +199,29 @@ void TEjecutorPrueba::Datagramas() {
     default:
         break;
     }
+}
+
+void TEjecutorPrueba::Recibe(const QByteArray& Datos, const QString& Ip, quint16 Puerto) {
+    // A value message for the card being watched is taken item by item and the step judged after
+    // each, so that an output that goes off and on again within one burst (or one message) is
+    // seen to have gone off. A display's digits come together: they change as one.
+    if (Mirando() && FPunto.T && FPunto.Objeto != TObjetoPrueba::Digitos && Datos.size() <= QivoNet::MaxDatagrama) {
+        const QString msg = QivoNet::BytesATexto(Datos);
+        TCabeceraValores cab;
+        if (LeeCabeceraValores(msg, cab) && cab.Device == FPunto.T->Device && cab.Prefijo != TPrefijoValor::DDP) {
+            const QString cabeza = msg.first(msg.size() - cab.Items.size());
+            const QList<QStringView> items = cab.Items.split(u';', Qt::SkipEmptyParts);
+            if (items.size() > 1) {
+                for (const QStringView item : items) {
+                    FSesion.RecibeDatagrama(QivoNet::TextoABytes(cabeza + item.toString() + QLatin1Char(';')), Ip, Puerto);
+                    Juzga();
+                }
+                return;
+            }
+        }
+    }
+    FSesion.RecibeDatagrama(Datos, Ip, Puerto);
+    Juzga();
 }
 
 void TEjecutorPrueba::Tick() {
@@ -230,13 +275,23 @@ void TEjecutorPrueba::CompruebaEnlace() {
     }
     const qint64 ahora = Ahora();
     if (FEnlazadas < 0) FEnlazadas = ahora;
+    // The server answers each link with its result and then sends the card's state as it holds
+    // it (the stand-in sends every output and digit in the same breath). The first step waits
+    // for every result, and a moment after the last for the values that follow it, so that the
+    // run starts from what the server holds wherever a step stands in the file. A server that
+    // sends no result is waited for as long as for a map announcement.
+    const auto& tarjetas = FSesion.Tarjetas();
+    const bool resultados =
+        std::all_of(tarjetas.cbegin(), tarjetas.cend(), [](const auto& t) { return !t->Estado.isEmpty(); });
+    if (resultados && FConResultados < 0) FConResultados = ahora;
+    if (resultados ? ahora - FConResultados < MsTrasResultado : ahora - FEnlazadas < MsSinMapInfo) return;
     // The map the server announced is fetched before the first step, so that names work.
     if (FSesion.RecibiendoMapa()) return;
     if (FSesion.MapaCrc().isEmpty() && ahora - FEnlazadas < MsSinMapInfo) return;
     FFase = TFase::Corriendo;
     if (AlLog) AlLog(qivotest::tr("%n card(s) linked, running the scenarios", nullptr, FSesion.NumTarjetas()));
     FActual = -1;
-    SiguienteEscenario();
+    if (SiguienteEscenario()) Avanza();
 }
 
 // ---- Steps -----------------------------------------------------------------------------------
@@ -247,16 +302,16 @@ const TPasoPrueba& TEjecutorPrueba::PasoActual() const {
     return pasos[qMin(FPaso, int(pasos.size()) - 1)];
 }
 
-void TEjecutorPrueba::SiguienteEscenario() {
+bool TEjecutorPrueba::SiguienteEscenario() {
     ++FActual;
     if (FActual >= FOrden.size()) {
         Termina(CodigoBien);
-        return;
+        return false;
     }
     FPaso = 0;
     FEscenarioFallado = false;
     FInicioEscenario = Ahora();
-    Avanza();
+    return true;
 }
 
 void TEjecutorPrueba::TerminaEscenario(TResultadoEscenario::TEstado Estado) {
@@ -268,8 +323,9 @@ void TEjecutorPrueba::TerminaEscenario(TResultadoEscenario::TEstado Estado) {
 }
 
 void TEjecutorPrueba::Avanza() {
-    // Steps that need no answer follow each other at once; the first one that waits returns to
-    // the event loop and is picked up again by a datagram or its deadline.
+    // Steps that need no answer follow each other at once, and so do scenarios, in this one loop
+    // however many there are; the first step that waits returns to the event loop and is picked
+    // up again by a datagram or its deadline.
     while (FFase == TFase::Corriendo && !FEsperando) {
         const auto [g, e] = FOrden[FActual];
         const auto& pasos = FGuiones[g].Escenarios[e].Pasos;
@@ -279,8 +335,8 @@ void TEjecutorPrueba::Avanza() {
             TerminaEscenario(!FEscenarioFallado ? TResultadoEscenario::Pasado
                              : error           ? TResultadoEscenario::Error
                                                : TResultadoEscenario::Fallado);
-            SiguienteEscenario();
-            return;
+            if (!SiguienteEscenario()) return;
+            continue;
         }
         const TPasoPrueba& p = pasos[FPaso];
         ++FResultados[FActual].Pasos;
@@ -304,9 +360,9 @@ void TEjecutorPrueba::Avanza() {
 
 bool TEjecutorPrueba::EjecutaAccion(const TPasoPrueba& P) {
     TPunto r;
-    QString error;
-    if (!Resuelve(P.Punto, r, error)) {
-        FallaError(P, error);
+    QString error, etiqueta;
+    if (!Resuelve(P.Punto, r, error, &etiqueta)) {
+        FallaError(P, error, etiqueta);
         return false;
     }
     TTarjetaEmu& t = *r.T;
@@ -338,13 +394,13 @@ bool TEjecutorPrueba::EjecutaAccion(const TPasoPrueba& P) {
 }
 
 void TEjecutorPrueba::EmpiezaComprobacion(const TPasoPrueba& P) {
-    QString error;
-    if (!Resuelve(P.Punto, FPunto, error)) {
-        FallaError(P, error);
+    QString error, etiqueta;
+    if (!Resuelve(P.Punto, FPunto, error, &etiqueta)) {
+        FallaError(P, error, etiqueta);
         return;
     }
     if (FPunto.Objeto == TObjetoPrueba::Encoder || FPunto.Objeto == TObjetoPrueba::Tecla) {
-        FallaError(P, qivotest::tr("%1 is an encoder or a keyboard: it has no value to check").arg(P.Punto.Nombre));
+        FallaError(P, qivotest::tr("%1 is an encoder or a keyboard: it has no value to check").arg(Cita(P.Punto.Nombre)));
         return;
     }
     FUltimoVisto = Lee(FPunto);
@@ -388,7 +444,7 @@ void TEjecutorPrueba::Evalua(bool Plazo) {
         }
         // Changed while it had to stay: a failure at once, whoever is to blame.
         FPlazo->stop();
-        Falla(p, punto, qivotest::tr("to stay %1 for %2").arg(p.Esperado.Escrito, TextoMs(p.Ms)),
+        Falla(p, punto, qivotest::tr("to stay %1 for %2").arg(Cita(p.Esperado.Escrito), TextoMs(p.Ms)),
               qivotest::tr("%1 after %2").arg(FUltimoVisto.Mostrado, TextoMs(qint32(Ahora() - FInicioPaso))),
               EtiquetaDe(FPunto), false);
         return;
@@ -396,8 +452,8 @@ void TEjecutorPrueba::Evalua(bool Plazo) {
     // The deadline passed without the value. A server that has been silent meanwhile may have
     // gone: it is asked for a sign of life before the step is blamed.
     const QString esperado = p.Modo == TModoEspera::Tras
-                                 ? qivotest::tr("%1 after %2").arg(p.Esperado.Escrito, TextoMs(p.Ms))
-                                 : qivotest::tr("%1 within %2").arg(p.Esperado.Escrito, TextoMs(p.Ms));
+                                 ? qivotest::tr("%1 after %2").arg(Cita(p.Esperado.Escrito), TextoMs(p.Ms))
+                                 : qivotest::tr("%1 within %2").arg(Cita(p.Esperado.Escrito), TextoMs(p.Ms));
     if (Ahora() - FUltimoOido > MsSonda) {
         FPendiente = TFalloPrueba();
         FPendiente.Punto = punto;
@@ -439,7 +495,7 @@ void TEjecutorPrueba::Falla(const TPasoPrueba& P, const QString& Punto, const QS
     f.Visto = Visto;
     f.Etiqueta = Etiqueta;
     f.Error = Error;
-    const QString escenario = QLatin1Char('"') + FResultados[FActual].Nombre + QLatin1Char('"');
+    const QString escenario = QLatin1Char('"') + Cita(FResultados[FActual].Nombre) + QLatin1Char('"');
     if (!Mensaje.isEmpty())
         f.Mensaje = qivotest::tr("scenario %1: %2").arg(escenario, Mensaje);
     else
@@ -454,8 +510,8 @@ void TEjecutorPrueba::Falla(const TPasoPrueba& P, const QString& Punto, const QS
     if (AlFallar) AlFallar(f);
 }
 
-void TEjecutorPrueba::FallaError(const TPasoPrueba& P, const QString& Mensaje) {
-    Falla(P, QString(), QString(), QString(), QString(), true, Mensaje);
+void TEjecutorPrueba::FallaError(const TPasoPrueba& P, const QString& Mensaje, const QString& Etiqueta) {
+    Falla(P, QString(), QString(), QString(), Etiqueta, true, Mensaje);
 }
 
 void TEjecutorPrueba::Interrumpe() {
@@ -493,7 +549,7 @@ void TEjecutorPrueba::Termina(int Codigo, const QString& Mensaje) {
 
 // ---- Points and values -----------------------------------------------------------------------
 
-bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error) const {
+bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error, QString* Etiqueta) const {
     R = TPunto();
     const TQivoMapa* mapa = FSesion.MapaActual();
     if (P.Nombre.isEmpty()) {
@@ -512,7 +568,7 @@ bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error)
         return true;
     }
     if (!mapa) {
-        Error = qivotest::tr("%1: QIVO sent no script map, so points cannot be named by variable").arg(P.Nombre);
+        Error = qivotest::tr("%1: QIVO sent no script map, so points cannot be named by variable").arg(Cita(P.Nombre));
         return false;
     }
     bool hayVariable = false, hayClase = false;
@@ -543,20 +599,34 @@ bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error)
                         else R.TipoEnc = c.TipoEnc;
                     }
             if (R.N < 0) {
-                Error = qivotest::tr("%1 names no point in the script map (\"%2\")").arg(P.Nombre, v.ES);
+                Error = qivotest::tr("%1 names no point in the script map (\"%2\")").arg(Cita(P.Nombre), Cita(v.ES));
+                return false;
+            }
+            // The map is a file like any other: a number the card does not have would be written
+            // past its arrays or sent for a point the server cannot know.
+            const qint32 n = o == TObjetoPrueba::Tecla ? P.N : R.N;
+            if (!PuntoEnTarjeta(*t, o, codigo, n, R.Hasta, R.TipoEnc)) {
+                R.T = nullptr;
+                if (Etiqueta) {
+                    *Etiqueta = mapa->OrigenVar(v.Numero).trimmed();
+                    if (Etiqueta->isEmpty()) *Etiqueta = QStringLiteral("Var %1 %2").arg(v.Numero).arg(v.Nombre).trimmed();
+                    *Etiqueta = Cita(*Etiqueta);
+                }
+                Error = qivotest::tr("%1 is %2 in the script map, which %3 does not have")
+                            .arg(Cita(P.Nombre), TextoPunto(o, codigo, n, R.Hasta), t->Titulo());
                 return false;
             }
             return true;
         }
     }
     if (!hayVariable)
-        Error = qivotest::tr("%1 is not a variable of the script map").arg(P.Nombre);
+        Error = qivotest::tr("%1 is not a variable of the script map").arg(Cita(P.Nombre));
     else if (!hayClase)
-        Error = qivotest::tr("%1 is no %2 in the script map").arg(P.Nombre, P.Clase);
+        Error = qivotest::tr("%1 is no %2 in the script map").arg(Cita(P.Nombre), P.Clase);
     else if (P.Device >= 0)
-        Error = qivotest::tr("%1 is on IDX %2 in the script map, not on device %3").arg(P.Nombre, idxs).arg(P.Device);
+        Error = qivotest::tr("%1 is on IDX %2 in the script map, not on device %3").arg(Cita(P.Nombre), Cita(idxs)).arg(P.Device);
     else
-        Error = qivotest::tr("%1 is on IDX %2 in the script map, which no emulated card has").arg(P.Nombre, idxs);
+        Error = qivotest::tr("%1 is on IDX %2 in the script map, which no emulated card has").arg(Cita(P.Nombre), Cita(idxs));
     return false;
 }
 
@@ -571,11 +641,11 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
         v.Mostrado = onOff ? OnOff(n) : v.Texto;
     };
     switch (R.Objeto) {
-    case TObjetoPrueba::Salida: {
-        const qint32 s = R.N >= 0 && R.N < MaxSalidas ? t.Salidas[R.N] : -1;
-        if (s >= 0) numero(s, true);
+    case TObjetoPrueba::Salida:
+        // What the server has not set yet is the card's own state after a reset, as the
+        // emulator's windows show it: an output is off, a digit blank, another value 0.
+        if (R.N >= 0 && R.N < MaxSalidas) numero(t.Salidas[R.N] == -1 ? 0 : t.Salidas[R.N], true);
         break;
-    }
     case TObjetoPrueba::Entrada:
         if (R.N >= 0 && R.N < MaxEntradas) numero(t.Entradas[R.N], true);
         break;
@@ -584,13 +654,9 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
         break;
     case TObjetoPrueba::Digitos: {
         // The highest digit is written first, as a display shows a number.
-        bool alguno = false;
-        for (qint32 k = qMin(R.Hasta, MaxDigitos - 1); k >= R.N && k >= 0; --k) {
-            alguno = alguno || t.Digitos[k] >= 0;
-            v.Texto += TextoDigito(t.Digitos[k]);
-        }
-        v.Recibido = alguno;
-        v.Mostrado = QLatin1Char('"') + v.Texto + QLatin1Char('"');
+        for (qint32 k = qMin(R.Hasta, MaxDigitos - 1); k >= R.N && k >= 0; --k) v.Texto += TextoDigito(t.Digitos[k]);
+        v.Recibido = true;
+        v.Mostrado = QLatin1Char('"') + Cita(v.Texto) + QLatin1Char('"');
         bool ok = false;
         const qint32 n = SinBlancos(v.Texto).toInt(&ok);
         if (ok) {
@@ -602,10 +668,9 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
     case TObjetoPrueba::Otra: {
         const QString clave = R.Codigo + QLatin1Char(':') + QString::number(R.N);
         const auto it = t.Otras.constFind(clave);
-        if (it == t.Otras.cend()) break;
         v.Recibido = true;
-        v.Texto = *it;
-        v.Mostrado = QLatin1Char('"') + v.Texto + QLatin1Char('"');
+        v.Texto = it == t.Otras.cend() ? QStringLiteral("0") : *it;
+        v.Mostrado = QLatin1Char('"') + Cita(v.Texto) + QLatin1Char('"');
         bool ok = false;
         const qint32 n = v.Texto.section(u',', 0, 0).trimmed().toInt(&ok);
         if (ok) {
@@ -617,7 +682,6 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
     default:
         break;
     }
-    if (!v.Recibido) v.Mostrado = qivotest::tr("nothing (QIVO sent no value)");
     return v;
 }
 
@@ -635,29 +699,18 @@ bool TEjecutorPrueba::Cumple(const TPunto& R, const TVisto& V, const TValorPrueb
 }
 
 QString TEjecutorPrueba::Describe(const TPunto& R) const {
-    QString clase;
-    switch (R.Objeto) {
-    case TObjetoPrueba::Entrada: clase = QStringLiteral("input %1").arg(R.N); break;
-    case TObjetoPrueba::Analog: clase = QStringLiteral("analog input %1").arg(R.N); break;
-    case TObjetoPrueba::Salida: clase = QStringLiteral("output %1").arg(R.N); break;
-    case TObjetoPrueba::Digitos:
-        clase = R.Hasta > R.N ? QStringLiteral("digits %1-%2").arg(R.N).arg(R.Hasta) : QStringLiteral("digit %1").arg(R.N);
-        break;
-    case TObjetoPrueba::Otra: clase = QStringLiteral("%1 %2").arg(R.Codigo).arg(R.N); break;
-    default: clase = QString::number(R.N); break;
-    }
-    return QStringLiteral("%1 %2 ").arg(R.T->Nombre()).arg(R.T->Device) + clase;
+    return QStringLiteral("%1 %2 ").arg(R.T->Nombre()).arg(R.T->Device) + TextoPunto(R.Objeto, R.Codigo, R.N, R.Hasta);
 }
 
 QString TEjecutorPrueba::EtiquetaDe(const TPunto& R) const {
     const TQivoMapa* m = FSesion.MapaActual();
     const QString id = FSesion.MapaIdActual();
     switch (R.Objeto) {
-    case TObjetoPrueba::Salida: return R.T->Etiqueta(m, id, ceSalida, R.N);
-    case TObjetoPrueba::Entrada: return R.T->Etiqueta(m, id, ceEntrada, R.N);
-    case TObjetoPrueba::Analog: return R.T->Etiqueta(m, id, ceAnalog, R.N);
-    case TObjetoPrueba::Digitos: return R.T->Etiqueta(m, id, ceDigito, R.N);
-    case TObjetoPrueba::Otra: return R.T->Etiqueta(m, id, ceOtra, R.N, R.Codigo);
+    case TObjetoPrueba::Salida: return Cita(R.T->Etiqueta(m, id, ceSalida, R.N));
+    case TObjetoPrueba::Entrada: return Cita(R.T->Etiqueta(m, id, ceEntrada, R.N));
+    case TObjetoPrueba::Analog: return Cita(R.T->Etiqueta(m, id, ceAnalog, R.N));
+    case TObjetoPrueba::Digitos: return Cita(R.T->Etiqueta(m, id, ceDigito, R.N));
+    case TObjetoPrueba::Otra: return Cita(R.T->Etiqueta(m, id, ceOtra, R.N, R.Codigo));
     default: return QString();
     }
 }

@@ -105,10 +105,13 @@ private:
 
     qint64 Ahora() const { return FReloj.elapsed(); }
     void Datagramas();
+    void Recibe(const QByteArray& Datos, const QString& Ip, quint16 Puerto);
+    bool Mirando() const; // a step waits for a value
+    void Juzga();         // the waiting step judged on what the cards hold now
     void Tick();
     void CompruebaEnlace();
     void Avanza();
-    void SiguienteEscenario();
+    bool SiguienteEscenario(); // false: there was none left, the run has ended
     bool EjecutaAccion(const TPasoPrueba& P);
     void EmpiezaComprobacion(const TPasoPrueba& P);
     void Evalua(bool Plazo);
@@ -116,10 +119,12 @@ private:
     void Pasa(); // the waiting step passed: on to the next
     void Falla(const TPasoPrueba& P, const QString& Punto, const QString& Esperado, const QString& Visto,
                const QString& Etiqueta, bool Error, const QString& Mensaje = QString());
-    void FallaError(const TPasoPrueba& P, const QString& Mensaje);
+    void FallaError(const TPasoPrueba& P, const QString& Mensaje, const QString& Etiqueta = QString());
     void TerminaEscenario(TResultadoEscenario::TEstado Estado);
     void Termina(int Codigo, const QString& Mensaje = QString());
-    bool Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error) const;
+    // The card and number of a step's point; false with the reason (and, for a variable of the
+    // map the card does not have, its script label).
+    bool Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error, QString* Etiqueta = nullptr) const;
     TVisto Lee(const TPunto& R) const;
     bool Cumple(const TPunto& R, const TVisto& V, const TValorPrueba& E) const;
     QString Describe(const TPunto& R) const;
@@ -141,6 +146,7 @@ private:
     QString FMensajeError;
     qint64 FInicioEnlace = 0;
     qint64 FEnlazadas = -1; // when every card was linked; -1 not yet
+    qint64 FConResultados = -1; // when the server had answered every link; -1 not yet
     qint64 FUltimoOido = -1;
     qint64 FUltimaSonda = 0;
     qint64 FInicio = 0;

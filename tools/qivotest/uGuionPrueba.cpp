@@ -168,8 +168,7 @@ private:
     int ColumnaActual() const { return I < F.size() ? F[I].Columna : FFinColumna; }
     QString Encontrado() const {
         if (I >= F.size()) return qivotest::tr("the end of the line");
-        if (F[I].Tipo == TFicha::Cadena) return QLatin1Char('"') + F[I].Texto + QLatin1Char('"');
-        return QLatin1Char('"') + F[I].Texto + QLatin1Char('"');
+        return QLatin1Char('"') + Cita(F[I].Texto) + QLatin1Char('"');
     }
     bool Espero(const QString& Que) {
         return Falla(ColumnaActual(), qivotest::tr("expected %1, found %2").arg(Que, Encontrado()));
@@ -257,34 +256,12 @@ private:
         return LeeEntero(P.N, Que, 0);
     }
 
-    // Checks a numbered point against the card's model.
+    // Checks a numbered point against the card's model. Other values are checked when the map
+    // names them: a number written here may be any value code's.
     bool Valida(const TPuntoPrueba& P, const TTarjetaPrueba* T, int Columna) {
-        if (!T || !P.Nombre.isEmpty()) return true;
+        if (!T || !P.Nombre.isEmpty() || P.Objeto == TObjetoPrueba::Otra) return true;
         const TTarjetaEmu t(T->Tipo, T->Device, T->Cards, T->Idx);
-        bool ok = true;
-        switch (P.Objeto) {
-        case TObjetoPrueba::Entrada:
-            ok = t.EntradaValida(P.N);
-            break;
-        case TObjetoPrueba::Encoder:
-            ok = t.EntradaValida(P.N) && t.EntradaValida(P.N + 1);
-            break;
-        case TObjetoPrueba::Analog:
-            ok = P.N >= 1 && P.N <= qMin(t.NAna, MaxAnalog);
-            break;
-        case TObjetoPrueba::Tecla:
-            ok = t.NKeys > 0 && P.N < t.NKeys;
-            break;
-        case TObjetoPrueba::Salida:
-            ok = t.SalidaValida(P.N);
-            break;
-        case TObjetoPrueba::Digitos:
-            ok = P.N <= P.Hasta && P.Hasta < qMin(t.NDigits, MaxDigitos);
-            break;
-        default:
-            break;
-        }
-        if (ok) return true;
+        if (PuntoEnTarjeta(t, P.Objeto, P.Codigo, P.N, P.Hasta < 0 ? P.N : P.Hasta)) return true;
         const QString punto = P.Objeto == TObjetoPrueba::Digitos && P.Hasta != P.N
                                   ? QStringLiteral("%1 %2-%3").arg(P.Clase).arg(P.N).arg(P.Hasta)
                                   : QStringLiteral("%1 %2").arg(P.Clase).arg(P.N);
@@ -572,7 +549,7 @@ bool LeeGuionTexto(const QString& Fichero, const QString& Texto, TGuionPrueba& G
         if (e.Pasos.isEmpty()) {
             Error.Linea = e.Linea;
             Error.Columna = 1;
-            Error.Texto = qivotest::tr("the scenario \"%1\" has no steps").arg(e.Nombre);
+            Error.Texto = qivotest::tr("the scenario \"%1\" has no steps").arg(Cita(e.Nombre));
             return false;
         }
     return true;
@@ -612,6 +589,29 @@ bool UneTarjetas(const QList<TGuionPrueba>& Guiones, QList<TTarjetaPrueba>& Tarj
             return false;
         }
     return true;
+}
+
+bool PuntoEnTarjeta(const TTarjetaEmu& T, TObjetoPrueba Objeto, const QString& Codigo, qint32 N, qint32 Hasta,
+                    qint32 TipoEnc) {
+    switch (Objeto) {
+    case TObjetoPrueba::Entrada: return T.EntradaValida(N);
+    case TObjetoPrueba::Encoder:
+        return T.EntradaValida(N) && T.EntradaValida(N + 1) && (TipoEnc == 1 || TipoEnc == 2 || T.EntradaValida(N + 2));
+    case TObjetoPrueba::Analog: return N >= 1 && N <= qMin(T.NAna, MaxAnalog);
+    case TObjetoPrueba::Tecla: return N >= 0 && N < T.NKeys;
+    case TObjetoPrueba::Salida: return T.SalidaValida(N);
+    case TObjetoPrueba::Digitos: return N >= 0 && N <= Hasta && Hasta < qMin(T.NDigits, MaxDigitos);
+    case TObjetoPrueba::Otra: {
+        qint32 cuantos = -1; // -1: the model gives no count (configuration values)
+        if (Codigo == u"SSE" || Codigo == u"SSR") cuantos = T.NServos;
+        else if (Codigo == u"SMO" || Codigo == u"SDC") cuantos = T.NDCMotors;
+        else if (Codigo == u"SST" || Codigo == u"CST") cuantos = T.NSteppers;
+        else if (Codigo == u"SR") cuantos = T.NRelays;
+        return N >= 0 && (cuantos < 0 || N <= cuantos) && cuantos != 0;
+    }
+    case TObjetoPrueba::Variable: break;
+    }
+    return false;
 }
 
 QString TextoMs(qint32 Ms) {

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class TTarjetaEmu;
+
 // What a step names on a card.
 enum class TObjetoPrueba : quint8 {
     Entrada,  // digital input
@@ -103,6 +105,13 @@ bool LeeGuionTexto(const QString& Fichero, const QString& Texto, TGuionPrueba& G
 bool LeeGuion(const QString& Fichero, TGuionPrueba& Guion, TErrorGuion& Error);
 // The cards of every file together: a device that two files give different cards is an error.
 bool UneTarjetas(const QList<TGuionPrueba>& Guiones, QList<TTarjetaPrueba>& Tarjetas, TErrorGuion& Error);
+
+// Whether the card has the point: an input, the two or three inputs of an encoder (TipoEnc as
+// the map gives it; 1 and 2 use two), an analog input, a key, an output, every digit N..Hasta,
+// or another value of a kind the model has (servos, motors, steppers, relays; a count of 0 has
+// none; whether a script counts them from 0 or 1 is its own affair, so both ends pass).
+bool PuntoEnTarjeta(const TTarjetaEmu& T, TObjetoPrueba Objeto, const QString& Codigo, qint32 N, qint32 Hasta,
+                    qint32 TipoEnc = 2);
 
 // "500 ms", "1.5 s" as written back in messages.
 QString TextoMs(qint32 Ms);

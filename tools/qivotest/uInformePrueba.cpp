@@ -28,6 +28,29 @@ TCuentas Cuenta(const QList<TResultadoEscenario>& R) {
     return c;
 }
 
+// A text as XML 1.0 may hold it: a scenario name or a value from the server may carry control
+// characters (or half a surrogate pair), which no XML parser reads, even written as references.
+// Each becomes U+FFFD; tab, line feed and carriage return stay.
+QString Xml(const QString& Texto) {
+    QString r = Texto;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const char16_t c = r[i].unicode();
+        bool bien = c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+        if (c == 0xFFFE || c == 0xFFFF) bien = false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < r.size() && r[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            bien = false;
+        } else if (QChar::isLowSurrogate(c)) {
+            bien = false;
+        }
+        if (!bien) r[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return r;
+}
+
 QString Segundos(qint64 Ms) { return QString::number(double(Ms) / 1000.0, 'f', 3); }
 
 const char* TextoEstado(TResultadoEscenario::TEstado E) {
@@ -125,7 +148,7 @@ bool EscribeJUnit(const TEjecutorPrueba& E, const QString& Ruta, QString& Error)
         const TCuentas c = Cuenta(suyos);
         const QString clase = QFileInfo(fichero).completeBaseName();
         x.writeStartElement(QStringLiteral("testsuite"));
-        x.writeAttribute(QStringLiteral("name"), fichero);
+        x.writeAttribute(QStringLiteral("name"), Xml(fichero));
         x.writeAttribute(QStringLiteral("tests"), QString::number(suyos.size()));
         x.writeAttribute(QStringLiteral("failures"), QString::number(c.Fallados));
         x.writeAttribute(QStringLiteral("errors"), QString::number(c.Errores));
@@ -133,17 +156,17 @@ bool EscribeJUnit(const TEjecutorPrueba& E, const QString& Ruta, QString& Error)
         x.writeAttribute(QStringLiteral("time"), Segundos(ms));
         for (const TResultadoEscenario& r : std::as_const(suyos)) {
             x.writeStartElement(QStringLiteral("testcase"));
-            x.writeAttribute(QStringLiteral("classname"), clase);
-            x.writeAttribute(QStringLiteral("name"), r.Nombre);
-            x.writeAttribute(QStringLiteral("file"), fichero);
+            x.writeAttribute(QStringLiteral("classname"), Xml(clase));
+            x.writeAttribute(QStringLiteral("name"), Xml(r.Nombre));
+            x.writeAttribute(QStringLiteral("file"), Xml(fichero));
             x.writeAttribute(QStringLiteral("line"), QString::number(r.Linea));
             x.writeAttribute(QStringLiteral("time"), Segundos(r.Ms));
             if (r.Estado == TResultadoEscenario::NoCorrido) x.writeEmptyElement(QStringLiteral("skipped"));
             for (const TFalloPrueba& fl : r.Fallos) {
                 x.writeStartElement(fl.Error ? QStringLiteral("error") : QStringLiteral("failure"));
-                x.writeAttribute(QStringLiteral("message"), fl.Mensaje);
+                x.writeAttribute(QStringLiteral("message"), Xml(fl.Mensaje));
                 x.writeAttribute(QStringLiteral("type"), fl.Error ? QStringLiteral("error") : QStringLiteral("expect"));
-                x.writeCharacters(QStringLiteral("%1:%2: %3\n%4").arg(fl.Fichero).arg(fl.Linea).arg(fl.Paso, fl.Mensaje));
+                x.writeCharacters(Xml(QStringLiteral("%1:%2: %3\n%4").arg(fl.Fichero).arg(fl.Linea).arg(fl.Paso, fl.Mensaje)));
                 x.writeEndElement();
             }
             x.writeEndElement();

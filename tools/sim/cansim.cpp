@@ -8,6 +8,7 @@
 #include "uSimConsola.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <climits>
 #include <cstdio>
@@ -65,8 +66,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption rateFactor(QStringLiteral("rate-factor"),
                                         cansim::tr("Replay F times faster than the file's timing (default 1)."),
                                         QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption maxGap(QStringLiteral("max-gap"),
+                                    cansim::tr("Replay a longer silence of the capture as S seconds (default 5)."),
+                                    QStringLiteral("S"), QStringLiteral("5"));
     p.AnadeOpciones({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout, count, seconds, seed, replay,
-                  rateFactor});
+                  rateFactor, maxGap});
     p.AnadeEjemplo(QStringLiteral("cansim --dimmers 2 --servos 1"));
     p.AnadeEjemplo(QStringLiteral("cansim --traffic 200 --layout canet --count 5000"));
     if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
@@ -105,11 +109,23 @@ int main(int argc, char** argv) {
     if (p.Puesta(rateFactor) && !p.Puesta(replay)) return falla(cansim::tr("--rate-factor goes with --replay"));
     const double factor = p.Valor(rateFactor).toDouble(&ok);
     if (!ok || !(factor > 0 && factor <= 1e6)) return falla(cansim::tr("--rate-factor needs a number above 0 and at most 1000000"));
-    std::vector<TFrameCaptura> captura;
+    if (p.Puesta(maxGap) && !p.Puesta(replay)) return falla(cansim::tr("--max-gap goes with --replay"));
+    const double hueco = p.Valor(maxGap).toDouble(&ok);
+    if (!ok || !(hueco > 0 && hueco <= 1e7)) return falla(cansim::tr("--max-gap needs a time above 0 seconds"));
+    // The capture is read once before anything is sent, frame by frame: a file that is no
+    // capture, or one with a time stamp that does not fit, is refused with its place, and the
+    // count of frames is known. Only one buffer is held, whatever the file's size.
+    qint64 frames = 0;
     if (p.Puesta(replay)) {
-        QString error;
-        if (!LeeCapturaFichero(p.Valor(replay), captura, &error))
-            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.Valor(replay), error));
+        QFile fichero(p.Valor(replay));
+        if (!fichero.open(QIODevice::ReadOnly))
+            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.Valor(replay), fichero.errorString()));
+        TLectorCaptura lector(&fichero, p.Valor(replay));
+        TFrameCaptura f;
+        while (lector.Siguiente(f)) {
+        }
+        if (!lector.Error().isEmpty()) return falla(cansim::tr("cannot replay %1").arg(lector.Error()));
+        frames = lector.Frames();
     }
     const QString host = QivoNet::ResuelveIPv4(p.Valor(toolHost).trimmed());
     if (host.isEmpty()) return falla(cansim::tr("the tool host \"%1\" is not found").arg(p.Valor(toolHost)));
@@ -144,10 +160,14 @@ int main(int argc, char** argv) {
                     quint32(vSeed));
     }
     if (p.Puesta(replay)) {
-        EscribeLinea(cansim::tr("Replay: %n frame(s) of %1 in the %2 layout", nullptr, int(qMin<size_t>(captura.size(), INT_MAX)))
+        EscribeLinea(cansim::tr("Replay: %n frame(s) of %1 in the %2 layout", nullptr, int(qMin<qint64>(frames, INT_MAX)))
                          .arg(p.Valor(replay), diseno.toUpper()));
-        sim.Repite(std::move(captura), factor, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak);
+        if (!sim.Repite(p.Valor(replay), factor, diseno == QLatin1String("canet") ? TDisenoCan::Canet : TDisenoCan::Peak,
+                        hueco, error))
+            return falla(cansim::tr("cannot replay %1 (%2)").arg(p.Valor(replay), error));
     }
     if (lector.Activo()) EscribeLinea(cansim::tr("Type help for the commands"));
-    return app.exec();
+    const int codigo = app.exec();
+    // A capture that turned bad while it was sent (a file changed under the replay).
+    return sim.ErrorRepeticion().isEmpty() ? codigo : 2;
 }

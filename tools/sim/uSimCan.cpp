@@ -2,6 +2,7 @@
 
 #include "uQivoNet.h"
 
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
@@ -205,37 +206,75 @@ void TSimCan::PasoTrafico() {
 
 // ---- Replay ----------------------------------------------------------------------------------
 
-void TSimCan::Repite(std::vector<TFrameCaptura> Frames, double Factor, TDisenoCan Diseno) {
-    FCaptura = std::move(Frames);
+bool TSimCan::Repite(const QString& Ruta, double Factor, TDisenoCan Diseno, double MaxHuecoS, QString& Error) {
+    auto fichero = std::make_unique<QFile>(Ruta);
+    if (!fichero->open(QIODevice::ReadOnly)) {
+        Error = fichero->errorString();
+        return false;
+    }
+    FFichero = std::move(fichero);
+    FLector = std::make_unique<TLectorCaptura>(FFichero.get(), Ruta);
     FFactor = Factor > 0 ? Factor : 1;
+    FMaxHuecoS = MaxHuecoS > 0 ? MaxHuecoS : 5;
+    // The limit is on the wait, so in capture time it grows with the factor.
+    FMaxHuecoUs = qint64(std::min(FMaxHuecoS * 1e6 * FFactor, 9e18));
     FDiseno = Diseno;
     FEnviados = 0;
+    FRecorteUs = 0;
+    FErrorRepeticion.clear();
+    FHayProximo = SiguienteFrame();
+    FInicioUs = FHayProximo ? FProximo.RelojUs : 0;
+    FAnteriorUs = FInicioUs;
     FRepitiendo = true;
     FDesde.start();
     // The first step runs from the event loop, so that the end of an empty capture reaches
     // whoever waits for it there.
     FTrafico->start();
+    return true;
+}
+
+bool TSimCan::SiguienteFrame() {
+    TFrameCaptura f;
+    if (!FLector->Siguiente(f)) return false;
+    // A gap that would keep the tool waiting longer than the limit is cut to it. Time stamps
+    // that go back are sent at once and cut nothing.
+    if (FHayProximo) {
+        const qint64 hueco = f.RelojUs - FAnteriorUs;
+        if (hueco > FMaxHuecoUs) {
+            FRecorteUs += hueco - FMaxHuecoUs;
+            Di(tr("%1: %2 s without a frame in the capture, replayed as %3 s")
+                   .arg(FLector->Donde())
+                   .arg(double(hueco) / 1e6, 0, 'f', 3)
+                   .arg(FMaxHuecoS));
+        }
+    }
+    FAnteriorUs = f.RelojUs;
+    FProximo = f;
+    return true;
 }
 
 void TSimCan::PasoRepeticion() {
     // Microseconds of the capture that are due by now; a time stamp that goes back in the file
-    // sends its frame at once.
+    // sends its frame at once. A step sends a bounded number, so that a capture far behind its
+    // time (a high factor) still leaves the event loop to Ctrl+C and the tools.
+    constexpr int MaxPorPaso = 20000;
     const double debido = double(FDesde.nsecsElapsed()) / 1000.0 * FFactor;
-    const qint64 inicio = FCaptura.empty() ? 0 : FCaptura.front().RelojUs;
-    while (FEnviados < qint64(FCaptura.size())) {
-        const TFrameCaptura& f = FCaptura[size_t(FEnviados)];
-        if (double(f.RelojUs - inicio) > debido) break;
-        EnviaATodos(FrameCaptura(FDiseno, f));
+    for (int n = 0; FHayProximo && n < MaxPorPaso; ++n) {
+        if (double(FProximo.RelojUs - FInicioUs - FRecorteUs) > debido) break;
+        EnviaATodos(FrameCaptura(FDiseno, FProximo));
         ++FEnviados;
+        FHayProximo = SiguienteFrame();
     }
-    if (FEnviados >= qint64(FCaptura.size())) {
-        FTrafico->stop();
-        Di(tr("Replay done: %n frame(s) sent in %1 s", nullptr, int(std::min<qint64>(FEnviados, INT_MAX)))
-               .arg(double(FDesde.elapsed()) / 1000.0, 0, 'f', 1));
-        FCaptura.clear();
-        FRepitiendo = false;
-        emit Terminado();
-    }
+    if (FHayProximo) return;
+    FTrafico->stop();
+    FErrorRepeticion = FLector->Error();
+    if (!FErrorRepeticion.isEmpty()) Di(FErrorRepeticion);
+    Di(tr("Replay done: %n frame(s) sent in %1 s", nullptr, int(std::min<qint64>(FEnviados, INT_MAX)))
+           .arg(double(FDesde.elapsed()) / 1000.0, 0, 'f', 1));
+    FLector.reset();
+    FFichero.reset();
+    FRepitiendo = false;
+    emit Terminado();
 }
 
 // ---- Commands --------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class QTimer;
 class QUdpSocket;
 
@@ -53,9 +54,13 @@ public:
     void Trafico(double Tasa, TDisenoCan Diseno, qint64 Cuantos, double Segundos, quint32 Semilla);
     qint64 Enviados() const { return FEnviados; }
 
-    // Sends a capture's frames to the tool in the capture's own timing, Factor times faster;
-    // then Terminado.
-    void Repite(std::vector<TFrameCaptura> Frames, double Factor, TDisenoCan Diseno);
+    // Sends the frames of a capture file to the tool in the capture's own timing, Factor times
+    // faster, reading the file as it goes; a wait of more than MaxHuecoS seconds between two
+    // frames is cut to MaxHuecoS, and a line says where. Then Terminado, with the fault of the
+    // file that stopped it (if any) in ErrorRepeticion. False (and no Terminado) when the file
+    // cannot be opened.
+    bool Repite(const QString& Ruta, double Factor, TDisenoCan Diseno, double MaxHuecoS, QString& Error);
+    const QString& ErrorRepeticion() const { return FErrorRepeticion; }
 
     void Orden(const QString& Linea);
     void Recibe(const QByteArray& Datos, const QHostAddress& Ip, quint16 Puerto);
@@ -70,6 +75,7 @@ private:
     void Anuncia();
     void PasoTrafico();
     void PasoRepeticion();
+    bool SiguienteFrame(); // the next frame of the capture into FProximo
     void Ayuda() const;
 
     TSalidaSim FSalida;
@@ -86,8 +92,17 @@ private:
     qint64 FEnviados = 0;
     QElapsedTimer FDesde;
     QRandomGenerator FAzar;
-    // Replay
-    std::vector<TFrameCaptura> FCaptura;
+    // Replay: one frame read ahead of the file
+    std::unique_ptr<QFile> FFichero;
+    std::unique_ptr<TLectorCaptura> FLector;
+    TFrameCaptura FProximo;
+    bool FHayProximo = false;
+    qint64 FInicioUs = 0;    // capture time of the first frame
+    qint64 FAnteriorUs = 0;  // of the frame before
+    qint64 FRecorteUs = 0;   // capture time taken out of long gaps so far
+    qint64 FMaxHuecoUs = 0;  // the longest gap of capture time that is replayed whole
+    double FMaxHuecoS = 0;
     double FFactor = 1;
     bool FRepitiendo = false;
+    QString FErrorRepeticion;
 };

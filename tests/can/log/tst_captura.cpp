@@ -149,6 +149,81 @@ private slots:
         QVERIFY(!LeeCaptura(otroEnlace, v));
     }
 
+    // A time stamp that does not fit is refused with its place; the last second that fits reads.
+    void numerosQueNoCaben_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("ultimo");
+        const QByteArray bueno = "(1.000000) can0 12345678#01\n";
+        QTest::newRow("candump, the report's time") << bueno + "\n(9300000000000.000000) can0 12345678#0102\n"
+                                                    << QStringLiteral("line 3: the time stamp's seconds do not fit")
+                                                    << QStringLiteral("12345678 1 1 01 1000000");
+        QTest::newRow("candump, 30 digits") << "(123456789012345678901234567890.5) can0 123#\n" + bueno
+                                            << QStringLiteral("line 1: the time stamp's seconds do not fit") << QString();
+        QTest::newRow("candump, the last second that fits") << bueno + "(9223372036853.999999) can0 123#AB\n"
+                                                            << QString() << QStringLiteral("00000123 0 1 AB 9223372036853999999");
+        QTest::newRow("candump, one past it") << bueno + "(9223372036854.000000) can0 123#AB\n"
+                                              << QStringLiteral("line 2: the time stamp's seconds do not fit")
+                                              << QStringLiteral("12345678 1 1 01 1000000");
+        TFrameCaptura f;
+        f.RelojUs = 5000000;
+        QByteArray pcap = Pcap({f, f, f});
+        pcap[24 + 32 + 4] = char(0x40); // the second record's fraction: 1000000 (0x000F4240)
+        pcap[24 + 32 + 5] = char(0x42);
+        pcap[24 + 32 + 6] = char(0x0F);
+        QTest::newRow("pcap, a fraction of a second or more") << pcap
+                                                              << QStringLiteral("record 2: the time stamp's fraction 1000000 is a second or more")
+                                                              << QStringLiteral("00000000 1 8 0000000000000000 5000000");
+    }
+    void numerosQueNoCaben()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        QFETCH(QString, ultimo);
+        std::vector<TFrameCaptura> v;
+        QString e;
+        QCOMPARE(LeeCaptura(datos, v, &e), error.isEmpty());
+        QCOMPARE(e, error);
+        QCOMPARE(v.empty() ? QString() : Texto(v.back()), ultimo);
+        // From a file, the place names it.
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("c.log"));
+        QFile fichero(ruta);
+        QVERIFY(fichero.open(QIODevice::WriteOnly));
+        fichero.write(datos);
+        fichero.close();
+        v.clear();
+        QCOMPARE(LeeCapturaFichero(ruta, v, &e), error.isEmpty());
+        if (error.startsWith(QLatin1String("line ")))
+            QCOMPARE(e, ruta + u':' + error.mid(5));
+        else if (!error.isEmpty())
+            QCOMPARE(e, ruta + QLatin1String(": ") + error);
+    }
+
+    // Read a piece at a time: captures far larger than one piece, and lines far longer than
+    // any frame, read as they would whole.
+    void lecturaPorPartes_data() { idaYVuelta_data(); }
+    void lecturaPorPartes()
+    {
+        QFETCH(int, formato);
+        std::vector<TFrameCaptura> frames;
+        for (int k = 0; k < 100; ++k)
+            for (TFrameCaptura f : Muestra()) {
+                f.RelojUs += qint64(k) * 100000000;
+                frames.push_back(f);
+            }
+        QByteArray datos = formato == int(TFormatoCaptura::Pcap) ? Pcap(frames) : Candump(frames);
+        if (formato == int(TFormatoCaptura::Candump)) {
+            // A megabyte of rubbish without a line end between two frames, and a CR LF.
+            const qsizetype medio = datos.indexOf('\n', datos.size() / 2) + 1;
+            datos.insert(medio, QByteArray(1 << 20, 'z') + "\r\n");
+        }
+        std::vector<TFrameCaptura> leidos;
+        QVERIFY(LeeCaptura(datos, leidos));
+        QCOMPARE(Textos(leidos), Textos(frames));
+    }
+
     // A failed save leaves nothing behind; a good one replaces the old file whole.
     void guardadoAtomico()
     {

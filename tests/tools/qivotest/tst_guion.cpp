@@ -165,6 +165,28 @@ private slots:
         QCOMPARE(e.Mensaje(), error);
     }
 
+    // Whatever a file holds, an error message quotes only the readable start of it.
+    void CitasCortas_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");
+        const QString largo(2000000, u'x');
+        const QString cita = QString(60, u'x') + QChar(0x2026);
+        QTest::newRow("a 2 MB word") << Cabeza + QStringLiteral("set VORDA 12 input 20 ") + largo
+                                     << QStringLiteral("t.qt:3:23: expected on or off, found \"%1\"").arg(cita);
+        QTest::newRow("a 2 MB scenario name") << QStringLiteral("cards: VORDA 12\nscenario \"%1\"\n").arg(largo)
+                                              << QStringLiteral("t.qt:2:1: the scenario \"%1\" has no steps").arg(cita);
+        QTest::newRow("control characters") << Cabeza + QStringLiteral("set VORDA 12 input 20 o\x01\x1b[2Jn")
+                                            << QStringLiteral("t.qt:3:23: expected on or off, found \"o??[2Jn\"");
+    }
+    void CitasCortas() {
+        QFETCH(QString, texto);
+        QFETCH(QString, error);
+        TGuionPrueba g;
+        TErrorGuion e;
+        QVERIFY(!LeeGuionTexto(QStringLiteral("t.qt"), texto, g, e));
+        QCOMPARE(e.Mensaje(), error);
+    }
+
     void VariosEscenariosYTarjetas() {
         TGuionPrueba g;
         TErrorGuion e;
