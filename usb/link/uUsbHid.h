@@ -78,6 +78,10 @@ public:
     // empty while it reads, before it was asked to, and when only the
     // permission is missing (SinPermiso). The controller tries it again.
     virtual QString Averia() const { return {}; }
+    // Asks the reading side to stop without waiting for it, so that closing
+    // many devices waits for the slowest one, not for each in turn. Only
+    // right before the device is closed or freed.
+    virtual void PideParada() {}
 
     // Opens the device for writes that can be waited for (once); false when
     // that is impossible.
@@ -131,6 +135,8 @@ public:
 
     // Looks at the system's device list again (the back end's own trigger).
     virtual void Enumera() = 0;
+    // Every device's reading is asked to stop at once (see PideParada).
+    void ParaLecturas();
 
 protected:
     // The devices present now: the vanished ones are unplugged, the new ones

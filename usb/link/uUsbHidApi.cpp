@@ -184,6 +184,7 @@ public:
     bool SinPermiso() const override { return FSinPermiso; }
     bool Caido() const override { return FCaido.load(); }
     QString Averia() const override { return FAveria; }
+    void PideParada() override { FParar = true; }
 
     // Opens the reading side again when it is wanted and could not be opened
     // for a reason other than the permission; true when what Averia says

@@ -69,6 +69,8 @@ TUsbBus::~TUsbBus()
     FCtl->PonOnCambio(nullptr);
     FCtl->OnDesenchufe = nullptr;
     FCtl->OnAveria = nullptr;
+    // Every card stops reading at once; each is then closed in turn.
+    FCtl->ParaLecturas();
     for (size_t i = FNodos.size(); i-- > 0;) {
         if (FNodos[i]->Dev)
             FNodos[i]->Dev->PonOnDatos(nullptr);

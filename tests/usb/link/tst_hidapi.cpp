@@ -220,6 +220,20 @@ private slots:
         QCOMPARE(b.Bus->Count(), 1); // listed, and looked at again
     }
 
+    // Closing with many cards whose reads each take 300 ms: every reader is
+    // told to stop first and they end together, so the program's end does
+    // not grow with the number of cards.
+    void cierreConMuchasTarjetas()
+    {
+        BancoApi b(15, 300);
+        QCOMPARE(b.Bus->Count(), 15);
+        QTRY_COMPARE(b.Sis->Con([&] { return b.Sis->Lecturas; }) >= 15, true);
+        QElapsedTimer t;
+        t.start();
+        b.Bus.reset();
+        QCOMPARE_LT(t.elapsed(), 1000);
+    }
+
     // A card whose fresh open after a failed read fails too, and not for the
     // permission: it stays listed and says why, is tried again a second later
     // at the soonest, and then reads again, or leaves the list when it is gone.
