@@ -4,7 +4,7 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelDef.cpp" line="+366"/>
+        <location filename="../../emulator/panels/uPanelDef.cpp" line="+390"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
@@ -202,7 +202,7 @@
 <context>
     <name>TCanConexion</name>
     <message>
-        <location filename="../../can/link/uCanConexion.cpp" line="+75"/>
+        <location filename="../../can/link/uCanConexion.cpp" line="+82"/>
         <source>Write the CANBus controller data and press Connect (no qivo.ini found)</source>
         <translation>Escribe los datos del controlador CANBus y pulsa Conectar (no se encontró qivo.ini)</translation>
     </message>
@@ -522,7 +522,8 @@
     </message>
     <message>
         <location line="+19"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+173"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+175"/>
+        <location line="+49"/>
         <source>Reading...</source>
         <translation>Leyendo...</translation>
     </message>
@@ -533,7 +534,7 @@
         <translation>Límites guardados en el módulo %1</translation>
     </message>
     <message>
-        <location filename="../../can/log/uOrvetta.cpp" line="+128"/>
+        <location filename="../../can/log/uOrvetta.cpp" line="+118"/>
         <source>ORVETTA</source>
         <translation>ORVETTA</translation>
     </message>
@@ -618,19 +619,19 @@
     <message>
         <location line="+13"/>
         <location line="+5"/>
-        <location line="+449"/>
+        <location line="+456"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="-453"/>
+        <location line="-460"/>
         <location line="+6"/>
-        <location line="+447"/>
+        <location line="+454"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
     <message>
-        <location line="-452"/>
+        <location line="-459"/>
         <source>Min. ms</source>
         <translation>Mín. ms</translation>
     </message>
@@ -646,12 +647,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+445"/>
+        <location line="+452"/>
         <source>D%1</source>
         <translation>D%1</translation>
     </message>
     <message>
-        <location line="-435"/>
+        <location line="-442"/>
         <source>BIN &gt; DEC</source>
         <translation>BIN &gt; DEC</translation>
     </message>
@@ -731,7 +732,7 @@
         <translation>Guardar como</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+55"/>
         <source>Cannot save %1 (%2)</source>
         <translation>No se puede guardar %1 (%2)</translation>
     </message>
@@ -757,7 +758,7 @@
         <translation>Lista vaciada</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+23"/>
         <source>Cannot create %1 (%2)</source>
         <translation>No se puede crear %1 (%2)</translation>
     </message>
@@ -807,7 +808,7 @@
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+10"/>
+        <location filename="../../can/servos/main.cpp" line="+11"/>
         <location filename="../../can/servos/uCanTrelmont.cpp" line="-246"/>
         <source>CANBus Trelmont</source>
         <translation>CANBus Trelmont</translation>
@@ -919,8 +920,8 @@
         <translation>Salir</translation>
     </message>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="+10"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-197"/>
+        <location filename="../../usb/dimmer/main.cpp" line="+11"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-248"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
     </message>
@@ -975,7 +976,7 @@
         <translation>En tarjeta</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+44"/>
         <source>Looking for USB Halvex cards...</source>
         <translation>Buscando tarjetas USB Halvex...</translation>
     </message>
@@ -1010,7 +1011,12 @@
         <translation>Límites guardados en la tarjeta %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+12"/>
+        <source>Card %1 can not be opened: %2</source>
+        <translation>No se puede abrir la tarjeta %1: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Card %1 is plugged in but this user may not open it: install the udev rule %2 and plug it in again</source>
         <translation>La tarjeta %1 está conectada pero este usuario no puede abrirla: instala la regla udev %2 y vuelve a conectarla</translation>
     </message>
@@ -1019,7 +1025,7 @@
     <name>TFormEditor</name>
     <message>
         <location filename="../../emulator/windows/uPanelEditor.cpp" line="+107"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+457"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+455"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
@@ -1150,7 +1156,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-177"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-175"/>
         <source>Try it</source>
         <translation>Probar</translation>
     </message>
@@ -1160,7 +1166,7 @@
         <translation>Probar el panel con la tarjeta, como en la ventana de la tarjeta</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Grid</source>
         <translation>Paso</translation>
     </message>
@@ -1181,7 +1187,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+261"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+259"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
@@ -1192,7 +1198,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-354"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-352"/>
         <source>PANEL</source>
         <translation>PANEL</translation>
     </message>
@@ -1272,7 +1278,7 @@
         <translation>Editando.</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+108"/>
         <source>The panel &quot;%1&quot; has changes. Save them?</source>
         <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
     </message>
@@ -1525,13 +1531,13 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+59"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+68"/>
+        <location filename="../../emulator/app/main.cpp" line="+25"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+56"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+61"/>
         <source>QIVO EMULATOR</source>
         <translation>EMULADOR QIVO</translation>
     </message>
@@ -2493,7 +2499,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
 <context>
     <name>TSesionEmu</name>
     <message>
-        <location filename="../../emulator/core/uSesionEmu.cpp" line="+46"/>
+        <location filename="../../emulator/core/uSesionEmu.cpp" line="+47"/>
         <source>not linked</source>
         <translation>sin enlazar</translation>
     </message>
@@ -2528,7 +2534,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>enlazada</translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+135"/>
         <source>There is already a card with device number %1</source>
         <translation>Ya hay una tarjeta con el número de device %1</translation>
     </message>
@@ -2543,17 +2549,17 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>Quitada %1</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+59"/>
         <source>&quot;%1&quot; not found</source>
         <translation>No se encuentra &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>Connecting to QIVO %1 (%2)</source>
         <translation>Conectando con QIVO %1 (%2)</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Disconnected</source>
         <translation>Desconectado</translation>
     </message>
@@ -2633,7 +2639,12 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>Buscando QIVO 9.1 (puerto %1): los que respondan irán a la lista de QIVO</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+53"/>
+        <source>Looking up %1...</source>
+        <translation>Buscando la dirección de %1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <location line="+4"/>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
@@ -2664,7 +2675,8 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
         <translation>, recibiendo el mapa del script</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-18"/>
+        <location line="+20"/>
         <source>Connect</source>
         <translation>Conectar</translation>
     </message>
@@ -3209,7 +3221,7 @@ números cambiados, verify: el mapa es de otro script); 2 error de uso o de fich
 <context>
     <name>cansim</name>
     <message>
-        <location filename="../../tools/sim/cansim.cpp" line="+29"/>
+        <location filename="../../tools/sim/cansim.cpp" line="+30"/>
         <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
 and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
 what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture.</source>
@@ -3403,7 +3415,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>%1 en el bus (código de módulo %2)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Traffic: %1 frames a second in the %2 layout</source>
         <translation>Tráfico: %1 tramas por segundo en formato %2</translation>
     </message>
@@ -3424,7 +3436,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivosim</name>
     <message>
-        <location filename="../../tools/sim/qivosim.cpp" line="+26"/>
+        <location filename="../../tools/sim/qivosim.cpp" line="+27"/>
         <source>A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,
 answers MISSING and lights outputs for inputs (loop-back). Commands on standard input
 (type help) set outputs and digits and try the emulator&apos;s other paths.</source>
@@ -3498,7 +3510,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Sin mapa de script: MISSING se responde con una VORDA (IDX 1) y una Brovanta (IDX 0)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
@@ -3506,7 +3518,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
 <context>
     <name>qivotest</name>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="+38"/>
+        <location filename="../../tools/qivotest/main.cpp" line="+31"/>
         <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
 for the run, inputs are set and the outputs, digits and values the script sends back are checked.
 Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>
