@@ -2,6 +2,7 @@
 #include "uEjecutorPrueba.h"
 #include "uGuionPrueba.h"
 #include "uInformePrueba.h"
+#include "uQivoCierre.h"
 #include "uQivoConsola.h"
 #include "uQivoIdioma.h"
 #include "uTextosPrueba.h"
@@ -10,14 +11,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
-
-volatile std::sig_atomic_t gSenal = 0;
-
-extern "C" void AlRecibirSenal(int) { gSenal = 1; }
 
 void Escribe(std::FILE* Donde, const QString& Texto) { EscribeConsola(Donde, Texto + QLatin1Char('\n')); }
 
@@ -108,16 +104,9 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(codigo);
     });
 
-    // Ctrl+C or a stop by the system: the cards are stopped at the server before the end. The
-    // handler only raises a flag; the event loop looks at it.
-    std::signal(SIGINT, AlRecibirSenal);
-    std::signal(SIGTERM, AlRecibirSenal);
-    QTimer vigia;
-    vigia.setInterval(50);
-    QObject::connect(&vigia, &QTimer::timeout, &ejecutor, [&ejecutor] {
-        if (gSenal) ejecutor.Interrumpe();
-    });
-    vigia.start();
+    // Ctrl+C, a stop by the system or the end of the Windows session: the cards are stopped at
+    // the server and the report written before the end.
+    CierraAlTerminar(&ejecutor, [&ejecutor] { ejecutor.Interrumpe(); });
 
     QTimer::singleShot(0, &ejecutor, &TEjecutorPrueba::Empieza);
     app.exec();
