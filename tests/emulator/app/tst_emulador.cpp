@@ -256,6 +256,14 @@ private slots:
         QVERIFY(!Textos().contains("MISSING"));
         x->Sesion().RecibeDatagrama("PING", "10.0.0.8", 9000);
         QVERIFY(Textos().contains("MISSING"));
+
+        // The window goes (the program is ended) while a look-up runs: its answer finds nobody.
+        auto y = VentanaConBusqueda(100, QStringLiteral("10.0.0.9"), &busquedas);
+        Control<QComboBox>(y.get(), "ComboQivo")->setEditText(QStringLiteral("tarde.prueba"));
+        y->Conecta();
+        QVERIFY(y->Sesion().Buscando());
+        y.reset();
+        QTest::qWait(300);
     }
 
     void entregaDeOtraInstancia() {

@@ -291,6 +291,7 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Card 5 can not be opened: Input/output error"));
         QVERIFY(b.EstadoError());
         QCOMPARE(b.Form->LampUsb->Caption(), QStringLiteral("FAIL"));
+        b.Captura(QStringLiteral("usbhalvex-no-abre.png"));
         const qsizetype escritos = dev->Escritos.size();
         b.Ctl->Repara(dev);
         QCOMPARE(b.Form->LampUsb->Caption(), QStringLiteral("ON"));
