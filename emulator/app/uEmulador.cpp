@@ -84,6 +84,11 @@ TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Pad
     s.AlCerrarVentana = [this](TTarjetaEmu* t) { CierraVentanaTarjeta(t); };
     s.AlPonerTextoCaja = [this](const QString& t) { PonTextoCaja(t); };
     AlCambiarTarjeta = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
+    // A name server that takes seconds to answer must not freeze the window.
+    s.PonResolucionAsincrona();
+    connect(ComboQivo, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (FSesion) FSesion->CajaCambiada(t);
+    });
     if (Prepara) Prepara(s);
 
     // Without a socket the window still opens; the session has logged why.

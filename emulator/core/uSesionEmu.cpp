@@ -2,6 +2,7 @@
 
 #include "uQivoMapa.h"
 #include "uQivoNet.h"
+#include "uQivoResolutor.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -93,7 +94,15 @@ void TSesionEmu::PonEnvio(TEnvio Envio) {
 }
 
 void TSesionEmu::PonResolucion(TResolucion Resolucion) {
+    DejaBusqueda();
+    delete FResolutor;
+    FResolutor = nullptr;
     FResolucion = std::move(Resolucion);
+}
+
+void TSesionEmu::PonResolucionAsincrona() {
+    if (!FResolutor) FResolutor = new TQivoResolutor(this);
+    FResolucion = nullptr;
 }
 
 bool TSesionEmu::AbreSocket() {
@@ -222,10 +231,43 @@ void TSesionEmu::TarjetasCambiadas() {
 // ---- Connect, disconnect, timer -----------------------------------------------------------
 
 void TSesionEmu::Conecta(const QString& TextoCaja) {
+    ConectaA(TextoCaja, false);
+}
+
+void TSesionEmu::ConectaA(const QString& TextoCaja, bool Faltan) {
     const TServidorQivo s = LeeTextoServidor(TextoCaja);
-    const QString ip = FResolucion ? FResolucion(s.Host) : QString();
+    if (!FResolutor) {
+        Enlaza(s, FResolucion ? FResolucion(s.Host) : QString(), Faltan);
+        return;
+    }
+    // Every connect asks the name server again (the server may have moved), unless the
+    // look-up for this very host is still running: then its answer is awaited.
+    if (!FResolutor->Buscando()) FResolutor->Olvida();
+    FHostBuscado = s.Host;
+    // An address written as such, or an empty name, is answered before Resuelve returns.
+    FResolutor->Resuelve(s.Host, [this, s, Faltan](const QHostAddress& Dir) {
+        FHostBuscado.clear();
+        Enlaza(s, Dir.isNull() ? QString() : Dir.toString(), Faltan);
+    });
+    if (Buscando()) ActualizaEstado();
+}
+
+void TSesionEmu::CajaCambiada(const QString& TextoCaja) {
+    if (Buscando() && LeeTextoServidor(TextoCaja).Host.compare(FHostBuscado, Qt::CaseInsensitive) != 0)
+        DejaBusqueda();
+}
+
+void TSesionEmu::DejaBusqueda() {
+    if (!Buscando()) return;
+    FHostBuscado.clear();
+    if (FResolutor) FResolutor->Olvida();
+    ActualizaEstado();
+}
+
+void TSesionEmu::Enlaza(const TServidorQivo& s, const QString& ip, bool Faltan) {
     if (ip.isEmpty()) {
         Log(QStringLiteral("*** ") + tr("\"%1\" not found").arg(s.Host));
+        if (FResolutor) ActualizaEstado(); // "Looking up" gives way
         return;
     }
     const QString entrada = s.Host + QLatin1Char(':') + QString::number(s.Puerto);
@@ -254,6 +296,8 @@ void TSesionEmu::Conecta(const QString& TextoCaja) {
     FTrozos.clear();
     FRecibidos = 0;
     OlvidaMapa();
+    // Asked for with the connect (command line): runs once the server answers.
+    if (Faltan) FFaltanAlResponder = true;
     Log(tr("Connecting to QIVO %1 (%2)").arg(entrada, ip));
     EnviaIdentidad();
     Envia(QStringLiteral("MAPINFO"));
@@ -263,6 +307,7 @@ void TSesionEmu::Conecta(const QString& TextoCaja) {
 
 void TSesionEmu::Desconecta() {
     FReloadPendiente = 0;
+    DejaBusqueda();
     if (!FConectado) return;
     for (const auto& t : FTarjetas)
         if (t->Enlazada) Envia(TextoStopDevice(t->Device));
@@ -560,8 +605,11 @@ QString TSesionEmu::ProcesaParametros(const QStringList& Parametros, const QStri
         caja = destino;
         if (AlPonerTextoCaja) AlPonerTextoCaja(caja);
     }
-    if (!FConectado) Conecta(caja);
-    if (faltan && FConectado) {
+    if (!FConectado) {
+        // Missing cards are asked for once the server answers; with a name to look up, the
+        // connect itself comes later.
+        ConectaA(caja, faltan);
+    } else if (faltan) {
         if (FSinRespuesta)
             FFaltanAlResponder = true;
         else
@@ -585,7 +633,11 @@ TEstadoSesion TSesionEmu::Estado() const {
         if (t->Estado == EstadoReload) ++e.NReload;
     }
     const QString donde = FHostQivo + QLatin1Char(':') + QString::number(FPuertoQivo);
-    if (FConectado && FSinRespuesta) {
+    if (!FConectado && Buscando()) {
+        e.TextoConectar = tr("Connect");
+        e.Lampara = 3;
+        e.Texto = tr("Looking up %1...").arg(FHostBuscado);
+    } else if (FConectado && FSinRespuesta) {
         e.TextoConectar = tr("Disconnect");
         e.Lampara = 3;
         e.Texto = tr("Waiting for QIVO at %1 (is it running, with Monitor_disable=No?)").arg(donde);

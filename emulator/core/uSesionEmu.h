@@ -39,6 +39,12 @@
 //
 // Tests and tools replace the clock (PonReloj), the datagram sender (PonEnvio) and the name
 // lookup (PonResolucion), and feed datagrams with RecibeDatagrama; no socket is needed then.
+//
+// Name look-up. By default a server name is resolved in Conecta itself, which blocks: fine
+// for console tools. The window calls PonResolucionAsincrona: a name is then looked up off the
+// user-interface thread, the status says "Looking up NAME..." meanwhile, and the connection is
+// made when the answer comes. The window tells the session when the server box changes
+// (CajaCambiada), so that the answer for a host no longer asked for is dropped.
 
 #include "uEmuModelo.h"
 #include "uProtocoloEmu.h"
@@ -55,6 +61,7 @@
 #include <vector>
 
 class QUdpSocket;
+class TQivoResolutor;
 
 // The program-wide change hook: card windows, the panel view (through its card window) and
 // the panel editor's test mode call it, when set, right after they changed a card's input.
@@ -118,6 +125,11 @@ public:
     void PonReloj(TReloj Reloj);
     void PonEnvio(TEnvio Envio);
     void PonResolucion(TResolucion Resolucion);
+    // Names looked up off the thread from now on (replaced again by PonResolucion).
+    void PonResolucionAsincrona();
+    // The asynchronous look-up, for tests to give it a resolver of their own; null until
+    // PonResolucionAsincrona.
+    TQivoResolutor* Resolutor() const { return FResolutor; }
     // The real socket: bound to any IPv4 address on a port the system chooses, tuned, its
     // datagrams fed to RecibeDatagrama. Logs "*** UDP: " and the reason when it fails.
     bool AbreSocket();
@@ -147,6 +159,10 @@ public:
 
     // ---- Link ----
     void Conecta(const QString& TextoCaja);
+    // A connect waits for the server's name to be looked up.
+    bool Buscando() const { return !FHostBuscado.isEmpty(); }
+    // The server box now holds this text: a look-up running for another host is dropped.
+    void CajaCambiada(const QString& TextoCaja);
     void Desconecta();
     // One step of the 250 ms timer.
     void Paso();
@@ -220,6 +236,10 @@ public:
 
 private:
     quint32 Ahora() const;
+    void ConectaA(const QString& TextoCaja, bool Faltan);
+    // The rest of Conecta once the host's address is known (empty: not found).
+    void Enlaza(const TServidorQivo& Servidor, const QString& Ip, bool Faltan);
+    void DejaBusqueda();
     static quint32 Marca(quint32 Tick) { return Tick == 0 ? 1 : Tick; }
     static bool Pasado(quint32 Ahora, quint32 Desde, quint32 Ms) { return Ahora - Desde > Ms; }
     void Log(const QString& Texto);
@@ -243,6 +263,8 @@ private:
     TReloj FReloj;
     TEnvio FEnvio;
     TResolucion FResolucion;
+    TQivoResolutor* FResolutor = nullptr; // child; used instead of FResolucion when set
+    QString FHostBuscado;                 // host whose address is awaited for a connect
     QUdpSocket* FSocket = nullptr;
 
     std::vector<std::unique_ptr<TTarjetaEmu>> FTarjetas;

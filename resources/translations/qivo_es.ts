@@ -670,7 +670,8 @@
     </message>
     <message>
         <location line="+19"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+173"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+175"/>
+        <location line="+49"/>
         <source>Reading...</source>
         <translation>Leyendo...</translation>
     </message>
@@ -1068,7 +1069,7 @@
     </message>
     <message>
         <location filename="../../usb/dimmer/main.cpp" line="+39"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-197"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-248"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
     </message>
@@ -1123,7 +1124,7 @@
         <translation>En tarjeta</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+44"/>
         <source>Looking for USB Halvex cards...</source>
         <translation>Buscando tarjetas USB Halvex...</translation>
     </message>
@@ -1158,9 +1159,14 @@
         <translation>Límites guardados en la tarjeta %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>Card %1 is plugged in but this user may not open it: install the udev rule %2 and plug it in again</source>
         <translation>La tarjeta %1 está conectada pero este usuario no puede abrirla: instala la regla udev %2 y vuelve a conectarla</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Card %1 can not be opened: %2</source>
+        <translation>No se puede abrir la tarjeta %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1684,7 +1690,7 @@
         <translation>Emulador QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+56"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+61"/>
         <source>QIVO EMULATOR</source>
         <translation>EMULADOR QIVO</translation>
     </message>
@@ -2731,7 +2737,7 @@
 <context>
     <name>TSesionEmu</name>
     <message>
-        <location filename="../../emulator/core/uSesionEmu.cpp" line="+46"/>
+        <location filename="../../emulator/core/uSesionEmu.cpp" line="+47"/>
         <source>not linked</source>
         <translation>sin enlazar</translation>
     </message>
@@ -2766,7 +2772,7 @@
         <translation>enlazada</translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+135"/>
         <source>There is already a card with device number %1</source>
         <translation>Ya hay una tarjeta con el número de device %1</translation>
     </message>
@@ -2781,17 +2787,17 @@
         <translation>Quitada %1</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+59"/>
         <source>&quot;%1&quot; not found</source>
         <translation>No se encuentra &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>Connecting to QIVO %1 (%2)</source>
         <translation>Conectando con QIVO %1 (%2)</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Disconnected</source>
         <translation>Desconectado</translation>
     </message>
@@ -2871,7 +2877,7 @@
         <translation>Buscando QIVO 9.1 (puerto %1): los que respondan irán a la lista de QIVO</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+55"/>
         <location line="+4"/>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
@@ -2902,7 +2908,8 @@
         <translation>, recibiendo el mapa del script</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-18"/>
+        <location line="+20"/>
         <source>Connect</source>
         <translation>Conectar</translation>
     </message>
@@ -2955,6 +2962,11 @@
         <location line="+65"/>
         <source>*** Script map refused: %1 chunks of up to %2 bytes pass the limit of 64 MiB</source>
         <translation>*** Mapa del script rechazado: %1 trozos de hasta %2 bytes superan el límite de 64 MiB</translation>
+    </message>
+    <message>
+        <location filename="../../emulator/core/uSesionEmu.cpp" line="-27"/>
+        <source>Looking up %1...</source>
+        <translation>Buscando la dirección de %1...</translation>
     </message>
 </context>
 <context>

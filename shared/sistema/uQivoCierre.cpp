@@ -34,29 +34,88 @@ void Cierra() {
 
 #ifdef Q_OS_WIN
 
-HANDLE gFin = nullptr; // set once Cierra has run
+HANDLE gFin = nullptr;      // set once Cierra has run
+HANDLE gAcabado = nullptr;  // set when the application object goes, after main's own cleanup
 
 void CierraYAvisa() {
     Cierra();
     if (gFin) SetEvent(gFin);
 }
 
+void AlAcabar() {
+    if (gAcabado) SetEvent(gAcabado);
+}
+
+// From a thread other than the user-interface one, when the system ends the process as soon as
+// this returns: the closing is queued to the user-interface thread and waited for, with what
+// follows it up to the end of the application object, within the few seconds the system
+// allows (about five).
+void CierraYEspera() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, &CierraYAvisa, Qt::QueuedConnection);
+    const ULONGLONG inicio = GetTickCount64();
+    constexpr ULONGLONG Plazo = 4500;
+    if (gFin) WaitForSingleObject(gFin, DWORD(Plazo));
+    const ULONGLONG pasado = GetTickCount64() - inicio;
+    if (gAcabado && pasado < Plazo) WaitForSingleObject(gAcabado, DWORD(Plazo - pasado));
+}
+
 // Runs on a thread the system starts for the event.
 BOOL WINAPI AlEventoConsola(DWORD tipo) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return FALSE;
-    QMetaObject::invokeMethod(app, &CierraYAvisa, Qt::QueuedConnection);
     switch (tipo) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-        // The process ends when this returns: give the window its time to close (the system
-        // waits about five seconds before it ends the process anyway).
-        if (gFin) WaitForSingleObject(gFin, 4500);
+        // The process ends when this returns.
+        CierraYEspera();
         return TRUE;
     default:
-        return TRUE; // Ctrl+C, Ctrl+Break: handled, the program ends by itself
+        // Ctrl+C, Ctrl+Break: handled, the program ends by itself.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &CierraYAvisa, Qt::QueuedConnection);
+        return TRUE;
     }
+}
+
+// A program that loads the windowing library (every Qt program does) is not told of a logoff
+// or shutdown through its console, and the windows Qt itself makes for a console program are
+// message-only, which the end of the session is never announced to. So a hidden top-level
+// window of our own listens for it, on a thread of its own so that it answers at once even
+// while the user-interface thread is busy.
+const wchar_t* const ClaseFinSesion = L"QivoFinSesion";
+
+LRESULT CALLBACK ProcFinSesion(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_QUERYENDSESSION:
+        return TRUE; // nothing here is worth keeping the session for
+    case WM_ENDSESSION:
+        // The session ends once this is answered.
+        if (wp) CierraYEspera();
+        return 0;
+    default:
+        return DefWindowProcW(h, msg, wp, lp);
+    }
+}
+
+DWORD WINAPI HiloFinSesion(void*) {
+    const HINSTANCE modulo = GetModuleHandleW(nullptr);
+    WNDCLASSEXW clase{};
+    clase.cbSize = sizeof clase;
+    clase.lpfnWndProc = ProcFinSesion;
+    clase.hInstance = modulo;
+    clase.lpszClassName = ClaseFinSesion;
+    RegisterClassExW(&clase);
+    // Never shown; a tool window would stay off the task bar even if it were.
+    const HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, ClaseFinSesion, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                   modulo, nullptr);
+    if (!h) return 1;
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return 0;
 }
 
 class TFiltroCierre : public QAbstractNativeEventFilter {
@@ -81,8 +140,12 @@ void Instala() {
     if (instalado) return;
     instalado = true;
     gFin = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    gAcabado = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    qAddPostRoutine(AlAcabar);
     SetConsoleCtrlHandler(AlEventoConsola, TRUE);
     QCoreApplication::instance()->installNativeEventFilter(&filtro);
+    // The thread lives as long as the process; the system ends it with the process.
+    if (const HANDLE hilo = CreateThread(nullptr, 0, HiloFinSesion, nullptr, 0, nullptr)) CloseHandle(hilo);
 }
 
 #else

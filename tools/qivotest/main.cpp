@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(codigo);
     });
 
-    // Ctrl+C, Ctrl+Break, the console window closed, a stop by the system or another program:
-    // the cards are stopped at the server and the report written (exit code 130) before the end,
-    // as the stand-ins end.
+    // Ctrl+C, Ctrl+Break, the console window closed, the end of the Windows session, a stop by the
+    // system or another program: the cards are stopped at the server and the report written (exit
+    // code 130) before the end, as the stand-ins end.
     CierraAlTerminar(&ejecutor, [&ejecutor] { ejecutor.Interrumpe(); });
 
     QTimer::singleShot(0, &ejecutor, &TEjecutorPrueba::Empieza);

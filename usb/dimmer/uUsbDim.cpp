@@ -64,6 +64,7 @@ TForm1::TForm1(std::unique_ptr<THidControlador> ctl, QWidget *parent)
     FUsb->OnNuevo = [this](TUsbNodo *n) { ModuloNuevo(n); };
     FUsb->OnPerdido = [this](TUsbNodo *n) { ModuloPerdido(n); };
     FUsb->OnDatos = [this](TUsbNodo *n, const TUsbReporte &B, qint32 s) { DatosModulo(n, B, s); };
+    FUsb->OnAveria = [this](TUsbNodo *n) { ModuloAveria(n); };
     Refresca();
 
     if (QScreen *pantalla = QGuiApplication::primaryScreen())
@@ -76,6 +77,7 @@ TForm1::~TForm1()
     FUsb->OnNuevo = nullptr;
     FUsb->OnPerdido = nullptr;
     FUsb->OnDatos = nullptr;
+    FUsb->OnAveria = nullptr;
     for (int i = 0; i < FUsb->Count(); ++i)
         FUsb->GetNodo(i)->Datos = nullptr;
     FEstados.clear();
@@ -239,11 +241,35 @@ void TForm1::BtnGrabarClick()
 
 void TForm1::AvisaPermiso(const TUsbNodo *nodo)
 {
-    if (!nodo || !nodo->Dev || !nodo->Dev->SinPermiso())
+    if (!nodo || !nodo->Dev)
         return;
+    if (!nodo->Dev->SinPermiso()) {
+        const QString averia = nodo->Dev->Averia();
+        if (averia.isEmpty())
+            return;
+        PonLampara(LampUsb, 4);
+        Estado(tr("Card %1 can not be opened: %2").arg(nodo->Device).arg(averia), true);
+        return;
+    }
     PonLampara(LampUsb, 4);
     Estado(tr("Card %1 is plugged in but this user may not open it: install the udev rule %2 and plug it in again")
                .arg(nodo->Device)
                .arg(QLatin1String(ReglaUdev)),
            true);
+}
+
+void TForm1::ModuloAveria(TUsbNodo *nodo)
+{
+    if (!nodo || !nodo->Dev)
+        return;
+    if (!nodo->Dev->Averia().isEmpty()) {
+        AvisaPermiso(nodo);
+        return;
+    }
+    // Open again: the chosen card is read anew; another one when it is chosen.
+    if (nodo != FActual)
+        return;
+    PonLampara(LampUsb, 1);
+    EnviaOrden(TOrdenDim::Leer);
+    Estado(tr("Reading..."), false);
 }

@@ -49,8 +49,11 @@ private:
     void TrackChange(QSlider *slider);
     void BtnLeerClick();
     void BtnGrabarClick();
-    // A listed card this user may not open: say which rule lets it in.
+    // A listed card this user may not open: say which rule lets it in; one
+    // the system will not open: say why (the link tries it again).
     void AvisaPermiso(const TUsbNodo *nodo);
+    // The link tried a card that could not be opened again.
+    void ModuloAveria(TUsbNodo *nodo);
     void MarcaFila();
     TDim *Dim() const { return EstadoDe(FActual); }
 

@@ -172,8 +172,15 @@ void THidControlador::Actualiza(const QList<THidInfo> &presentes)
         FOnCambio();
 }
 
+void THidControlador::ParaLecturas()
+{
+    for (TEntradaLista &e : FDispositivos)
+        e.Dev->PideParada();
+}
+
 void THidControlador::Vacia()
 {
+    ParaLecturas();
     for (TEntradaLista &e : FDispositivos)
         e.Dev->PonOnDatos(nullptr);
     FDispositivos.clear();

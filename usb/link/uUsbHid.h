@@ -74,6 +74,14 @@ public:
     // Reading failed for good: the device was unplugged, even if a device
     // with the same identity is listed again by the time anyone looks.
     virtual bool Caido() const { return false; }
+    // Why the device could not be opened for reading, in the system's words;
+    // empty while it reads, before it was asked to, and when only the
+    // permission is missing (SinPermiso). The controller tries it again.
+    virtual QString Averia() const { return {}; }
+    // Asks the reading side to stop without waiting for it, so that closing
+    // many devices waits for the slowest one, not for each in turn. Only
+    // right before the device is closed or freed.
+    virtual void PideParada() {}
 
     // Opens the device for writes that can be waited for (once); false when
     // that is impossible.
@@ -107,6 +115,9 @@ public:
     void PonOnCambio(std::function<void()> f);
     // A checked-out device was unplugged; the handler checks it in.
     std::function<void(THidDispositivo *dev)> OnDesenchufe;
+    // A device that could not be opened for reading was tried again and what
+    // its Averia says changed (it reads now, or fails for another reason).
+    std::function<void(THidDispositivo *dev)> OnAveria;
 
     // The next device not lent out, or nothing. A device stays lent until it
     // is checked in, so a pass that checks out until nothing is left sees
@@ -124,6 +135,8 @@ public:
 
     // Looks at the system's device list again (the back end's own trigger).
     virtual void Enumera() = 0;
+    // Every device's reading is asked to stop at once (see PideParada).
+    void ParaLecturas();
 
 protected:
     // The devices present now: the vanished ones are unplugged, the new ones

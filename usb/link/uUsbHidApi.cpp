@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr int SondeoMs = 2000;
@@ -132,6 +133,13 @@ THidSistema SistemaHidapi()
 {
     THidSistema s;
     s.Abre = [](const char *ruta) { return hid_open_path(ruta); };
+    s.Motivo = [] {
+        // hidapi says which path failed, then the system's reason after the last ": ".
+        const wchar_t *e = hid_error(nullptr);
+        const QString t = e ? QString::fromWCharArray(e).trimmed() : QString();
+        const qsizetype i = t.lastIndexOf(QLatin1String(": "));
+        return i >= 0 && i + 2 < t.size() ? t.mid(i + 2) : t;
+    };
     s.Escribe = [](hid_device *h, const unsigned char *datos, size_t largo) { return hid_write(h, datos, largo); };
     s.Lee = [](hid_device *h, unsigned char *datos, size_t largo, int ms) {
         return hid_read_timeout(h, datos, largo, ms);
@@ -175,6 +183,20 @@ public:
 
     bool SinPermiso() const override { return FSinPermiso; }
     bool Caido() const override { return FCaido.load(); }
+    QString Averia() const override { return FAveria; }
+    void PideParada() override { FParar = true; }
+
+    // Opens the reading side again when it is wanted and could not be opened
+    // for a reason other than the permission; true when what Averia says
+    // changed.
+    bool Reabre()
+    {
+        if (!TieneOnDatos() || FLectura || FSinPermiso)
+            return false;
+        const QString antes = FAveria;
+        AbreLectura();
+        return FAveria != antes;
+    }
 
     bool AbreEscritura() override
     {
@@ -252,13 +274,26 @@ private:
         const QByteArray ruta = Info.Ruta.toLocal8Bit();
         FLectura = FSis.Abre(ruta.constData());
         if (!FLectura) {
+            QString motivo = FSis.Motivo ? FSis.Motivo() : QString();
 #ifdef Q_OS_UNIX
             // Listed but not ours to open: the node's access rights keep us out.
             FSinPermiso = ::access(ruta.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
 #endif
+            if (FSinPermiso) {
+                FAveria.clear();
+                return;
+            }
+            // Anything else may pass (a card still settling after a reset):
+            // shown, and tried again by the controller.
+            if (motivo.isEmpty())
+                motivo = QStringLiteral("?");
+            FAveria = motivo.left(120);
+            THidApi *ctl = FCtl;
+            QMetaObject::invokeMethod(ctl, [ctl] { ctl->LecturaFallida(); }, Qt::QueuedConnection);
             return;
         }
         FSinPermiso = false;
+        FAveria.clear();
         FParar = false;
         hid_device *h = FLectura;
         const quint64 id = FId;
@@ -303,6 +338,7 @@ private:
     std::thread FLector;
     std::atomic<bool> FParar{false};
     std::atomic<bool> FCaido{false};
+    QString FAveria;
     std::unique_ptr<TEscritor> FEscritor;
     std::unique_ptr<TEscritorHid> FEscritorSistema;
     bool FSinPermiso = false;
@@ -428,7 +464,22 @@ void THidApi::LecturaFallida()
         return;
     }
     FUltimoReintento.start();
+    // The devices that could not be opened before this look; one that fails
+    // while the list is looked at now waits for the next look.
+    std::vector<quint64> averiados;
+    for (int i = 0; i < Count(); ++i)
+        if (const auto *d = static_cast<const THidApiDispositivo *>(Dispositivo(i)); !d->Averia().isEmpty())
+            averiados.push_back(d->FId);
     Enumera();
+    // What is still listed gets another go; a failure again brings this back
+    // here, a second later at the soonest.
+    for (const quint64 id : averiados)
+        for (int i = 0; i < Count(); ++i)
+            if (auto *d = static_cast<THidApiDispositivo *>(Dispositivo(i)); d->FId == id) {
+                if (d->Reabre() && OnAveria)
+                    OnAveria(d);
+                break;
+            }
 }
 
 void THidApi::Recibido(quint64 id, const QByteArray &datos)

@@ -25,6 +25,8 @@ struct hid_device_;
 // Reads and writes run on the devices' threads.
 struct THidSistema {
     std::function<hid_device_ *(const char *ruta)> Abre;
+    // Why the last Abre on the user-interface thread failed, in the system's words.
+    std::function<QString()> Motivo;
     std::function<int(hid_device_ *h, const unsigned char *datos, size_t largo)> Escribe;
     // Up to ms milliseconds; 0 when nothing came, negative on failure.
     std::function<int(hid_device_ *h, unsigned char *datos, size_t largo, int ms)> Lee;
@@ -54,9 +56,11 @@ public:
 
     // A report read by a device's thread, now on the user-interface thread.
     void Recibido(quint64 id, const QByteArray &datos);
-    // A device's reading failed for good, now on the user-interface thread:
-    // the list is looked at again at once (or a second after the last such
-    // look), so that a card still there comes back with a fresh handle.
+    // A device's reading failed for good, or could not even be opened, now on
+    // the user-interface thread: the list is looked at again at once (or a
+    // second after the last such look), so that a card still there comes back
+    // with a fresh handle and a card that is gone leaves; then every device
+    // that could not be opened for reading is tried again.
     void LecturaFallida();
 
 protected:

@@ -87,7 +87,16 @@ std::unique_ptr<THidDispositivo> THidFalso::CreaDispositivo(const THidInfo &info
 {
     auto dev = std::make_unique<THidFalsoDispositivo>(info);
     dev->Denegado = DenegarNuevos;
+    dev->Rota = RotosNuevos;
     return dev;
+}
+
+void THidFalso::Repara(THidFalsoDispositivo *dev, const QString &rota)
+{
+    dev->Rota = rota;
+    dev->Leyendo = dev->TieneOnDatos() && !dev->Denegado && rota.isEmpty();
+    if (OnAveria)
+        OnAveria(dev);
 }
 
 THidInfo InfoTarjeta(int n, int largoSalida, quint16 vendor, quint16 producto)

@@ -24,6 +24,7 @@ public:
     TModoFalso Modo = TModoFalso::Acepta;
     bool Denegado = false; // the user may not open it
     bool Muerto = false;   // its handle failed, as after a quick unplug and plug
+    QString Rota;          // the system refuses to open it, saying this
     QList<QByteArray> Escritos;  // reports that reached the device, in order
     QList<int> Esperas;          // every wait asked for, in ms
     int Iniciadas = 0;           // writes started
@@ -38,6 +39,7 @@ public:
 
     bool SinPermiso() const override { return Denegado; }
     bool Caido() const override { return Muerto; }
+    QString Averia() const override { return Rota; }
     bool AbreEscritura() override;
     bool EscribeDirecto(const QByteArray &reporte) override;
     THidEscritura Inicia(const QByteArray &reporte) override;
@@ -45,7 +47,7 @@ public:
     void Cancela() override;
 
 protected:
-    void LecturaCambiada(bool activa) override { Leyendo = activa && !Denegado; }
+    void LecturaCambiada(bool activa) override { Leyendo = activa && !Denegado && Rota.isEmpty(); }
 
 private:
     bool FEnCurso = false;
@@ -66,6 +68,11 @@ public:
     int Enumeraciones = 0;
     // Devices plugged in from now on may not be opened by this user.
     bool DenegarNuevos = false;
+    // Devices plugged in from now on can not be opened, for this reason.
+    QString RotosNuevos;
+    // The system lets the device be opened again (or now gives another
+    // reason): the controller says so as after one of its retries.
+    void Repara(THidFalsoDispositivo *dev, const QString &rota = {});
 
     void Enumera() override;
 

@@ -15,10 +15,13 @@ extern "C" {
 #include <hidsdi.h>
 }
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace {
+
+std::atomic<int> gRetenidas{0};
 
 // The driver key of the device whose interface path is `ruta`.
 QString ClaveDriver(const QString &ruta)
@@ -111,20 +114,28 @@ LRESULT CALLBACK ProcAviso(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 
 class TEscritorWin : public TEscritorHid {
 public:
-    explicit TEscritorWin(HANDLE h) : FH(h)
+    TEscritorWin(HANDLE h, bool cancelable) : FH(h), FCancelable(cancelable)
     {
         FOp->Op.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     }
     ~TEscritorWin() override
     {
         if (FEnCurso) {
-            CancelIoEx(FH, &FOp->Op);
+            if (FCancelable)
+                CancelIoEx(FH, &FOp->Op);
             // The system uses the buffer and writes the operation record until the write ends:
-            // neither may be freed before. A device that never ends a cancelled write keeps
-            // them, and the event, on purpose.
-            if (WaitForSingleObject(FOp->Op.hEvent, 1000) != WAIT_OBJECT_0) {
+            // neither may be freed before. Waiting for that here would hold the window (and,
+            // card after card, the program's end) for as long as a stalled card likes, so the
+            // thread pool waits instead and frees them then.
+            if (WaitForSingleObject(FOp->Op.hEvent, 0) != WAIT_OBJECT_0) {
+                TOperacion *op = FOp.release();
+                if (PTP_WAIT espera = CreateThreadpoolWait(&Suelta, op, nullptr)) {
+                    ++gRetenidas;
+                    SetThreadpoolWait(espera, op->Op.hEvent, nullptr);
+                }
+                // Without a waiter the state stays where it is, on purpose: freed while the
+                // system may still write into it, it would corrupt memory.
                 CloseHandle(FH);
-                FOp.release();
                 return;
             }
         }
@@ -167,7 +178,7 @@ public:
 
     void Cancela() override
     {
-        if (FEnCurso)
+        if (FEnCurso && FCancelable)
             CancelIoEx(FH, &FOp->Op);
     }
 
@@ -176,7 +187,19 @@ private:
         OVERLAPPED Op{};
         QByteArray Buffer;
     };
+
+    // On a thread of the pool once the system has let a held write go.
+    static void CALLBACK Suelta(PTP_CALLBACK_INSTANCE, PVOID contexto, PTP_WAIT espera, TP_WAIT_RESULT)
+    {
+        auto *op = static_cast<TOperacion *>(contexto);
+        CloseHandle(op->Op.hEvent);
+        delete op;
+        --gRetenidas;
+        CloseThreadpoolWait(espera); // freed by the pool once this callback has returned
+    }
+
     HANDLE FH;
+    bool FCancelable;
     std::unique_ptr<TOperacion> FOp = std::make_unique<TOperacion>();
     bool FEnCurso = false;
     THidEscritura FUltima = THidEscritura::Fallida;
@@ -239,7 +262,17 @@ std::unique_ptr<TEscritorHid> AbreEscritorHid(const QString &ruta)
                                  OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
-    auto e = std::make_unique<TEscritorWin>(h);
+    auto e = std::make_unique<TEscritorWin>(h, true);
+    if (!e->Valido())
+        return nullptr;
+    return e;
+}
+
+int EscriturasHidRetenidas() { return gRetenidas.load(); }
+
+std::unique_ptr<TEscritorHid> EscritorHidDeAsa(void *asa, bool cancelable)
+{
+    auto e = std::make_unique<TEscritorWin>(static_cast<HANDLE>(asa), cancelable);
     if (!e->Valido())
         return nullptr;
     return e;
@@ -253,6 +286,10 @@ TAvisoHid::TAvisoHid(QObject *parent) : QObject(parent) {}
 TAvisoHid::~TAvisoHid() = default;
 
 std::unique_ptr<TEscritorHid> AbreEscritorHid(const QString &) { return nullptr; }
+
+int EscriturasHidRetenidas() { return 0; }
+
+std::unique_ptr<TEscritorHid> EscritorHidDeAsa(void *, bool) { return nullptr; }
 
 #endif
 

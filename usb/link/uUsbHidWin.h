@@ -51,3 +51,13 @@ public:
 // A writer on the device at `ruta`; nothing where the system has no such writes or the device
 // cannot be opened for writing.
 std::unique_ptr<TEscritorHid> AbreEscritorHid(const QString &ruta);
+
+// Writes the system still held when their writer went. The writer never waits for them: their
+// buffer, operation record and event are freed by the system's thread pool when the system
+// lets the write go. Always 0 where there are no such writes.
+int EscriturasHidRetenidas();
+
+// For tests: a writer on `asa`, a handle opened for overlapped writing (the writer closes it).
+// With `cancelable` false, cancelling does nothing, as on a device that never ends a
+// cancelled write. Nothing where the system has no such writes.
+std::unique_ptr<TEscritorHid> EscritorHidDeAsa(void *asa, bool cancelable);

@@ -58,12 +58,19 @@ TUsbBus::TUsbBus(qint32 ProductID, std::unique_ptr<THidControlador> ctl)
     if (!FCtl)
         FCtl = std::make_unique<THidApi>(quint16(ProductID));
     FCtl->OnDesenchufe = [this](THidDispositivo *dev) { Desenchufe(dev); };
+    FCtl->OnAveria = [this](THidDispositivo *dev) {
+        if (TUsbNodo *n = NodoDe(dev); n && OnAveria)
+            OnAveria(n);
+    };
 }
 
 TUsbBus::~TUsbBus()
 {
     FCtl->PonOnCambio(nullptr);
     FCtl->OnDesenchufe = nullptr;
+    FCtl->OnAveria = nullptr;
+    // Every card stops reading at once; each is then closed in turn.
+    FCtl->ParaLecturas();
     for (size_t i = FNodos.size(); i-- > 0;) {
         if (FNodos[i]->Dev)
             FNodos[i]->Dev->PonOnDatos(nullptr);

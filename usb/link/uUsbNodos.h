@@ -55,6 +55,9 @@ public:
 
     TUsbNodoEvent OnNuevo;
     TUsbNodoEvent OnPerdido;
+    // A card that could not be opened was tried again and its state changed:
+    // Nodo->Dev->Averia() is empty when it reads again, else the reason.
+    TUsbNodoEvent OnAveria;
     TUsbDatosEvent OnDatos;
     // Millisecond tick count; replaceable for tests.
     std::function<quint32()> Reloj;

@@ -3,6 +3,7 @@
 #include "uEmuListas.h"
 #include "uEmulador.h"
 #include "uQivoMapa.h"
+#include "uQivoResolutor.h"
 #include "uQivoUI.h"
 
 #include <QAction>
@@ -10,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHostAddress>
+#include <QLabel>
+#include <QTimer>
 #include <QPainter>
 #include <QListView>
 #include <QRegularExpression>
@@ -49,6 +53,25 @@ class TestEmulador : public QObject {
             s.PonReloj([this] { return FTick; });
         });
     }
+    // A window whose name look-ups answer `dir` after `ms` (counted in *busquedas), with the
+    // session's sends captured as in Ventana().
+    std::unique_ptr<TFormEmu> VentanaConBusqueda(int ms, const QString& dir, int* busquedas) {
+        return std::make_unique<TFormEmu>([=, this](TSesionEmu& s) {
+            s.PonEnvio([this](const QByteArray& d, const QString& ip, quint16 p, QString*) {
+                FEnviados.append({QString::fromLatin1(d), ip, p});
+                return true;
+            });
+            s.PonReloj([this] { return FTick; });
+            s.Resolutor()->Busqueda = [=](const QString&, QObject* contexto,
+                                          std::function<void(const QList<QHostAddress>&)> fin) {
+                ++*busquedas;
+                QTimer::singleShot(ms, contexto, [fin, dir] {
+                    fin(dir.isEmpty() ? QList<QHostAddress>() : QList{QHostAddress(dir)});
+                });
+            };
+        });
+    }
+    static QString Estado(QWidget* v) { return Control<QLabel>(v, "Subtitulo")->text(); }
     QStringList Textos() const {
         QStringList l;
         for (const auto& e : FEnviados) l << e.Texto;
@@ -140,6 +163,107 @@ private slots:
         TAjustesEmu a;
         CargaAjustes(FicheroAjustes(), a);
         QCOMPARE(a.Qivo, QStringLiteral("192.168.1.20:9000"));
+    }
+
+    // A server given by name whose look-up takes 5 s: the window goes on painting and says
+    // what it waits for, then connects to the address that came back.
+    void conectaPorNombreSinDetenerse() {
+        int busquedas = 0;
+        auto v = VentanaConBusqueda(5000, QStringLiteral("10.0.0.7"), &busquedas);
+        v->Inicia({});
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        int pintadas = 0, tics = 0;
+        struct TContador : QObject {
+            int* N;
+            explicit TContador(int* n) : N(n) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++*N;
+                return false;
+            }
+        } contador(&pintadas);
+        QWidget* estado = Control<QWidget>(v.get(), "Subtitulo");
+        estado->installEventFilter(&contador);
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, estado, [&] {
+            ++tics;
+            estado->update();
+        });
+        reloj.start(50);
+
+        Control<QComboBox>(v.get(), "ComboQivo")->setEditText(QStringLiteral("qivo.prueba:9000"));
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnConectar"), Qt::LeftButton);
+        QVERIFY(!v->Sesion().Conectado());
+        QCOMPARE(Estado(v.get()), QStringLiteral("Looking up qivo.prueba..."));
+        QCOMPARE(Control<TPanel>(v.get(), "Lampara")->Caption(), QStringLiteral("WAIT"));
+        QVERIFY(FEnviados.isEmpty());
+        v->grab().save(QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath("buscando.png"));
+        // Pressing Connect again waits for the same answer.
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnConectar"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(v->Sesion().Conectado(), 20000);
+        QCOMPARE_GE(tics, 20);
+        QCOMPARE_GE(pintadas, 10);
+        QCOMPARE(busquedas, 1);
+        QCOMPARE(v->Sesion().IpQivo(), QStringLiteral("10.0.0.7"));
+        QVERIFY(v->LineasLog().last().endsWith("Connecting to QIVO qivo.prueba:9000 (10.0.0.7)"));
+        QCOMPARE(FEnviados.value(0).Ip, QStringLiteral("10.0.0.7"));
+        QCOMPARE(FEnviados.value(0).Puerto, quint16(9000));
+        QVERIFY(Estado(v.get()).startsWith("Waiting for QIVO at qivo.prueba:9000"));
+        // Connecting again asks the name server again: the server may have moved.
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnConectar"), Qt::LeftButton);
+        QVERIFY(!v->Sesion().Conectado());
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnConectar"), Qt::LeftButton);
+        QCOMPARE(busquedas, 2);
+    }
+
+    // The answer for a host the server box no longer holds, or one that came after
+    // Disconnect, connects nothing; a name without an address is logged as before; and
+    // /missing on the command line waits for the look-up and then for the server.
+    void busquedaDejadaOFallida() {
+        int busquedas = 0;
+        auto v = VentanaConBusqueda(200, QStringLiteral("10.0.0.7"), &busquedas);
+        v->Inicia({});
+        auto* combo = Control<QComboBox>(v.get(), "ComboQivo");
+        combo->setEditText(QStringLiteral("viejo.prueba"));
+        v->Conecta();
+        QVERIFY(v->Sesion().Buscando());
+        combo->setEditText(QStringLiteral("otro.prueba"));
+        QVERIFY(!v->Sesion().Buscando());
+        QCOMPARE(Estado(v.get()), QStringLiteral("Not connected. Choose the QIVO and press Connect."));
+        v->Conecta();
+        QCOMPARE(Estado(v.get()), QStringLiteral("Looking up otro.prueba..."));
+        QTest::mouseClick(Control<TPanel>(v.get(), "BtnConectar"), Qt::LeftButton); // still "Connect"
+        v->Desconecta();
+        QTest::qWait(600);
+        QVERIFY(!v->Sesion().Conectado());
+        QVERIFY(FEnviados.isEmpty());
+        QCOMPARE(Estado(v.get()), QStringLiteral("Not connected. Choose the QIVO and press Connect."));
+
+        int fallidas = 0;
+        auto w = VentanaConBusqueda(100, QString(), &fallidas);
+        w->Inicia({});
+        Control<QComboBox>(w.get(), "ComboQivo")->setEditText(QStringLiteral("nadie.prueba:9000"));
+        w->Conecta();
+        QTRY_VERIFY(w->LineasLog().join('\n').contains("*** \"nadie.prueba\" not found"));
+        QVERIFY(!w->Sesion().Buscando());
+        QCOMPARE(Estado(w.get()), QStringLiteral("Not connected. Choose the QIVO and press Connect."));
+
+        FEnviados.clear();
+        auto x = VentanaConBusqueda(100, QStringLiteral("10.0.0.8"), &busquedas);
+        x->Inicia({"qivo.prueba", "9000", "/missing"});
+        QCOMPARE(Estado(x.get()), QStringLiteral("Looking up qivo.prueba..."));
+        QTRY_VERIFY(x->Sesion().Conectado());
+        QVERIFY(!Textos().contains("MISSING"));
+        x->Sesion().RecibeDatagrama("PING", "10.0.0.8", 9000);
+        QVERIFY(Textos().contains("MISSING"));
+
+        // The window goes (the program is ended) while a look-up runs: its answer finds nobody.
+        auto y = VentanaConBusqueda(100, QStringLiteral("10.0.0.9"), &busquedas);
+        Control<QComboBox>(y.get(), "ComboQivo")->setEditText(QStringLiteral("tarde.prueba"));
+        y->Conecta();
+        QVERIFY(y->Sesion().Buscando());
+        y.reset();
+        QTest::qWait(300);
     }
 
     void entregaDeOtraInstancia() {

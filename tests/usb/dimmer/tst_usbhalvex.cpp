@@ -279,6 +279,29 @@ private slots:
         QCOMPARE(b.Form->LampUsb->Caption(), QStringLiteral("FAIL"));
     }
 
+    // A card the system will not open is listed with the system's reason; once
+    // the link opens it again, the chosen card is read anew.
+    void tarjetaQueNoAbre()
+    {
+        Banco b;
+        b.Ctl->RotosNuevos = QStringLiteral("Input/output error");
+        THidFalsoDispositivo *dev = b.Enchufa(5);
+        b.Abre();
+        QCOMPARE(b.Lista(), QStringList{"5"});
+        QCOMPARE(b.Estado(), QStringLiteral("Card 5 can not be opened: Input/output error"));
+        QVERIFY(b.EstadoError());
+        QCOMPARE(b.Form->LampUsb->Caption(), QStringLiteral("FAIL"));
+        b.Captura(QStringLiteral("usbhalvex-no-abre.png"));
+        const qsizetype escritos = dev->Escritos.size();
+        b.Ctl->Repara(dev);
+        QCOMPARE(b.Form->LampUsb->Caption(), QStringLiteral("ON"));
+        QCOMPARE(b.Estado(), QStringLiteral("Reading..."));
+        QCOMPARE(dev->Escritos.size(), escritos + 1);
+        QCOMPARE(dev->Escritos.last(), Leer);
+        b.Valores(dev, {100, 150, 90}, {80, 120, 10});
+        QCOMPARE(b.Estado(), QStringLiteral("Values read from card 5"));
+    }
+
     // Last, as it changes the language: the window in Spanish, without and with a card.
     void enEspanol()
     {

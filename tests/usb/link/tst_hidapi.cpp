@@ -30,7 +30,9 @@ struct TSistemaFalso : std::enable_shared_from_this<TSistemaFalso> {
     bool Suelto = false;
     bool Escribiendo = false;
     int FallosLectura = 0;   // reads that fail before reads succeed again
-    int Abiertos = 0, Cerrados = 0;
+    int FallosApertura = 0;  // opens that fail (not for the permission) before opens succeed
+    int EsperaLectura = 0;   // a read with nothing to give returns after this many ms, not its own
+    int Abiertos = 0, Cerrados = 0, Intentos = 0, Lecturas = 0;
     QList<QByteArray> Escritos;
 
     void Suelta()
@@ -51,11 +53,17 @@ struct TSistemaFalso : std::enable_shared_from_this<TSistemaFalso> {
     {
         std::shared_ptr<TSistemaFalso> yo = shared_from_this();
         THidSistema s;
-        s.Abre = [yo](const char *ruta) {
+        s.Abre = [yo](const char *ruta) -> hid_device_ * {
             std::lock_guard<std::mutex> l(yo->M);
+            ++yo->Intentos;
+            if (yo->FallosApertura > 0) {
+                --yo->FallosApertura;
+                return nullptr;
+            }
             ++yo->Abiertos;
             return reinterpret_cast<hid_device_ *>(new TAsa{ruta});
         };
+        s.Motivo = [] { return QStringLiteral("Input/output error"); };
         s.Cierra = [yo](hid_device_ *h) {
             std::lock_guard<std::mutex> l(yo->M);
             ++yo->Cerrados;
@@ -74,11 +82,13 @@ struct TSistemaFalso : std::enable_shared_from_this<TSistemaFalso> {
         };
         s.Lee = [yo](hid_device_ *, unsigned char *, size_t, int ms) {
             std::unique_lock<std::mutex> l(yo->M);
+            ++yo->Lecturas;
             if (yo->FallosLectura > 0) {
                 --yo->FallosLectura;
                 return -1;
             }
-            yo->Cv.wait_for(l, std::chrono::milliseconds(ms));
+            const int espera = yo->EsperaLectura > 0 ? yo->EsperaLectura : ms;
+            yo->Cv.wait_for(l, std::chrono::milliseconds(espera), [&] { return yo->Suelto; });
             return 0;
         };
         s.Lista = [yo](quint16) {
@@ -96,9 +106,11 @@ struct BancoApi {
     std::unique_ptr<TUsbBus> Bus;
     int Nuevos = 0, Perdidos = 0;
 
-    BancoApi()
+    explicit BancoApi(int tarjetas = 1, int esperaLectura = 0)
     {
-        Sis->Presentes = {InfoTarjeta(3)};
+        for (int i = 0; i < tarjetas; ++i)
+            Sis->Presentes << InfoTarjeta(3 + i);
+        Sis->EsperaLectura = esperaLectura;
         Api = new THidApi(Sis->Sistema(), 22);
         Bus = std::make_unique<TUsbBus>(22, std::unique_ptr<THidControlador>(Api));
         Bus->OnNuevo = [this](TUsbNodo *) { ++Nuevos; };
@@ -206,6 +218,79 @@ private slots:
         QCOMPARE_GE(perdidos, 1);
         QCOMPARE_LE(perdidos, int(t.elapsed() / 1000) + 2);
         QCOMPARE(b.Bus->Count(), 1); // listed, and looked at again
+    }
+
+    // Closing with many cards whose reads each take 300 ms: every reader is
+    // told to stop first and they end together, so the program's end does
+    // not grow with the number of cards.
+    void cierreConMuchasTarjetas()
+    {
+        BancoApi b(15, 300);
+        QCOMPARE(b.Bus->Count(), 15);
+        QTRY_COMPARE(b.Sis->Con([&] { return b.Sis->Lecturas; }) >= 15, true);
+        QElapsedTimer t;
+        t.start();
+        b.Bus.reset();
+        QCOMPARE_LT(t.elapsed(), 1000);
+    }
+
+    // A card whose fresh open after a failed read fails too, and not for the
+    // permission: it stays listed and says why, is tried again a second later
+    // at the soonest, and then reads again, or leaves the list when it is gone.
+    void aperturaFallidaReintenta_data()
+    {
+        QTest::addColumn<bool>("sigue");
+        QTest::newRow("opens again") << true;
+        QTest::newRow("gone") << false;
+    }
+    void aperturaFallidaReintenta()
+    {
+        QFETCH(bool, sigue);
+        BancoApi b;
+        QStringList averias;
+        b.Bus->OnAveria = [&](TUsbNodo *n) { averias << n->Dev->Averia(); };
+        QElapsedTimer t;
+        t.start();
+        b.Sis->Con([&] { b.Sis->FallosApertura = 1; return b.Sis->FallosLectura = 1; });
+        QTRY_COMPARE(b.Nuevos, 2);
+        QCOMPARE(b.Bus->Count(), 1);
+        QCOMPARE(b.Bus->GetNodo(0)->Dev->Averia(), QStringLiteral("Input/output error"));
+        QVERIFY(!b.Bus->GetNodo(0)->Dev->SinPermiso());
+        if (!sigue)
+            b.Sis->Con([&] { b.Sis->Presentes.clear(); return 0; });
+        const int lecturas = b.Sis->Con([&] { return b.Sis->Lecturas; });
+        if (sigue) {
+            QTRY_COMPARE_WITH_TIMEOUT(averias, QStringList{QString()}, 5000);
+            QCOMPARE(b.Bus->GetNodo(0)->Dev->Averia(), QString());
+            QTRY_VERIFY(b.Sis->Con([&] { return b.Sis->Lecturas; }) > lecturas);
+            QCOMPARE(b.Bus->Count(), 1);
+            QCOMPARE(b.Perdidos, 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(b.Perdidos, 2, 5000);
+            QCOMPARE(b.Bus->Count(), 0);
+        }
+        QCOMPARE_GE(t.elapsed(), 900);
+    }
+
+    // A card that can never be opened again stays listed, is tried about once a
+    // second, and is not reported again while its reason stays the same.
+    void aperturaSiempreFallida()
+    {
+        BancoApi b;
+        int avisos = 0;
+        b.Bus->OnAveria = [&](TUsbNodo *) { ++avisos; };
+        b.Sis->Con([&] { b.Sis->FallosApertura = 1000000; return b.Sis->FallosLectura = 1; });
+        QTRY_COMPARE(b.Nuevos, 2);
+        QElapsedTimer t;
+        t.start();
+        const int antes = b.Sis->Con([&] { return b.Sis->Intentos; });
+        QTest::qWait(2500);
+        const int intentos = b.Sis->Con([&] { return b.Sis->Intentos; }) - antes;
+        QCOMPARE_GE(intentos, 1);
+        QCOMPARE_LE(intentos, int(t.elapsed() / 1000) + 1);
+        QCOMPARE(b.Bus->Count(), 1);
+        QCOMPARE(b.Bus->GetNodo(0)->Dev->Averia(), QStringLiteral("Input/output error"));
+        QCOMPARE(avisos, 0);
     }
 
     // Where the machine has no HID device at all: the real controller starts,
