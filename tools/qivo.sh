@@ -23,17 +23,19 @@ cd "$here"
 
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+      qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
       libhidapi-dev libudev-dev fonts-b612 fonts-dejavu-core python3)
 case "${1:-}" in
   # python3-can reads back the monitor's candump and pcap captures; bash-completion and man-db
   # check the completion script and the manual pages.
-  test) pkgs+=(python3-can bash-completion man-db clang-format) ;;
+  # chromium, its driver and selenium open the emulator's panels in a real browser.
+  test) pkgs+=(python3-can bash-completion man-db clang-format chromium chromium-driver python3-selenium) ;;
   format) pkgs+=(clang-format) ;;
   bench) pkgs+=(libbenchmark-dev hyperfine) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   package) pkgs+=(dpkg-dev desktop-file-utils lintian man-db) ;;
   windows|windows-test)
-    # MinGW-w64 with posix threads, the tools to fetch and build Debian's Qt and hidapi sources,
+    # MinGW-w64 with posix threads, the tools to fetch and build Debian's Qt, hidapi and qrencode sources,
     # NSIS for the setup program, Wine and Xvfb to run the tests.
     pkgs+=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev nsis)
     if [ "$1" = windows-test ]; then pkgs+=(wine64 xvfb xauth); fi ;;
