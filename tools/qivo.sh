@@ -23,7 +23,7 @@ cd "$here"
 
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-      qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+      libqrencode-dev
       libhidapi-dev libudev-dev fonts-b612 fonts-dejavu-core python3)
 case "${1:-}" in
   # python3-can reads back the monitor's candump and pcap captures; bash-completion and man-db

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds, once, what the Windows build of the suite needs and Debian does not ship for Windows:
-# Qt's qtbase, qtwebsockets and qthttpserver, hidapi and libqrencode, all from Debian's own source packages, into a cache outside the tree
+# Qt's qtbase, hidapi and libqrencode, all from Debian's own source packages, into a cache outside the tree
 # (QIVO_WIN_CACHE, ~/.cache/qivo unless set). A later run finds them there and does nothing.
 #
 # Source packages are fetched through a private apt configuration holding one deb-src line; the
@@ -110,32 +110,6 @@ if [ ! -f "$hidprefix/.complete" ]; then
   touch "$hidprefix/.complete"
   rm -rf "$cache/hidapi-build"
 fi
-# A Qt module (qtwebsockets, qthttpserver) of the same version, built against and installed into
-# the Qt for Windows above; Qt's toolchain file knows the host Qt and the MinGW compiler.
-qt_module() {
-  local pkg=$1 mark="$qtprefix/.complete-$1" msrc ver
-  [ -f "$mark" ] && return 0
-  # The host's -dev package of the module gives the version (the build uses its host tools).
-  ver=$(dpkg-query -W -f='${source:Version}' "$pkg-dev")
-  msrc=$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-$qtupstream*" 2>/dev/null | head -n 1 || true)
-  if [ -z "$msrc" ]; then
-    fetch_source "$pkg" "$ver"
-    msrc=$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-$qtupstream*" | head -n 1)
-  fi
-  rm -rf "$cache/$pkg-build"
-  cmake -S "$msrc" -B "$cache/$pkg-build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qtprefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-  nice -n 19 cmake --build "$cache/$pkg-build" -j "$jobs"
-  cmake --install "$cache/$pkg-build"
-  cp "$msrc/debian/copyright" "$qtprefix/licences/$pkg-copyright.txt"
-  echo "$pkg $ver" >> "$qtprefix/SOURCE-VERSION"
-  rm -rf "$cache/$pkg-build"
-  touch "$mark"
-}
-qt_module qt6-websockets
-qt_module qt6-httpserver
-
 if [ ! -f "$qrprefix/.complete" ]; then
   qsrc=$(find "$cache/src" -maxdepth 1 -type d -name "qrencode-*" 2>/dev/null | head -n 1 || true)
   if [ -z "$qsrc" ]; then
