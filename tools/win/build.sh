@@ -17,6 +17,7 @@ qtver=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 qtupstream=${qtver%%+*}; qtupstream=${qtupstream%%-*}
 qt="$cache/qt-$qtupstream-mingw64"
 hid="$cache/hidapi-win"
+qr="$cache/qrencode-win"
 
 case "$modo" in
   release) dir="$raiz/build-win"; tests=OFF ;;
@@ -25,11 +26,11 @@ case "$modo" in
 esac
 mkdir -p "$dir"
 
-# Qt's toolchain file chain-loads the MinGW one; hidapi joins the find root so that pkg-config's
+# Qt's toolchain file chain-loads the MinGW one; hidapi and qrencode join the find root so that pkg-config's
 # paths are not re-rooted under the MinGW sysroot.
 cat > "$dir/toolchain.cmake" <<TC
 include("$qt/lib/cmake/Qt6/qt.toolchain.cmake")
-list(APPEND CMAKE_FIND_ROOT_PATH "$hid")
+list(APPEND CMAKE_FIND_ROOT_PATH "$hid" "$qr")
 TC
 
 # The MinGW runtime DLLs, for running what is built in place (tests, under Wine).
@@ -41,7 +42,7 @@ wp_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-
 lanzador=()
 command -v ccache >/dev/null && lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-PKG_CONFIG_LIBDIR="$hid/lib/pkgconfig" cmake -S "$raiz" -B "$dir" -G Ninja "${lanzador[@]}" \
+PKG_CONFIG_LIBDIR="$hid/lib/pkgconfig:$qr/lib/pkgconfig" cmake -S "$raiz" -B "$dir" -G Ninja "${lanzador[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
   -DPKG_CONFIG_EXECUTABLE=/usr/bin/x86_64-w64-mingw32-pkg-config \
   -DQIVO_TESTS=$tests -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh"

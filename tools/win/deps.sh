@@ -45,18 +45,48 @@ mirror() {
 }
 
 # apt-get source PACKAGE=VERSION into $cache/src, through the private configuration.
-fetch_source() {
-  local pkg=$1 ver=$2 apt="$cache/apt" uri codename
+apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o "Dir::Etc::SourceParts=$cache/apt/none"
+          -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache" -o "APT::Sandbox::User=root")
+fetch_source_index() {
+  local apt="$cache/apt" uri codename
   read -r uri codename < <(mirror)
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$cache/src"
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $codename main" > "$apt/sources.list"
-  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/none"
-              -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
   if [ ! -f "$apt/updated" ]; then
-    apt-get "${opts[@]}" update -q
+    apt-get "${apt_opts[@]}" update -q
     touch "$apt/updated"
   fi
-  (cd "$cache/src" && apt-get "${opts[@]}" source -q "$pkg=$ver")
+}
+fetch_source() {
+  local pkg=$1 ver=$2
+  fetch_source_index
+  (cd "$cache/src" && apt-get "${apt_opts[@]}" source -q "$pkg=$ver")
+}
+
+# The upstream tarball of PACKAGE=VERSION into $cache/src, unpacked, its SHA-256 checked against
+# the source index apt fetched (and verified) through the private configuration.
+fetch_orig() {
+  local pkg=$1 ver=$2 apt="$cache/apt" uri codename dir sum size file
+  fetch_source_index
+  read -r uri codename < <(mirror)
+  # The stanza of the wanted version: its folder on the mirror and its tarball's checksum.
+  read -r dir sum size file < <(apt-cache "${apt_opts[@]}" showsrc "$pkg" | awk -v v="$ver" '
+    BEGIN { RS=""; FS="\n" }
+    {
+      d=""; ok=0; t=""
+      for (i = 1; i <= NF; i++) {
+        if ($i == "Version: " v) ok=1
+        if ($i ~ /^Directory:/) { split($i, a, " "); d=a[2] }
+        if ($i ~ /^Checksums-Sha256:/) {
+          for (j = i + 1; j <= NF && $j ~ /^ /; j++) { split($j, a, " "); if (a[3] ~ /\.orig\.tar\./) t=a[1] " " a[2] " " a[3] }
+        }
+      }
+      if (ok && t != "") { print d, t; exit }
+    }')
+  [ -n "$file" ] || { echo "No upstream tarball of $pkg $ver in the source index" >&2; return 1; }
+  curl -fsSL -o "$cache/src/$file" "$uri/$dir/$file"
+  echo "$sum  $cache/src/$file" | sha256sum -c --quiet -
+  tar -xf "$cache/src/$file" -C "$cache/src"
 }
 
 if [ ! -f "$qtprefix/.complete" ]; then
@@ -111,9 +141,11 @@ if [ ! -f "$hidprefix/.complete" ]; then
   rm -rf "$cache/hidapi-build"
 fi
 if [ ! -f "$qrprefix/.complete" ]; then
+  # The mirror serves qrencode's upstream tarball but not always Debian's packaging of it: the
+  # tarball alone is fetched and checked against the checksum in apt's signed source index.
   qsrc=$(find "$cache/src" -maxdepth 1 -type d -name "qrencode-*" 2>/dev/null | head -n 1 || true)
   if [ -z "$qsrc" ]; then
-    fetch_source qrencode "$qrver"
+    fetch_orig qrencode "$qrver"
     qsrc=$(find "$cache/src" -maxdepth 1 -type d -name "qrencode-*" | head -n 1)
   fi
   rm -rf "$cache/qrencode-build" "$qrprefix"
@@ -123,7 +155,7 @@ if [ ! -f "$qrprefix/.complete" ]; then
   nice -n 19 cmake --build "$cache/qrencode-build" -j "$jobs"
   cmake --install "$cache/qrencode-build"
   mkdir -p "$qrprefix/licences"
-  cp "$qsrc/debian/copyright" "$qrprefix/licences/qrencode-copyright.txt"
+  cp "$qsrc/COPYING" "$qrprefix/licences/qrencode-COPYING.txt"
   echo "qrencode $qrver" > "$qrprefix/SOURCE-VERSION"
   touch "$qrprefix/.complete"
   rm -rf "$cache/qrencode-build"
