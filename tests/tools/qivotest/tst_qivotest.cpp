@@ -40,6 +40,11 @@ void Empieza(QProcess& P, const QStringList& Args, const QString& Idioma = QStri
     P.start(QStringLiteral(QIVOTEST), Args);
 }
 
+// What a process wrote, with Windows' CR LF line ends made LF.
+QString Texto(const QByteArray& Datos) {
+    return QString::fromUtf8(Datos).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 TRun Corre(const QStringList& Args, const QString& Idioma = QStringLiteral("en"), int MsLimite = 60000) {
     QProcess p;
     Empieza(p, Args, Idioma);
@@ -51,9 +56,8 @@ TRun Corre(const QStringList& Args, const QString& Idioma = QStringLiteral("en")
         return r;
     }
     r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    // Lines end in CR LF on Windows.
-    r.Salida = QString::fromUtf8(p.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    r.Errores = QString::fromUtf8(p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    r.Salida = Texto(p.readAllStandardOutput());
+    r.Errores = Texto(p.readAllStandardError());
     return r;
 }
 
@@ -246,7 +250,7 @@ void TstQivotest::ServidorQueCalla() {
     const bool acabo = p.waitForFinished(30000);
     ::kill(pid_t(sim.P.processId()), SIGCONT);
     QVERIFY(acabo);
-    const TRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const TRun r{p.exitCode(), Texto(p.readAllStandardOutput()), Texto(p.readAllStandardError())};
     QCOMPARE(r.Codigo, 2);
     QCOMPARE(r.Errores.trimmed(),
              QStringLiteral("qivotest: QIVO at 127.0.0.1:%1 stopped answering (nothing heard for 5 s) at %2:7")
@@ -442,7 +446,7 @@ void TstQivotest::CambiosDeUnaRafaga() {
     sim.P.write("out 900 19 0\nout 900 19 1\n");
     QVERIFY(sim.P.waitForBytesWritten(5000));
     QVERIFY(p.waitForFinished(30000));
-    const TRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(registro)};
+    const TRun r{p.exitCode(), Texto(p.readAllStandardOutput()), Texto(registro)};
     QCOMPARE(r.Codigo, 1);
     QVERIFY2(r.Salida.contains(QStringLiteral(":4: scenario \"a lamp that blinks once\": Brovanta 900 output 19: expected to "
                                               "stay on for 4 s, last seen off after ")),
@@ -491,7 +495,7 @@ void TstQivotest::TextosRarosEnLosInformes() {
     sim.P.write("send SSE:900:1,x\x02y\x7f;\n");
     QVERIFY(sim.P.waitForBytesWritten(5000));
     QVERIFY(p.waitForFinished(30000));
-    const TRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const TRun r{p.exitCode(), Texto(p.readAllStandardOutput()), Texto(p.readAllStandardError())};
     QCOMPARE(r.Codigo, 1);
     const QString cita = QStringLiteral("bell? escape?[31m ") + QString(60 - 18, u'n') + QChar(0x2026);
     QVERIFY2(r.Salida.contains(QStringLiteral(":3: scenario \"%1\": Brovanta 900 SSE 1: expected 5 within 4 s, last seen "

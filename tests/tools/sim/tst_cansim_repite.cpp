@@ -53,7 +53,8 @@ private slots:
         QVERIFY2(sim.Dice(QStringLiteral("Replay done: 3 frame(s)")), qPrintable(sim.Salida));
         QVERIFY2(sim.Salida.contains(ruta + QStringLiteral(":4: 100000.000 s without a frame in the capture, replayed as 5 s")),
                  qPrintable(sim.Salida));
-        QVERIFY(sim.P.waitForFinished(10000));
+        // Under Wine a process can take several seconds to end after its last line.
+        QVERIFY(sim.P.waitForFinished(30000));
         QCOMPARE(sim.P.exitCode(), 0);
     }
 
