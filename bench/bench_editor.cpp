@@ -1,4 +1,4 @@
-// Panel editor on a 500-part panel: taking an undo step, undoing one, and filling the property
+// Panel editor on a 500-part panel (and the moves on 2,000 parts): taking an undo step, undoing one, and filling the property
 // grid for a selected part and for the panel; the commands on many parts (select all, align
 // left, distribute, paste 200 parts), the undo and the redo of each, and the view's repaint
 // after each. Each must stay far below a frame.
@@ -17,19 +17,20 @@
 
 namespace {
 
-// 500 parts cut from the template library, in rows across a large panel.
-std::unique_ptr<TFormEditor> Editor500()
+// Parts cut from the template library (500 unless told), in rows across a large panel.
+std::unique_ptr<TFormEditor> Editor500(int Partes = 500)
 {
     DialogosEditor.Pregunta = [](QWidget*, const QString&) { return reNo; };
     auto f = std::make_unique<TFormEditor>(QString(), nullptr, nullptr, QString(), nullptr);
     f->Panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("2400"));
-    f->Panel.Attr.Pon(QStringLiteral("height"), QStringLiteral("1600"));
     const QList<TPlantilla> lib = Plantillas();
-    for (int i = 0, k = 0; int(f->Panel.Elems.size()) < 500; ++i) {
+    // 20 columns of 110 units; a panel of more than 500 parts grows downwards with the rows.
+    f->Panel.Attr.Pon(QStringLiteral("height"), QString::number(Partes <= 500 ? 1600 : (Partes / 20 + 1) * 60 + 100));
+    for (int i = 0, k = 0; int(f->Panel.Elems.size()) < Partes; ++i) {
         TListaElems partes;
         ElementosDeXml(lib[i % lib.size()].Xml, partes);
         for (auto& e : partes) {
-            if (int(f->Panel.Elems.size()) >= 500) break;
+            if (int(f->Panel.Elems.size()) >= Partes) break;
             e->PonI(QStringLiteral("x"), e->X() + (k % 20) * 110);
             e->PonI(QStringLiteral("y"), e->Y() + (k / 20) * 60);
             f->Panel.Elems.push_back(std::move(e));
@@ -109,9 +110,9 @@ struct TPantalla {
 // repaint after its undo, 5 the repaint after its redo). The view is repainted after every step
 // before the one timed, as it is on screen.
 void Mide(benchmark::State& state, const std::function<void(TFormEditor&)>& Antes,
-          const std::function<void(TFormEditor&)>& Orden)
+          const std::function<void(TFormEditor&)>& Orden, int Partes = 500)
 {
-    auto f = Editor500();
+    auto f = Editor500(Partes);
     f->Vista->resize(1200, 800);
     // A view never shown gets no resize event: fit the panel as the shown editor does.
     f->Vista->AjustaAlControl();
@@ -178,6 +179,19 @@ void BM_Distribuye500(benchmark::State& state)
     Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Distribuye(true); });
 }
 BENCHMARK(BM_Distribuye500)->Apply(ConSeis);
+
+// The same on a panel of 2,000 parts: what a large cockpit panel may hold.
+void BM_AlineaIzquierda2000(benchmark::State& state)
+{
+    Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Alinea(arIzquierda); }, 2000);
+}
+BENCHMARK(BM_AlineaIzquierda2000)->Apply(ConSeis);
+
+void BM_Distribuye2000(benchmark::State& state)
+{
+    Mide(state, [](TFormEditor& f) { f.SeleccionaTodo(); }, [](TFormEditor& f) { f.Distribuye(true); }, 2000);
+}
+BENCHMARK(BM_Distribuye2000)->Apply(ConSeis);
 
 // A row of twelve parts of the 500: what a person arranges at a time.
 void SeleccionaDoce(TFormEditor& f)

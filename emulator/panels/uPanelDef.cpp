@@ -71,11 +71,20 @@ QString TListaAttr::Valor(int i) const
 int TListaAttr::Indice(const QString& nombre) const
 {
   const qsizetype n = nombre.size();
+  // An entry's name is what comes before its first '='. A name without '=' matches an entry
+  // that holds it (in any case) followed by '=' or by nothing, which spares looking for the '='
+  // in every entry's value: this runs for every attribute a painter or the editor reads.
+  if (nombre.contains(u'=')) {
+    for (int i = 0; i < Count(); ++i)
+      if (Nombre(i).compare(nombre, Qt::CaseInsensitive) == 0)
+        return i;
+    return -1;
+  }
   for (int i = 0; i < Count(); ++i) {
     const QString& e = FEntradas.at(i);
-    const qsizetype p = e.indexOf(u'=');
-    const qsizetype largo = p < 0 ? e.size() : p;
-    if (largo == n && QStringView(e).left(n).compare(nombre, Qt::CaseInsensitive) == 0)
+    if (e.size() < n || (e.size() > n && e.at(n) != u'='))
+      continue;
+    if (QStringView(e).left(n).compare(nombre, Qt::CaseInsensitive) == 0)
       return i;
   }
   return -1;

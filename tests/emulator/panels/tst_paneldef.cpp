@@ -327,6 +327,9 @@ void TestPanelDef::listaDeAtributos()
   QCOMPARE(a.Valor("missing"), QString());
   QCOMPARE(a.Indice("x=1"), -1);
   QCOMPARE(a.Indice("lab"), -1);
+  QCOMPARE(a.Indice("eq=a"), -1);
+  QCOMPARE(a.Indice("wor"), -1);
+  QCOMPARE(a.Indice("Word"), 4);
 
   // Updates touch the first entry only, in place; a new name goes to the end.
   a.Pon("label", "new");
