@@ -17,6 +17,8 @@ TPanelVista::TPanelVista(QWidget* owner) : QWidget(owner)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAcceptDrops(true);
+  // Fingers on a touch screen reach the pointer controller one by one (uPanelVistaToque.cpp).
+  setAttribute(Qt::WA_AcceptTouchEvents);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, clVistaFondo);
   setPalette(pal);

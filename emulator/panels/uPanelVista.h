@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -22,6 +23,7 @@
 #include <vector>
 
 class QPainter;
+class QTouchEvent;
 class QRegion;
 class TCachePanel;
 struct TEncuadre;
@@ -118,7 +120,10 @@ public:
   // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
   qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
   bool TapaLevantada(const TPanelElem* e) const { return FControl.Estado().Tapas.contains(e); }
+  // The part the mouse holds down.
   const TPanelElem* Pulsado() const { return FControl.Pulsado(); }
+  // Whether the mouse or a finger holds part e down.
+  bool Sostenido(const TPanelElem* e) const { return FControl.Estado().Pulsados.contains(e); }
   TPanelElem* Encima() const { return FEncima; }
 
   // The whole paint sequence into any painter whose device has the control's size.
@@ -153,6 +158,8 @@ public:
   std::function<void(const QPoint& Punto)> OnMenu;
 
 protected:
+  bool event(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -208,5 +215,12 @@ private:
 
   // What the pointer controller did: the changes go to the host, the view repaints.
   void Aplica(const TEfectoPanel& r);
+  // Touch (uPanelVistaToque.cpp): the fingers of a touch screen in use; false leaves the event
+  // to Qt, which turns it into mouse events (edit mode, touchpads).
+  bool Toca(QTouchEvent* ev);
+  // A mouse event that a touch screen made up from a finger the view already took.
+  bool RatonDeToque(const QMouseEvent* ev) const;
+  // Fingers down that the controller knows, so a cancelled touch sequence can let them go.
+  QSet<int> FDedos;
   void CambiaEncima(TPanelElem* e);
 };

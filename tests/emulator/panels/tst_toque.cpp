@@ -31,6 +31,13 @@ struct TBanco {
     TTarjetaEmu tarjeta{4, 1, 1, -1};
     TControlPanel c;
     QStringList envios;
+    // The first step that did not go as the script says; empty while all did.
+    QString Fallo;
+    void Falla(const std::string& m)
+    {
+        if (Fallo.isEmpty())
+            Fallo = QString::fromStdString(m);
+    }
 
     TBanco() {
         panel.DeTextoXml(QString::fromLatin1(KPartes));
@@ -107,12 +114,12 @@ struct TBanco {
                 for (int i = 1; i < t.size(); ++i)
                     esperados << t[i].toInt();
                 if (Sostenidos() != esperados)
-                    throw std::runtime_error(QStringLiteral("held after '%1': %2")
+                    return Falla(QStringLiteral("held after '%1': %2")
                                                  .arg(paso.simplified())
                                                  .arg(QString::number(Sostenidos().size()))
                                                  .toStdString());
             } else
-                throw std::runtime_error("bad step " + op.toStdString());
+                return Falla("bad step " + op.toStdString());
         }
     }
     // What the card holds afterwards besides the sends: every input, the pot and the knobs' turns.
@@ -219,6 +226,8 @@ private slots:
         TBanco t, r;
         t.Corre(toque);
         r.Corre(raton);
+        QVERIFY2(t.Fallo.isEmpty(), qPrintable(t.Fallo));
+        QVERIFY2(r.Fallo.isEmpty(), qPrintable(r.Fallo));
         QCOMPARE(t.envios.join(QLatin1Char(' ')), envios);
         QCOMPARE(r.envios, t.envios);
         QCOMPARE(t.Estado(), r.Estado());
@@ -230,8 +239,10 @@ private slots:
         // The input stays on until the last finger (or the mouse) on it lifts.
         TBanco b;
         b.Corre("d 1 20 20; d 2 40 30; P 30 25; u 1; R; h 0");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QCOMPARE(b.envios, QStringList{QStringLiteral("e5=1")});
         b.Corre("u 2; h");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QCOMPARE(b.envios, (QStringList{QStringLiteral("e5=1"), QStringLiteral("e5=0")}));
     }
 
@@ -240,8 +251,10 @@ private slots:
         // A cancelled touch on a knob does not step it; letting every pointer go releases every
         // held input once and forgets the fingers.
         b.Corre("d 1 150 130; x 1");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QVERIFY(b.envios.isEmpty());
         b.Corre("d 1 30 25; d 2 130 130; P 30 25; d 3 66 210");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QCOMPARE(b.c.Toques(), 3);
         b.Anota(b.c.SueltaTodos());
         QCOMPARE(b.envios.join(QLatin1Char(' ')), QStringLiteral("e5=1 e12=1 a2=145 e12=0 e5=0"));
@@ -250,14 +263,17 @@ private slots:
         // A finger id that goes down again without having lifted lets go of the first touch.
         b.envios.clear();
         b.Corre("d 7 30 25; d 7 130 130; h 1");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QCOMPARE(b.envios.join(QLatin1Char(' ')), QStringLiteral("e5=1 e5=0 e12=1"));
         // Moves and lifts of unknown fingers, and touches in edit mode, do nothing.
         b.envios.clear();
         b.c.SueltaTodos();
         b.envios.clear();
         b.Corre("m 9 30 25; u 9");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         b.c.PonEditando(true);
         b.Corre("d 1 30 25; u 1");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QVERIFY(b.envios.isEmpty());
     }
 
@@ -265,8 +281,10 @@ private slots:
         // The editor's undo may take the knob away while a finger turns it: the finger is let go.
         TBanco b;
         b.Corre("d 1 130 105");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         b.panel.Elems.erase(b.panel.Elems.begin() + 1);
         b.Corre("g 1 130 130 25 0 90; u 1");
+        QVERIFY2(b.Fallo.isEmpty(), qPrintable(b.Fallo));
         QVERIFY(b.envios.isEmpty());
     }
 };
