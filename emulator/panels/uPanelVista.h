@@ -101,6 +101,10 @@ public:
   void PonZoom(float Escala, const QPointF& Punto);
   // Fits the panel to the control again (the view's own scale, as when opened).
   void AjustaAlControl();
+  // A panel alone on its screen: scaled to fill the whole control (no margin, up to 16 times)
+  // and centred both ways. Off: the fit of a card window (a margin, at most 3 times, on top).
+  void PonLlena(bool b);
+  bool Llena() const { return FLlena; }
   bool ZoomLibre() const { return FZoomLibre; }
   // Moves the panel by (Dx, Dy) control pixels while zoomed.
   void Desplaza(float Dx, float Dy);
@@ -182,6 +186,7 @@ private:
   QList<qint32> FSelAntesBanda;
   QPoint FRatonBanda;
   bool FZoomLibre = false;
+  bool FLlena = false;
   qint32 FRejilla = 5;
   float FEsc = 1.0f;
   float FOx = 0.0f;
