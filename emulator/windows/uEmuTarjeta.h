@@ -129,11 +129,11 @@ public:
     // and the context menu; Esc leaves). Only while a panel shows.
     bool Solo() const { return FSolo; }
     void PonSolo(bool b);
-    // Full screen on the screen of that name (the primary when there is none such), borderless,
-    // the panel alone.
+    // Full screen on the screen of that name (and geometry, when names repeat; the primary when
+    // there is none such), borderless, the panel alone.
     bool Completa() const { return FCompleta; }
     const QString& PantallaCompleta() const { return FPantallaCompleta; }
-    void PonCompleta(const QString& Pantalla);
+    void PonCompleta(const QString& Pantalla, const QRect& Geo = QRect());
     // Back to the window as it was before (Esc).
     void SalSolo();
     // What is remembered of the window now, and putting it back: the geometry at once (on the
@@ -158,6 +158,7 @@ private:
     bool FSolo = false;
     bool FCompleta = false;
     QString FPantallaCompleta;
+    QRect FGeoCompleta;
     QRect FMarcoNormal; // the window before it went full screen
     bool FPendiente = false;
     TLugarVentana FLugarPendiente;

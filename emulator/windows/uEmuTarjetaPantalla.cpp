@@ -38,12 +38,21 @@ QString Recorta(const QString& s)
     return r;
 }
 
-QScreen* PantallaQt(const QString& Nombre)
+// Qt's screens in the order of PantallasActuales: the primary first.
+QList<QScreen*> PantallasQt()
 {
-    const QList<QScreen*> todas = QGuiApplication::screens();
-    for (QScreen* s : todas)
-        if (s->name().compare(Nombre, Qt::CaseInsensitive) == 0) return s;
-    return QGuiApplication::primaryScreen();
+    QList<QScreen*> r = QGuiApplication::screens();
+    QScreen* primaria = QGuiApplication::primaryScreen();
+    if (r.removeOne(primaria)) r.prepend(primaria);
+    return r;
+}
+
+// The screen of that name and geometry by the rules of EligePantalla; null without screens.
+QScreen* PantallaQt(const QString& Nombre, const QRect& Geo)
+{
+    const QList<QScreen*> qs = PantallasQt();
+    const int i = EligePantalla(PantallasActuales(), Nombre, Geo);
+    return i >= 0 && i < qs.size() ? qs[i] : nullptr;
 }
 
 } // namespace
@@ -53,12 +62,7 @@ QScreen* PantallaQt(const QString& Nombre)
 QList<TPantallaInfo> PantallasActuales()
 {
     QList<TPantallaInfo> r;
-    const QScreen* primaria = QGuiApplication::primaryScreen();
-    for (const QScreen* s : QGuiApplication::screens()) {
-        TPantallaInfo p{s->name(), s->geometry(), s->availableGeometry()};
-        if (s == primaria) r.prepend(p);
-        else r.append(p);
-    }
+    for (const QScreen* s : PantallasQt()) r.append({s->name(), s->geometry(), s->availableGeometry()});
     return r;
 }
 
@@ -109,9 +113,15 @@ bool LeeLugar(const QString& Texto, TLugarVentana& L)
 int EligePantalla(const QList<TPantallaInfo>& Pantallas, const QString& Nombre, const QRect& Geo)
 {
     if (Pantallas.isEmpty()) return -1;
-    if (!Nombre.isEmpty())
-        for (int i = 0; i < Pantallas.size(); ++i)
-            if (Pantallas[i].Nombre.compare(Nombre, Qt::CaseInsensitive) == 0) return i;
+    const auto mismoNombre = [&Nombre](const TPantallaInfo& p) {
+        return !Nombre.isEmpty() && p.Nombre.compare(Nombre, Qt::CaseInsensitive) == 0;
+    };
+    // Screens may share a name (several X screens, or none given by the system): the geometry
+    // tells them apart.
+    for (int i = 0; i < Pantallas.size(); ++i)
+        if (mismoNombre(Pantallas[i]) && Pantallas[i].Geometria == Geo) return i;
+    for (int i = 0; i < Pantallas.size(); ++i)
+        if (mismoNombre(Pantallas[i])) return i;
     if (Geo.isValid())
         for (int i = 0; i < Pantallas.size(); ++i)
             if (Pantallas[i].Geometria == Geo) return i;
@@ -233,7 +243,7 @@ void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjeta
                     .arg(Recorta(p.Pantalla)));
             i = 0;
         }
-        if (i < ps.size()) f->PonCompleta(ps[i].Nombre);
+        if (i < ps.size()) f->PonCompleta(ps[i].Nombre, ps[i].Geometria);
     }
 }
 
@@ -280,14 +290,15 @@ void TFormTarjeta::PonSolo(bool b)
     Guarda();
 }
 
-void TFormTarjeta::PonCompleta(const QString& Pantalla)
+void TFormTarjeta::PonCompleta(const QString& Pantalla, const QRect& Geo)
 {
     if (!Vista->isVisibleTo(this)) return;
-    QScreen* s = PantallaQt(Pantalla);
+    QScreen* s = PantallaQt(Pantalla, Geo);
     if (!s) return;
     if (!FCompleta) FMarcoNormal = QRect(frameGeometry().topLeft(), size());
     FCompleta = true;
     FPantallaCompleta = s->name();
+    FGeoCompleta = s->geometry();
     FPendiente = false;
     MuestraSolo(true);
     // A full-screen window goes to another screen only as a window.
@@ -325,7 +336,7 @@ TLugarVentana TFormTarjeta::Lugar() const
 {
     TLugarVentana l;
     l.Marco = FCompleta && FMarcoNormal.isValid() ? FMarcoNormal : QRect(frameGeometry().topLeft(), size());
-    const QScreen* s = FCompleta ? PantallaQt(FPantallaCompleta) : screen();
+    const QScreen* s = FCompleta ? PantallaQt(FPantallaCompleta, FGeoCompleta) : screen();
     if (s) {
         l.Pantalla = s->name();
         l.GeoPantalla = s->geometry();
@@ -346,6 +357,7 @@ void TFormTarjeta::PonLugar(const TLugarVentana& L)
     FPendiente = L.Solo || L.Completa;
     FLugarPendiente = L;
     FLugarPendiente.Pantalla = ps[i].Nombre;
+    FLugarPendiente.GeoPantalla = ps[i].Geometria;
 }
 
 void TFormTarjeta::AplicaPendiente()
@@ -353,7 +365,7 @@ void TFormTarjeta::AplicaPendiente()
     // Alone and full screen come back once the card is linked, when the panel shows live state.
     if (!FPendiente || !Tarjeta->Enlazada || !isVisible()) return;
     FPendiente = false;
-    if (FLugarPendiente.Completa) PonCompleta(FLugarPendiente.Pantalla);
+    if (FLugarPendiente.Completa) PonCompleta(FLugarPendiente.Pantalla, FLugarPendiente.GeoPantalla);
     else PonSolo(true);
 }
 
@@ -378,10 +390,10 @@ QMenu* TFormTarjeta::CreaMenu(QWidget* Padre)
     solo->setEnabled(panel);
     m->addSection(tr("Full screen on"));
     for (const TPantallaInfo& p : PantallasActuales()) {
-        const QString nombre = p.Nombre;
-        QAction* a = m->addAction(NombrePantalla(p), this, [this, nombre] { PonCompleta(nombre); });
+        QAction* a = m->addAction(NombrePantalla(p), this, [this, p] { PonCompleta(p.Nombre, p.Geometria); });
         a->setCheckable(true);
-        a->setChecked(FCompleta && FPantallaCompleta.compare(nombre, Qt::CaseInsensitive) == 0);
+        a->setChecked(FCompleta && FPantallaCompleta.compare(p.Nombre, Qt::CaseInsensitive) == 0 &&
+                      FGeoCompleta == p.Geometria);
         a->setEnabled(panel);
     }
     if (FSolo || FCompleta) {

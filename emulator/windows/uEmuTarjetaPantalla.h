@@ -41,8 +41,9 @@ struct TLugarVentana {
 QString TextoLugar(const TLugarVentana& L);
 bool LeeLugar(const QString& Texto, TLugarVentana& L);
 
-// The screen to use among Pantallas: the one named Nombre (without regard to case), else the
-// one with exactly the geometry Geo, else the primary (0); -1 when there is no screen at all.
+// The screen to use among Pantallas: the one named Nombre (without regard to case) with the
+// geometry Geo, else the first so named, else the one with exactly the geometry Geo, else the
+// primary (0); -1 when there is no screen at all.
 int EligePantalla(const QList<TPantallaInfo>& Pantallas, const QString& Nombre, const QRect& Geo);
 // Marco, remembered on a screen of geometry GeoGuardada, brought onto screen P: on the same
 // screen it stays where it was, on another one it keeps its offset from the screen's corner;

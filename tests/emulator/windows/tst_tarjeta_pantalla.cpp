@@ -90,6 +90,8 @@ private slots:
             << "Vieja" << QRect(1824, 0, 1280, 1024) << QRect(2900, 900, 600, 400) << 0 << QRect(424, 340, 600, 400);
         QTest::newRow("off screen on its own screen") << "Izq" << izq << QRect(5000, -5000, 400, 300) << 0
                                                       << QRect(624, 0, 400, 300);
+        QTest::newRow("a name twice: the geometry tells")
+            << "Der" << QRect(0, 0, 800, 600) << QRect(10, 10, 400, 300) << 2 << QRect(10, 10, 400, 300);
         QTest::newRow("larger than the screen: shrunk") << "Der" << der << QRect(900, -20, 3000, 2000) << 1 << der;
     }
 
@@ -100,7 +102,7 @@ private slots:
         QFETCH(QRect, marco);
         QFETCH(int, pantalla);
         QFETCH(QRect, esperado);
-        const QList<TPantallaInfo> ps{KIzq, KDer};
+        const QList<TPantallaInfo> ps{KIzq, KDer, {QStringLiteral("Der"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)}};
         const int i = EligePantalla(ps, nombre, geoGuardada);
         QCOMPARE(i, pantalla);
         QCOMPARE(LugarEnPantalla(marco, geoGuardada, ps[i]), esperado);
