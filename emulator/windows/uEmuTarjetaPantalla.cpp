@@ -301,9 +301,16 @@ void TFormTarjeta::PonCompleta(const QString& Pantalla, const QRect& Geo)
     FGeoCompleta = s->geometry();
     FPendiente = false;
     MuestraSolo(true);
-    // A full-screen window goes to another screen only as a window.
+    // A full-screen window goes to another screen only as a window. A screen of another
+    // virtual desktop (another X screen) makes Qt build the window anew there, unmapped: it is
+    // hidden first and shown again below.
     if (isFullScreen()) showNormal();
-    if (QWindow* w = windowHandle()) w->setScreen(s);
+    QWindow* w = windowHandle();
+    if (w && w->screen() != s) {
+        const bool otroEscritorio = w->screen() && !w->screen()->virtualSiblings().contains(s);
+        if (otroEscritorio) hide();
+        w->setScreen(s);
+    }
     // Also without a window manager that knows full screen, the window covers the screen.
     setGeometry(s->geometry());
     showFullScreen();
@@ -351,11 +358,18 @@ void TFormTarjeta::PonLugar(const TLugarVentana& L)
     const QList<TPantallaInfo> ps = PantallasActuales();
     const int i = EligePantalla(ps, L.Pantalla, L.GeoPantalla);
     if (i < 0) return;
-    const QRect r = LugarEnPantalla(L.Marco, L.GeoPantalla, ps[i]);
+    // The window as a window goes back to the screen it lies on (a full-screen panel remembers
+    // the screen it filled, which may be another): the remembered screen when the window lies
+    // on it, else any screen it lies on; on none, onto the remembered screen (or the primary).
+    int j = ps[i].Geometria.intersects(L.Marco) ? i : -1;
+    for (int k = 0; j < 0 && k < ps.size(); ++k)
+        if (ps[k].Geometria.intersects(L.Marco)) j = k;
+    const QRect r = j >= 0 ? LugarEnPantalla(L.Marco, ps[j].Geometria, ps[j]) : LugarEnPantalla(L.Marco, L.GeoPantalla, ps[i]);
     resize(r.size());
     move(r.topLeft());
     FPendiente = L.Solo || L.Completa;
     FLugarPendiente = L;
+    FLugarPendiente.Marco = r;
     FLugarPendiente.Pantalla = ps[i].Nombre;
     FLugarPendiente.GeoPantalla = ps[i].Geometria;
 }
@@ -365,8 +379,15 @@ void TFormTarjeta::AplicaPendiente()
     // Alone and full screen come back once the card is linked, when the panel shows live state.
     if (!FPendiente || !Tarjeta->Enlazada || !isVisible()) return;
     FPendiente = false;
-    if (FLugarPendiente.Completa) PonCompleta(FLugarPendiente.Pantalla, FLugarPendiente.GeoPantalla);
-    else PonSolo(true);
+    if (!FLugarPendiente.Completa) {
+        PonSolo(true);
+        return;
+    }
+    PonCompleta(FLugarPendiente.Pantalla, FLugarPendiente.GeoPantalla);
+    // The window to go back to is the one remembered, not wherever the window system put the
+    // window on its way to full screen.
+    FMarcoNormal = FLugarPendiente.Marco;
+    Guarda();
 }
 
 void TFormTarjeta::Guarda()

@@ -210,6 +210,7 @@ private slots:
         TTarjetaEmu* t = ConPanel(7);
         TFormTarjeta* f = Abre(t);
         QVERIFY(f);
+        const QRect marco = QRect(f->frameGeometry().topLeft(), f->size());
         f->PonCompleta(Otra().Nombre);
         QTRY_VERIFY(f->isFullScreen());
         // The program ends with the panel full screen; the next run puts it back there, once the
@@ -227,6 +228,10 @@ private slots:
         QTRY_VERIFY(f->isFullScreen());
         QCOMPARE(f->screen()->name(), Otra().Nombre);
         QCOMPARE(f->PantallaCompleta(), Otra().Nombre);
+        // Esc goes back to the window remembered, on the primary screen.
+        QCOMPARE(f->Lugar().Marco, marco);
+        f->SalSolo();
+        QTRY_COMPARE(QRect(f->frameGeometry().topLeft(), f->size()), marco);
     }
 
     void pantallaDesaparecida()
