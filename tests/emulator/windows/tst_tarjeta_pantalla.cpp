@@ -273,7 +273,10 @@ int main(int argc, char** argv)
 {
     // Two screens side by side, the second one smaller.
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("pantallas.json"));
+    // Named from the working folder: the platform's options are parted at ':', which a Windows
+    // path holds after its drive letter.
+    QDir::setCurrent(dir.path());
+    const QString config = QStringLiteral("pantallas.json");
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly)) return 1;
     f.write(R"({"screens": [
