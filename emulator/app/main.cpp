@@ -1,5 +1,6 @@
 // qivoemulator: emulates the maker's I/O cards for a QIVO server on this PC or the network.
 #include "uDatosEmu.h"
+#include "uEmuTarjeta.h"
 #include "uEmulador.h"
 #include "uEnlaceVentanas.h"
 #include "uInstanciaEmu.h"
@@ -9,12 +10,22 @@
 #include "uQivoUI.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 // The context of the command line's texts in the translation.
 struct qivoemulator {
     Q_DECLARE_TR_FUNCTIONS(qivoemulator)
 };
+
+QCommandLineOption OpcionPanel() {
+    return QCommandLineOption(QStringLiteral("panel"),
+                              qivoemulator::tr("Open the card of device DEVICE with its panel alone, full screen on "
+                                               "SCREEN (a number from 1, or the screen's name as the card window's menu "
+                                               "lists it); without @SCREEN alone in its window. May be given several "
+                                               "times."),
+                              QStringLiteral("DEVICE[@SCREEN]"));
+}
 
 TOrdenes Ordenes() {
     TOrdenes o(QStringLiteral("qivoemulator"), qivoemulator::tr("[OPTION]... [SERVER [PORT]] [/missing]"),
@@ -33,6 +44,7 @@ TOrdenes Ordenes() {
                                       "not linked (also -missing, in any case)."));
     o.PonPosicional([](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
     o.PonVentanas(true);
+    o.AnadeOpciones({OpcionPanel()});
     o.AnadeSeccion(qivoemulator::tr("Environment"),
                    {{QStringLiteral("QIVO_DATA_DIR"),
                      qivoemulator::tr("Folder that holds the data folder \"QIVO Emulator\" (settings, map cache, "
@@ -41,6 +53,7 @@ TOrdenes Ordenes() {
                      qivoemulator::tr("The QIVO server's window as left,top,right,bottom: the window is placed over "
                                       "it.")}});
     o.AnadeEjemplo(QStringLiteral("qivoemulator 192.168.1.20 8092 /missing"));
+    o.AnadeEjemplo(QStringLiteral("qivoemulator --panel 12@2 --panel 14@HDMI-2"));
     return o;
 }
 } // namespace
@@ -67,6 +80,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("TFormEmu", "QIVO Emulator"));
     TFormEmu ventana;
     EnlazaVentanasTarjeta(ventana);
+    // Each card's window comes back where it was, alone or full screen as it was left.
+    PonRecuerdaVentanas(true);
     instancia.PonAlRecibir([&ventana](const QStringList& p) { ventana.RecibeEntrega(p); });
     // Ctrl+C in the terminal, or a stop by the system, closes the window as the user would:
     // card windows closed (an open panel editor keeps its work as a recovery copy), settings
@@ -74,5 +89,18 @@ int main(int argc, char** argv) {
     CierraAlTerminar(&ventana, [&ventana] { ventana.Termina(); });
     ventana.Inicia(parametros);
     ventana.show();
+    // Once the main window is placed, the panels asked for on the command line go to their
+    // screens.
+    if (const QStringList pedidos = ordenes.Valores(OpcionPanel()); !pedidos.isEmpty())
+        QTimer::singleShot(0, &ventana, [&ventana, pedidos] {
+            AbrePanelesPedidos(
+                pedidos,
+                [&ventana](qint32 device) -> TTarjetaEmu* {
+                    for (const auto& t : ventana.Sesion().Tarjetas())
+                        if (t->Device == device) return t.get();
+                    return nullptr;
+                },
+                &ventana, [&ventana](const QString& linea) { ventana.AnadeLog(linea); });
+        });
     return app.exec();
 }

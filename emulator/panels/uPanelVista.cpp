@@ -17,6 +17,8 @@ TPanelVista::TPanelVista(QWidget* owner) : QWidget(owner)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAcceptDrops(true);
+  // Fingers on a touch screen reach the pointer controller one by one (uPanelVistaToque.cpp).
+  setAttribute(Qt::WA_AcceptTouchEvents);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, clVistaFondo);
   setPalette(pal);
@@ -127,9 +129,24 @@ void TPanelVista::AjustaEscala()
     return;
   const float cw = static_cast<float>(width()), ch = static_cast<float>(height());
   const float A = static_cast<float>(panel->Ancho()), B = static_cast<float>(panel->Alto());
+  if (FLlena) {
+    FEsc = std::clamp(std::min(ch / B, cw / A), 0.05f, 16.0f);
+    FOx = (cw - A * FEsc) / 2;
+    FOy = (ch - B * FEsc) / 2;
+    return;
+  }
   FEsc = std::clamp(std::min((ch - 16) / B, (cw - 16) / A), 0.2f, 3.0f);
   FOx = (cw - A * FEsc) / 2;
   FOy = std::min((ch - B * FEsc) / 2, 8.0f);
+}
+
+void TPanelVista::PonLlena(bool b)
+{
+  if (b == FLlena)
+    return;
+  FLlena = b;
+  AjustaEscala();
+  update();
 }
 
 QPointF TPanelVista::APanel(const QPointF& raton) const

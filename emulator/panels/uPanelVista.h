@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -22,6 +23,7 @@
 #include <vector>
 
 class QPainter;
+class QTouchEvent;
 class QRegion;
 class TCachePanel;
 struct TEncuadre;
@@ -85,8 +87,8 @@ public:
 
   // One wheel step on the part under the screen point; false when not used.
   bool Rueda(int delta, const QPoint& puntoPantalla, bool shift);
-  // Releases a held button or knob push; ends any drag. Hosts call it before they change the
-  // panel, close or switch mode.
+  // Releases every held button or knob push, the mouse's and the fingers'; ends any drag. Hosts
+  // call it before they change the panel, close, hide or switch mode.
   void SueltaPulsado();
 
   // Places the pending fragment with its origin at p (panel units), snapped to the grid.
@@ -99,6 +101,10 @@ public:
   void PonZoom(float Escala, const QPointF& Punto);
   // Fits the panel to the control again (the view's own scale, as when opened).
   void AjustaAlControl();
+  // A panel alone on its screen: scaled to fill the whole control (no margin, up to 16 times)
+  // and centred both ways. Off: the fit of a card window (a margin, at most 3 times, on top).
+  void PonLlena(bool b);
+  bool Llena() const { return FLlena; }
   bool ZoomLibre() const { return FZoomLibre; }
   // Moves the panel by (Dx, Dy) control pixels while zoomed.
   void Desplaza(float Dx, float Dy);
@@ -118,7 +124,10 @@ public:
   // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
   qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
   bool TapaLevantada(const TPanelElem* e) const { return FControl.Estado().Tapas.contains(e); }
+  // The part the mouse holds down.
   const TPanelElem* Pulsado() const { return FControl.Pulsado(); }
+  // Whether the mouse or a finger holds part e down.
+  bool Sostenido(const TPanelElem* e) const { return FControl.Estado().Pulsados.contains(e); }
   TPanelElem* Encima() const { return FEncima; }
 
   // The whole paint sequence into any painter whose device has the control's size.
@@ -153,6 +162,8 @@ public:
   std::function<void(const QPoint& Punto)> OnMenu;
 
 protected:
+  bool event(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -175,6 +186,7 @@ private:
   QList<qint32> FSelAntesBanda;
   QPoint FRatonBanda;
   bool FZoomLibre = false;
+  bool FLlena = false;
   qint32 FRejilla = 5;
   float FEsc = 1.0f;
   float FOx = 0.0f;
@@ -208,5 +220,12 @@ private:
 
   // What the pointer controller did: the changes go to the host, the view repaints.
   void Aplica(const TEfectoPanel& r);
+  // Touch (uPanelVistaToque.cpp): the fingers of a touch screen in use; false leaves the event
+  // to Qt, which turns it into mouse events (edit mode, touchpads).
+  bool Toca(QTouchEvent* ev);
+  // A mouse event that a touch screen made up from a finger the view already took.
+  bool RatonDeToque(const QMouseEvent* ev) const;
+  // Fingers down that the controller knows, so a cancelled touch sequence can let them go.
+  QSet<int> FDedos;
   void CambiaEncima(TPanelElem* e);
 };

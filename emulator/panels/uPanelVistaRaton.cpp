@@ -39,7 +39,8 @@ void TPanelVista::Aplica(const TEfectoPanel& r)
 
 void TPanelVista::SueltaPulsado()
 {
-  Aplica(FControl.SueltaPulsado());
+  Aplica(FControl.SueltaTodos());
+  FDedos.clear();
   FModo = mrNada;
 }
 
@@ -82,7 +83,7 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev)
   if (focusPolicy() != Qt::NoFocus)
     setFocus(Qt::MouseFocusReason);
   TPanelDef* panel = Panel();
-  if (!panel)
+  if (!panel || RatonDeToque(ev))
     return;
   const QPointF p = APanel(ev->position());
   if (!Editando()) {
@@ -159,7 +160,7 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev)
 void TPanelVista::mouseMoveEvent(QMouseEvent* ev)
 {
   TPanelDef* panel = Panel();
-  if (!panel)
+  if (!panel || RatonDeToque(ev))
     return;
   const QPointF p = APanel(ev->position());
   if (FModo == mrPot) {
@@ -204,8 +205,11 @@ void TPanelVista::CambiaEncima(TPanelElem* e)
 
 void TPanelVista::mouseReleaseEvent(QMouseEvent* ev)
 {
+  if (RatonDeToque(ev))
+    return;
+  // Only what the mouse holds: fingers on other parts stay down.
   if (ev->button() == Qt::LeftButton && FControl.Pulsado())
-    SueltaPulsado();
+    Aplica(FControl.SueltaPulsado());
   if (FModo == mrBanda) {
     TerminaBanda();
     return;

@@ -177,10 +177,13 @@ TFormTarjeta::TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca) : QWidget(nullptr), T
     PonColores(this, clQivoFondo, clQivoTexto);
 
     CreaControles();
+    CreaAtajos();
     LlenaPaneles();
     if (Vista->isVisibleTo(this)) TamanoParaPanel();
     ActualizaTitulo();
     Coloca(Cerca);
+    // Where this card's window was last time, when the program remembers it.
+    if (TLugarVentana l; RecuerdaVentanas() && LeeLugarGuardado(T->Device, l)) PonLugar(l);
 }
 
 TFormTarjeta::~TFormTarjeta()
@@ -271,6 +274,10 @@ void TFormTarjeta::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     const int w = width(), h = height();
+    if (FSolo) {
+        Vista->setGeometry(rect());
+        return;
+    }
     Cabecera->setGeometry(0, 0, w, kAltoCabecera);
     Subtitulo->setGeometry(12, 25, std::max(0, w - 60), 16);
     Barra->setGeometry(0, kAltoCabecera, w, kAltoBarra);
@@ -327,12 +334,15 @@ void TFormTarjeta::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     TituloOscuro(this);
+    // After the show has finished: full screen needs the window in place.
+    if (FPendiente) QTimer::singleShot(0, this, [this] { AplicaPendiente(); });
 }
 
 void TFormTarjeta::closeEvent(QCloseEvent* e)
 {
     SueltaMomento();
     Vista->SueltaPulsado();
+    Guarda();
     e->accept();
     // Out of the list at once, so the card can be shown again while this one goes.
     Abiertas().removeOne(this);
@@ -610,6 +620,7 @@ void CierraVentanasTarjeta()
 {
     // The program ends: an open editor ends its run once this returns to its loop.
     TerminaEditorPanel();
+    GuardaLugaresAbiertos();
     while (!Abiertas().isEmpty()) delete Abiertas().takeLast();
 }
 
@@ -619,6 +630,7 @@ void RefrescaVentanasTarjeta()
     const QList<TFormTarjeta*> lista = Abiertas();
     for (TFormTarjeta* f : lista) {
         TTarjetaEmu& T = *f->Tarjeta;
+        if (f->Pendiente()) f->AplicaPendiente();
         if (f->TeclaPulsada > 0 && qint32(ahora - f->TeclaHasta) > 0) {
             f->TeclaPulsada = 0;
             T.Sucia = true;

@@ -16,6 +16,7 @@
 // replaced); with it set to null the two buttons are shown disabled.
 
 #include "uEmuModelo.h"
+#include "uEmuTarjetaPantalla.h"
 #include "uPanelDef.h"
 #include "uPanelVista.h"
 
@@ -31,6 +32,8 @@
 #include <memory>
 
 class QComboBox;
+class QMenu;
+class QShortcut;
 class QScrollArea;
 class TPanel;
 class TQivoMapa;
@@ -121,7 +124,30 @@ public:
     void RatonMueve(Qt::MouseButtons Botones, QPoint P);
     void RatonArriba(Qt::MouseButton Boton, QPoint P);
 
+    // ---- A panel screen (uEmuTarjetaPantalla.cpp) -----------------------------------------
+    // The panel alone: no header, choice or footer, the panel scaled to fill the window (F11
+    // and the context menu; Esc leaves). Only while a panel shows.
+    bool Solo() const { return FSolo; }
+    void PonSolo(bool b);
+    // Full screen on the screen of that name (and geometry, when names repeat; the primary when
+    // there is none such), borderless, the panel alone.
+    bool Completa() const { return FCompleta; }
+    const QString& PantallaCompleta() const { return FPantallaCompleta; }
+    void PonCompleta(const QString& Pantalla, const QRect& Geo = QRect());
+    // Back to the window as it was before (Esc).
+    void SalSolo();
+    // What is remembered of the window now, and putting it back: the geometry at once (on the
+    // screen it was on, else the primary, never off screen); alone and full screen once the
+    // card is linked (AplicaPendiente, from the refresh).
+    TLugarVentana Lugar() const;
+    void PonLugar(const TLugarVentana& L);
+    bool Pendiente() const { return FPendiente; }
+    void AplicaPendiente();
+    // The context menu, made anew each time (screens come and go); the caller owns it.
+    QMenu* CreaMenu(QWidget* Padre);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -129,6 +155,19 @@ protected:
     bool eventFilter(QObject* Obj, QEvent* Ev) override;
 
 private:
+    bool FSolo = false;
+    bool FCompleta = false;
+    QString FPantallaCompleta;
+    QRect FGeoCompleta;
+    QRect FMarcoNormal; // the window before it went full screen
+    bool FPendiente = false;
+    TLugarVentana FLugarPendiente;
+    QShortcut* FAtajoSolo = nullptr;
+    QShortcut* FAtajoSalir = nullptr;
+    void CreaAtajos();
+    void MuestraSolo(bool b);
+    void Guarda();
+
     void CreaControles();
     void Coloca(QWidget* Cerca);
     void TamanoParaPanel();

@@ -1684,7 +1684,7 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+67"/>
+        <location filename="../../emulator/app/main.cpp" line="+80"/>
         <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
@@ -1773,7 +1773,7 @@
         <translation>Pulsa botones e interruptores; la rueda del ratón gira los mandos (Mayús: mando interior).</translation>
     </message>
     <message>
-        <location line="+170"/>
+        <location line="+173"/>
         <source>How the card is drawn: a panel (QIVO_Panels) or the raw view of its inputs and outputs</source>
         <translation>Cómo se dibuja la tarjeta: un panel (QIVO_Panels) o la vista directa de sus entradas y salidas</translation>
     </message>
@@ -1788,7 +1788,7 @@
         <translation>Nuevo</translation>
     </message>
     <message>
-        <location line="+157"/>
+        <location line="+164"/>
         <source>Not linked with QIVO</source>
         <translation>Sin enlace con QIVO</translation>
     </message>
@@ -1944,6 +1944,46 @@
         <source>  (not in the script)</source>
         <translation>  (no está en el script)</translation>
     </message>
+    <message>
+        <location filename="../../emulator/windows/uEmuTarjetaPantalla.cpp" line="+187"/>
+        <source>--panel %1: DEVICE is a card&apos;s device number</source>
+        <translation>--panel %1: DEVICE es el número de dispositivo de una tarjeta</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>--panel %1: no screen after @</source>
+        <translation>--panel %1: falta la pantalla tras @</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>--panel: there is no card with device %1</source>
+        <translation>--panel: no hay ninguna tarjeta con el dispositivo %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>--panel: %1 shows no panel</source>
+        <translation>--panel: %1 no muestra ningún panel</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>--panel: no screen %1; the primary screen is used</source>
+        <translation>--panel: no hay pantalla %1; se usa la principal</translation>
+    </message>
+    <message>
+        <location line="+161"/>
+        <source>Panel alone</source>
+        <translation>Panel solo</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Full screen on</source>
+        <translation>Pantalla completa en</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Back to the window</source>
+        <translation>Volver a la ventana</translation>
+    </message>
 </context>
 <context>
     <name>TMapaSim</name>
@@ -2066,7 +2106,7 @@
         <translation>%1: la opción %2 no lleva valor (%3)</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+31"/>
         <source>Usage:</source>
         <translation>Uso:</translation>
     </message>
@@ -3738,7 +3778,12 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivoemulator</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="-47"/>
+        <location filename="../../emulator/app/main.cpp" line="-57"/>
+        <source>Open the card of device DEVICE with its panel alone, full screen on SCREEN (a number from 1, or the screen&apos;s name as the card window&apos;s menu lists it); without @SCREEN alone in its window. May be given several times.</source>
+        <translation>Abre la tarjeta del dispositivo DEVICE con su panel solo, a pantalla completa en SCREEN (un número desde 1, o el nombre de la pantalla tal como lo lista el menú de la ventana de tarjeta); sin @SCREEN, solo en su ventana. Puede darse varias veces.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>[OPTION]... [SERVER [PORT]] [/missing]</source>
         <translation>[OPCIÓN]... [SERVER [PORT]] [/missing]</translation>
     </message>
@@ -3768,7 +3813,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Cuando el servidor responda, pedirle que emule las tarjetas que usa su script y que no están enlazadas (también -missing, en mayúsculas o minúsculas).</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>

@@ -203,6 +203,12 @@ QString TOrdenes::Valor(const QCommandLineOption& Opcion) const {
     return FOpciones[k].defaultValues().value(0);
 }
 
+QStringList TOrdenes::Valores(const QCommandLineOption& Opcion) const {
+    const qsizetype k = Busca(Opcion.names().value(0));
+    if (k < 0 || k >= FValores.size()) return {};
+    return FValores[k];
+}
+
 QString TOrdenes::TextoAyuda() const {
     QString texto;
     QTextStream s(&texto);

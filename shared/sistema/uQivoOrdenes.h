@@ -66,6 +66,8 @@ public:
     bool Puesta(const QCommandLineOption& Opcion) const;
     // The last value given, else the option's default.
     QString Valor(const QCommandLineOption& Opcion) const;
+    // Every value given, in order (an option given several times).
+    QStringList Valores(const QCommandLineOption& Opcion) const;
     // The same by the option's first name.
     bool Puesta(const QString& Nombre) const { return Puesta(QCommandLineOption(Nombre)); }
     QString Valor(const QString& Nombre) const { return Valor(QCommandLineOption(Nombre)); }

@@ -566,6 +566,24 @@ private slots:
     COMPARA_IMAGENES(pantalla, Directo(v, dpr));
   }
 
+  // A window moved from a 100 % screen to a 150 % one: the pictures drawn for the first are
+  // not scaled up, the view is drawn sharp at the new density (and back again).
+  void otraPantallaOtraDensidad()
+  {
+    TPanelDef panel;
+    PanelVariado(panel);
+    TTarjetaEmu tarjeta(4, 1, 1, -1);
+    TodoEncendido(tarjeta);
+    TPanelVista v;
+    v.resize(576, 396);
+    v.PonTarjeta(&tarjeta);
+    v.PonPanel(&panel);
+    for (const double dpr : {1.0, 1.5, 1.0}) {
+      const QImage pantalla = Pinta(v, dpr);
+      COMPARA_IMAGENES(pantalla, Directo(v, dpr));
+    }
+  }
+
   // A view laid out to nothing still answers, without painting on an empty picture.
   void controlSinTamano()
   {

@@ -44,6 +44,7 @@ completa "canet peak" "$bin/cansim" --layout ""
 completa "canet" "$bin/cansim" --layout=c
 completa "en es" "$bin/CANHalvex" --lang ""
 completa "--lang" "$bin/qivoemulator" --la
+completa "--panel" "$bin/qivoemulator" --pan
 completa "--help" "$bin/USBHalvex" --version --he
 completa "check diff show verify" "$bin/qivomap" ""
 completa "verify" "$bin/qivomap" --json ve

@@ -92,6 +92,16 @@ private slots:
         QCOMPARE(o.Puesta(kPuerto), args.join(u' ').contains(QLatin1String("--port")) && !args.contains(QLatin1String("--")));
     }
 
+    // An option given several times keeps every value, in order (the emulator's --panel).
+    void variosValores() {
+        TOrdenes o = Prueba(false);
+        QCOMPARE(o.Analiza({QStringLiteral("--port=1"), QStringLiteral("a"), QStringLiteral("--port"), QStringLiteral("2")}),
+                 TOrdenes::TResultado::Sigue);
+        QCOMPARE(o.Valores(kPuerto), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QVERIFY(o.Valores(kJson).isEmpty());
+        QVERIFY(o.Valores(QCommandLineOption(QStringLiteral("nada"))).isEmpty());
+    }
+
     // Whatever was pasted, the complaint quotes only the start of it.
     void errorCorto() {
         TOrdenes o = Prueba(false);
