@@ -11,7 +11,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The check box row alone, and with the address, code and QR code under it.
+constexpr int kAltoCerrado = 30;
+constexpr int kAltoAbierto = 30 + 136;
 
 void Colores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
@@ -37,7 +43,7 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     FAjustes.Codigo = FServidor->Acceso().Codigo();
 
     auto* pila = new QVBoxLayout(this);
-    pila->setContentsMargins(10, 4, 10, 4);
+    pila->setContentsMargins(10, 4, 10, 6);
     pila->setSpacing(4);
     auto* fila = new QHBoxLayout;
     ChkWeb = new QCheckBox(tr("Panels on the network"), this);
@@ -69,7 +75,7 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     LblQr->setObjectName(QStringLiteral("LblQr"));
     LblQr->setFixedSize(124, 124);
     LblQr->setScaledContents(true);
-    det->addWidget(LblQr);
+    det->addWidget(LblQr, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
     const auto titulo = [this, textos](const QString& t) {
@@ -194,6 +200,18 @@ void TRedPaneles::Actualiza() {
     }
     EditPuertoWeb->setValue(FAjustes.Puerto);
     Detalle->setVisible(on);
+    // The section takes the room it needs from below the log; the window grows (or shrinks) by
+    // as much, so the card list keeps its height.
+    const int alto = on ? kAltoAbierto : kAltoCerrado;
+    if (height() != alto || minimumHeight() != alto) {
+        const int antes = minimumHeight();
+        setFixedHeight(alto);
+        QWidget* v = window();
+        if (v != this && antes > 0) {
+            if (v->minimumHeight() > 0) v->setMinimumHeight(std::max(0, v->minimumHeight() + alto - antes));
+            v->resize(v->width(), v->height() + alto - antes);
+        }
+    }
     if (!on) {
         FQr = QImage();
         LblQr->clear();
