@@ -12,7 +12,9 @@
   let tamEnviado = "";
   let cola = Promise.resolve(); // pictures are put on the canvas in the order they came
   // For tests and the benchmark: pictures drawn so far and when the last one was.
-  window.qivo = { cuadros: 0, ultimo: 0, bytes: 0 };
+  // marcas: the wall-clock time (ms) each picture reached the canvas; toque: when the last
+  // pointer went out. Both only while a benchmark asks for them (window.qivo.mide = true).
+  window.qivo = { cuadros: 0, ultimo: 0, bytes: 0, mide: false, marcas: [], toques: [] };
 
   function muestraAviso(texto) {
     aviso.textContent = texto;
@@ -61,6 +63,7 @@
       }
       window.qivo.cuadros++;
       window.qivo.ultimo = performance.now();
+      if (window.qivo.mide) window.qivo.marcas.push(performance.timeOrigin + performance.now());
     }).catch(function () {});
   }
 
@@ -121,6 +124,7 @@
     const x = Math.min(placa.x + placa.w, Math.max(placa.x, e.clientX));
     const y = Math.min(placa.y + placa.h, Math.max(placa.y, e.clientY));
     ws.send(JSON.stringify({ t: tipo, i: e.pointerId, x: x, y: y }));
+    if (window.qivo.mide && tipo === "pd") window.qivo.toques.push(performance.timeOrigin + performance.now());
   }
 
   lienzo.addEventListener("pointerdown", function (e) {
