@@ -26,14 +26,36 @@ bool EsRueda(const TPanelElem& e)
   return e.S(QStringLiteral("style")).compare(QLatin1String("wheel"), Qt::CaseInsensitive) == 0;
 }
 
+// The angle of p around c in degrees, clockwise from 12 o'clock, -180..180.
+double Angulo(const QPointF& c, const QPointF& p) { return std::atan2(p.x() - c.x(), c.y() - p.y()) * 180.0 / M_PI; }
+
+// Sums of many small drags land a hair short of a whole step.
+constexpr double KHolgura = 1e-6;
+
+// The step a click at p gives a knob: a thumbwheel's upper half and other knobs' left half turn
+// back.
+qint32 DireccionClic(const TPanelElem& e, const QPointF& p)
+{
+  if (e.Tipo == QLatin1String(KEncoder) && EsRueda(e))
+    return p.y() < e.Y() + e.H() / 2.0 ? -1 : 1;
+  return p.x() < e.X() + e.W() / 2.0 ? -1 : 1;
+}
+
+void Une(TEfectoPanel& a, const TEfectoPanel& b)
+{
+  a.Envios.insert(a.Envios.end(), b.Envios.begin(), b.Envios.end());
+  a.Repinta = a.Repinta || b.Repinta;
+  a.Usado = a.Usado || b.Usado;
+}
+
 } // namespace
 
 void TControlPanel::PonPanel(TPanelDef* p)
 {
   FEstado.Panel = p;
-  FEstado.Pulsado = nullptr;
-  FPulsadoN = -1;
-  FPot = nullptr;
+  FEstado.Pulsados.clear();
+  FRaton = TPuntero();
+  FToques.clear();
   FEstado.Tapas.clear();
   FEstado.Pasos.clear();
   FEstado.OlvidaImagenes();
@@ -66,16 +88,46 @@ void TControlPanel::PonEntrada(TEfectoPanel& r, qint32 n, qint32 v)
   r.Envios.push_back({ceEntrada, n, v});
 }
 
+void TControlPanel::ActualizaPulsados()
+{
+  FEstado.Pulsados.clear();
+  if (FRaton.Accion == acSostiene)
+    FEstado.Pulsados.append(FRaton.Elem);
+  for (const TPuntero& q : FToques)
+    if (q.Accion == acSostiene && !FEstado.Pulsados.contains(q.Elem))
+      FEstado.Pulsados.append(q.Elem);
+}
+
+void TControlPanel::Suelta(TEfectoPanel& r, const TPuntero& q)
+{
+  if (q.Accion != acSostiene)
+    return;
+  // Two fingers on one button (or a finger and the mouse): the input stays on until the last
+  // of them lets go.
+  const auto otro = [&q](const TPuntero& x) { return &x != &q && x.Accion == acSostiene && x.N == q.N; };
+  const bool sigue = q.N >= 0 && (otro(FRaton) || std::any_of(FToques.begin(), FToques.end(), otro));
+  if (!sigue)
+    PonEntrada(r, q.N, 0);
+  r.Repinta = true;
+}
+
+void TControlPanel::Sostiene(TEfectoPanel& r, TPuntero& q, const TPanelElem& e, qint32 n)
+{
+  // A pointer holds one part at a time.
+  Suelta(r, q);
+  q.Accion = acSostiene;
+  q.Elem = &e;
+  q.N = n;
+  ActualizaPulsados();
+  r.Repinta = true;
+}
+
 TEfectoPanel TControlPanel::SueltaPulsado()
 {
   TEfectoPanel r;
-  if (FEstado.Pulsado) {
-    PonEntrada(r, FPulsadoN, 0);
-    FEstado.Pulsado = nullptr;
-    FPulsadoN = -1;
-    r.Repinta = true;
-  }
-  FPot = nullptr;
+  Suelta(r, FRaton);
+  FRaton = TPuntero();
+  ActualizaPulsados();
   return r;
 }
 
@@ -172,7 +224,8 @@ void TControlPanel::PotDesdePunto(TEfectoPanel& r, const TPanelElem& e, const QP
   r.Repinta = true;
 }
 
-void TControlPanel::PulsaElem(TEfectoPanel& r, const TPanelElem& e, const QPointF& p, Qt::MouseButton boton)
+void TControlPanel::PulsaElem(TEfectoPanel& r, const TPanelElem& e, const QPointF& p, Qt::MouseButton boton,
+                              TPuntero& q, bool toque)
 {
   if (e.Tipo == QLatin1String(KButton)) {
     if (e.B(QStringLiteral("guard"), false)) {
@@ -190,20 +243,17 @@ void TControlPanel::PulsaElem(TEfectoPanel& r, const TPanelElem& e, const QPoint
     if (boton != Qt::LeftButton)
       return;
     if (!e.S(QStringLiteral("key")).isEmpty()) {
-      FEstado.Pulsado = &e;
-      FPulsadoN = -1;
+      Sostiene(r, q, e, -1);
       // A key press exists only with a card to press it on.
       if (FEstado.Tarjeta)
         r.Envios.push_back({ceTecla, e.I(QStringLiteral("key"), 0), 1});
-      r.Repinta = true;
       return;
     }
     const qint32 n = e.I(QStringLiteral("input"), -1);
     if (e.B(QStringLiteral("latch"), false)) {
       PonEntrada(r, n, FEstado.Entrada(n) ? 0 : 1);
     } else {
-      FEstado.Pulsado = &e;
-      FPulsadoN = n;
+      Sostiene(r, q, e, n);
       PonEntrada(r, n, 1);
     }
     r.Repinta = true;
@@ -233,22 +283,25 @@ void TControlPanel::PulsaElem(TEfectoPanel& r, const TPanelElem& e, const QPoint
   if (e.Tipo == QLatin1String(KSelector) || e.Tipo == QLatin1String(KEncoder) ||
       e.Tipo == QLatin1String(KDualEncoder)) {
     if (EnPush(e, p)) {
-      FEstado.Pulsado = &e;
-      FPulsadoN = e.I(QStringLiteral("push"), -1);
-      PonEntrada(r, FPulsadoN, 1);
-      r.Repinta = true;
+      const qint32 n = e.I(QStringLiteral("push"), -1);
+      Sostiene(r, q, e, n);
+      PonEntrada(r, n, 1);
       return;
     }
-    qint32 dir;
-    if (e.Tipo == QLatin1String(KEncoder) && EsRueda(e))
-      dir = p.y() < e.Y() + e.H() / 2.0 ? -1 : 1;
-    else
-      dir = p.x() < e.X() + e.W() / 2.0 ? -1 : 1;
-    DaPaso(r, e, p, dir);
+    if (toque) {
+      // A finger turns the knob as it drags, or by one step when it lifts without dragging.
+      q.Accion = e.Tipo == QLatin1String(KEncoder) && EsRueda(e) ? acRueda : acGiro;
+      q.Elem = &e;
+      return;
+    }
+    DaPaso(r, e, p, DireccionClic(e, p));
     return;
   }
   if (e.Tipo == QLatin1String(KPot)) {
-    FPot = &e;
+    Suelta(r, q);
+    q.Accion = acPot;
+    q.Elem = &e;
+    ActualizaPulsados();
     PotDesdePunto(r, e, p);
   }
 }
@@ -262,7 +315,7 @@ TEfectoPanel TControlPanel::Pulsa(const QPointF& p, Qt::MouseButton boton)
   const TPanelElem& e = *FEstado.Panel->Elems[static_cast<size_t>(i)];
   if (e.Interactivo()) {
     r.Usado = true;
-    PulsaElem(r, e, p, boton);
+    PulsaElem(r, e, p, boton, FRaton, false);
   }
   return r;
 }
@@ -270,12 +323,133 @@ TEfectoPanel TControlPanel::Pulsa(const QPointF& p, Qt::MouseButton boton)
 TEfectoPanel TControlPanel::Mueve(const QPointF& p)
 {
   TEfectoPanel r;
-  // The pot follows the pointer, also outside its rectangle, until the button goes up; a pot
-  // deleted meanwhile (the editor's undo) is let go.
-  if (FPot && FEstado.EnPanel(FPot)) {
-    r.Usado = true;
-    PotDesdePunto(r, *FPot, p);
+  // The pot follows the pointer, also outside its rectangle, until the button goes up.
+  if (FRaton.Accion == acPot)
+    Arrastra(r, FRaton, p);
+  return r;
+}
+
+void TControlPanel::Arrastra(TEfectoPanel& r, TPuntero& q, const QPointF& p)
+{
+  if (q.Accion == acNada || q.Accion == acSostiene)
+    return;
+  // A part deleted meanwhile (the editor's undo) is let go.
+  if (!FEstado.EnPanel(q.Elem)) {
+    q.Accion = acNada;
+    q.Elem = nullptr;
+    return;
   }
+  const TPanelElem& e = *q.Elem;
+  r.Usado = true;
+  if (q.Accion == acPot) {
+    PotDesdePunto(r, e, p);
+    return;
+  }
+  const QPointF c = Centro(e);
+  const double radio = std::min(e.W(), e.H()) / 2.0;
+  // A finger that wanders off before a whole step is no tap any more.
+  if (Distancia(p, q.Inicio) > radio / 3)
+    q.Tap = false;
+  if (q.Accion == acRueda) {
+    q.Resto += p.y() - q.Ultimo.y();
+    q.Ultimo = p;
+    const double paso = std::max(e.H() * KFraccionRueda, 1.0);
+    while (std::abs(q.Resto) >= paso - KHolgura) {
+      const qint32 dir = q.Resto > 0 ? 1 : -1;
+      q.Resto -= dir * paso;
+      q.Tap = false;
+      DaPaso(r, e, q.Inicio, dir);
+    }
+    return;
+  }
+  // Near the centre the angle means nothing: the turn is measured from where the finger comes
+  // out again.
+  const double muerto = radio * 0.15;
+  if (Distancia(p, c) < muerto)
+    return;
+  if (Distancia(q.Ultimo, c) < muerto) {
+    q.Ultimo = p;
+    return;
+  }
+  double d = Angulo(c, p) - Angulo(c, q.Ultimo);
+  if (d > 180)
+    d -= 360;
+  else if (d <= -180)
+    d += 360;
+  q.Resto += d;
+  q.Ultimo = p;
+  while (std::abs(q.Resto) >= KGradosPaso - KHolgura) {
+    const qint32 dir = q.Resto > 0 ? 1 : -1;
+    q.Resto -= dir * KGradosPaso;
+    q.Tap = false;
+    // The ring of a dual encoder is the one the finger went down on.
+    DaPaso(r, e, q.Inicio, dir);
+  }
+}
+
+TEfectoPanel TControlPanel::ToqueEmpieza(qint32 id, const QPointF& p)
+{
+  TEfectoPanel r;
+  if (std::any_of(FToques.begin(), FToques.end(), [id](const TPuntero& q) { return q.Id == id; }))
+    Une(r, ToqueCancela(id));
+  TPuntero q;
+  q.Id = id;
+  q.Inicio = q.Ultimo = p;
+  const qint32 i = FEstado.Editando ? -1 : ElementoEn(p);
+  if (i >= 0) {
+    const TPanelElem& e = *FEstado.Panel->Elems[static_cast<size_t>(i)];
+    if (e.Interactivo()) {
+      r.Usado = true;
+      PulsaElem(r, e, p, Qt::LeftButton, q, true);
+    }
+  }
+  // Kept also when it went down on nothing, so that sliding onto a part later does nothing.
+  FToques.push_back(q);
+  ActualizaPulsados();
+  return r;
+}
+
+TEfectoPanel TControlPanel::ToqueMueve(qint32 id, const QPointF& p)
+{
+  TEfectoPanel r;
+  for (TPuntero& q : FToques)
+    if (q.Id == id) {
+      Arrastra(r, q, p);
+      break;
+    }
+  return r;
+}
+
+TEfectoPanel TControlPanel::Levanta(qint32 id, bool tap)
+{
+  TEfectoPanel r;
+  const auto it = std::find_if(FToques.begin(), FToques.end(), [id](const TPuntero& q) { return q.Id == id; });
+  if (it == FToques.end())
+    return r;
+  const TPuntero& q = *it;
+  if (q.Accion != acNada)
+    r.Usado = true;
+  Suelta(r, q);
+  if (tap && q.Tap && (q.Accion == acGiro || q.Accion == acRueda) && FEstado.EnPanel(q.Elem))
+    DaPaso(r, *q.Elem, q.Inicio, DireccionClic(*q.Elem, q.Inicio));
+  FToques.erase(it);
+  ActualizaPulsados();
+  return r;
+}
+
+TEfectoPanel TControlPanel::ToqueTermina(qint32 id) { return Levanta(id, true); }
+
+TEfectoPanel TControlPanel::ToqueCancela(qint32 id) { return Levanta(id, false); }
+
+TEfectoPanel TControlPanel::SueltaTodos()
+{
+  TEfectoPanel r = SueltaPulsado();
+  // One at a time, so the last finger on a shared input switches it off.
+  while (!FToques.empty()) {
+    Suelta(r, FToques.back());
+    FToques.pop_back();
+  }
+  ActualizaPulsados();
   return r;
 }
 

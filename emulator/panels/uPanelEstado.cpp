@@ -75,7 +75,7 @@ qint32 TEstadoPanel::PasosDe(const TPanelElem* e, const QString& sufijo) const
 
 bool TEstadoPanel::EsPulsado(const TPanelElem* e) const
 {
-  const bool v = Pulsado == e;
+  const bool v = Pulsados.contains(e);
   if (Grabando)
     Grabando->push_back({TLecturaVista::Pulsado, 0, v, QString(), QString(), e});
   return v;
@@ -110,7 +110,7 @@ bool TEstadoPanel::Vigente(const TLecturaVista& l) const
   case TLecturaVista::Pasos:
     return Pasos.value(l.Clave, 0) == l.Valor;
   case TLecturaVista::Pulsado:
-    return (Pulsado == l.Elem) == (l.Valor != 0);
+    return Pulsados.contains(l.Elem) == (l.Valor != 0);
   case TLecturaVista::Tapa:
     return Tapas.contains(l.Elem) == (l.Valor != 0);
   }

@@ -36,8 +36,9 @@ public:
   TPanelDef* Panel = nullptr;
   TTarjetaEmu* Tarjeta = nullptr;
   bool Editando = false;
-  // The part held down by the pointer (a momentary button, a key, a knob's push button).
-  const TPanelElem* Pulsado = nullptr;
+  // Every part held down by a pointer (the mouse or a finger: a momentary button, a key, a
+  // knob's push button); several fingers hold several parts at once.
+  QList<const TPanelElem*> Pulsados;
   // Guarded buttons whose cover is lifted.
   QList<const TPanelElem*> Tapas;
   // Turns counted per knob (Clave of the part and "", "o" or "i"); they only turn pointers.

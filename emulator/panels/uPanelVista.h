@@ -85,8 +85,8 @@ public:
 
   // One wheel step on the part under the screen point; false when not used.
   bool Rueda(int delta, const QPoint& puntoPantalla, bool shift);
-  // Releases a held button or knob push; ends any drag. Hosts call it before they change the
-  // panel, close or switch mode.
+  // Releases every held button or knob push, the mouse's and the fingers'; ends any drag. Hosts
+  // call it before they change the panel, close, hide or switch mode.
   void SueltaPulsado();
 
   // Places the pending fragment with its origin at p (panel units), snapped to the grid.

@@ -39,7 +39,7 @@ void TPanelVista::Aplica(const TEfectoPanel& r)
 
 void TPanelVista::SueltaPulsado()
 {
-  Aplica(FControl.SueltaPulsado());
+  Aplica(FControl.SueltaTodos());
   FModo = mrNada;
 }
 
@@ -204,8 +204,9 @@ void TPanelVista::CambiaEncima(TPanelElem* e)
 
 void TPanelVista::mouseReleaseEvent(QMouseEvent* ev)
 {
+  // Only what the mouse holds: fingers on other parts stay down.
   if (ev->button() == Qt::LeftButton && FControl.Pulsado())
-    SueltaPulsado();
+    Aplica(FControl.SueltaPulsado());
   if (FModo == mrBanda) {
     TerminaBanda();
     return;
