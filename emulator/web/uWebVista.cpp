@@ -119,31 +119,21 @@ bool TVistaWeb::Puntero(const TMensajeWeb& M, std::vector<TEnvioPanel>& Envios, 
     }
     const QPointF p = APanel(M.X, M.Y);
     TEfectoPanel r;
-    // One pointer at a time acts, as with the mouse; other fingers are ignored until it lifts.
+    // Every pointer of the browser, mouse or finger, goes through the touch rules by its own id:
+    // several fingers act at once, each on its own part, and a mouse click is a tap.
     switch (M.Tipo) {
     case TMensajeWeb::Baja:
-        if (FPunteroActivo) return true;
-        FPunteroActivo = true;
-        FIdPuntero = M.Id;
-        r = FControl.Pulsa(p, Qt::LeftButton);
+        // More fingers than hands have are not a person at a panel.
+        if (FControl.Toques() >= MaxToques) return true;
+        r = FControl.ToqueEmpieza(M.Id, p);
         break;
-    case TMensajeWeb::Mueve:
-        if (!FPunteroActivo || M.Id != FIdPuntero) return true;
-        r = FControl.Mueve(p);
-        break;
-    case TMensajeWeb::Sube:
-    case TMensajeWeb::Cancela:
-        if (!FPunteroActivo || M.Id != FIdPuntero) return true;
-        FPunteroActivo = false;
-        r = FControl.SueltaPulsado();
-        break;
+    case TMensajeWeb::Mueve: r = FControl.ToqueMueve(M.Id, p); break;
+    case TMensajeWeb::Sube: r = FControl.ToqueTermina(M.Id); break;
+    case TMensajeWeb::Cancela: r = FControl.ToqueCancela(M.Id); break;
     case TMensajeWeb::Tam: break;
     }
     Envios.insert(Envios.end(), r.Envios.begin(), r.Envios.end());
     return true;
 }
 
-std::vector<TEnvioPanel> TVistaWeb::Suelta() {
-    FPunteroActivo = false;
-    return FControl.SueltaPulsado().Envios;
-}
+std::vector<TEnvioPanel> TVistaWeb::Suelta() { return FControl.SueltaTodos().Envios; }

@@ -49,6 +49,8 @@ public:
 
     // Rectangles a browser is sent at most in one message; more are joined into their bounds.
     static constexpr int MaxRectangulos = 24;
+    // Pointers down at once per browser; more are ignored until some lift.
+    static constexpr int MaxToques = 10;
     // Above this many device pixels a rectangle goes as JPEG: a whole canvas at once (the first
     // picture, a resize) is photographic in size but not in looks, and PNG takes long on it.
     static constexpr qint64 PixelesJpeg = 512 * 512;
@@ -59,8 +61,6 @@ private:
     TEncuadre FV;
     QImage FImagen;     // device pixels of the whole canvas
     QRegion FPendiente; // logical pixels changed and not sent yet
-    qint32 FIdPuntero = 0;
-    bool FPunteroActivo = false;
 
     QPointF APanel(double X, double Y) const;
 };

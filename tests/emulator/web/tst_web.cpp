@@ -176,8 +176,14 @@ struct TWs {
 // Canvas 800 x 400 at ratio 1: the plate lies at (8 + 19.7, 8) with a scale of about 1.2.
 const QByteArray kTam = R"({"t":"tam","w":800,"h":400,"r":1})";
 
-QByteArray Puntero(const char* Tipo, double X, double Y) {
-    return QStringLiteral(R"({"t":"%1","i":1,"x":%2,"y":%3})").arg(QLatin1String(Tipo)).arg(X).arg(Y).toLatin1();
+QByteArray Puntero(const char* Tipo, double X, double Y, int Id = 1) {
+    return QStringLiteral(R"({"t":"%1","i":%4,"x":%2,"y":%3})").arg(QLatin1String(Tipo)).arg(X).arg(Y).arg(Id).toLatin1();
+}
+
+// A point of the VORDA's panel (panel units) on the 800 x 400 canvas of kTam.
+QPointF EnLienzo(double X, double Y) {
+    const double esc = std::min((400 - 16) / 300.0, (800 - 16) / 640.0), ox = (800 - 640 * esc) / 2;
+    return QPointF(ox + X * esc, 8 + Y * esc);
 }
 
 } // namespace
@@ -194,6 +200,7 @@ private slots:
     void mensajes_data();
     void mensajes();
     void pulsaYSuelta();
+    void dosDedos();
     void diezPorTarjeta();
     void tarjetaQuitada();
     void lecturaHttp_data();
@@ -374,6 +381,29 @@ void TstWeb::pulsaYSuelta() {
     ws.S.abort();
     QTRY_COMPARE(b.Tarjetas[0]->Entradas[10], quint8(0));
     QCOMPARE(b.Enviados.back().Valor, 0);
+}
+
+// Two fingers on two buttons act apart: each holds its own input until it lifts; a browser that
+// leaves with fingers down lets go of all of them.
+void TstWeb::dosDedos() {
+    TBanco b;
+    TWs ws;
+    QVERIFY(ws.Abre(b.Puerto(), 901));
+    ws.Texto(kTam);
+    QVERIFY(!ws.Cuadro().isEmpty());
+    const TTarjetaEmu& t = *b.Tarjetas[0];
+    const QPointF ident = EnLienzo(421, 64), cambio = EnLienzo(220, 204);
+    ws.Texto(Puntero("pd", ident.x(), ident.y(), 7));
+    ws.Texto(Puntero("pd", cambio.x(), cambio.y(), 8));
+    QTRY_VERIFY(t.Entradas[10] == 1 && t.Entradas[13] == 1);
+    ws.Texto(Puntero("pu", ident.x(), ident.y(), 7));
+    QTRY_COMPARE(t.Entradas[10], quint8(0));
+    QCOMPARE(t.Entradas[13], quint8(1));
+    ws.Texto(Puntero("pd", ident.x(), ident.y(), 9));
+    QTRY_COMPARE(t.Entradas[10], quint8(1));
+    ws.S.abort();
+    QTRY_VERIFY(t.Entradas[10] == 0 && t.Entradas[13] == 0);
+    QCOMPARE(b.Enviados.size(), size_t(6));
 }
 
 void TstWeb::diezPorTarjeta() {
