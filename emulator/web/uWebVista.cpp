@@ -91,16 +91,17 @@ QByteArray TVistaWeb::Cambios() {
     PonU16(m, rects.size());
     for (const QRect& r : rects) {
         const QImage trozo = FImagen.copy(r).convertToFormat(QImage::Format_RGB888);
-        const bool jpeg = qint64(r.width()) * r.height() > PixelesJpeg;
+        const bool grande = qint64(r.width()) * r.height() > PixelesRapido;
         QByteArray datos;
         QBuffer b(&datos);
         b.open(QIODevice::WriteOnly);
-        trozo.save(&b, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1);
+        // Qt's PNG quality is the inverse of zlib's level: 80 is a light, quick compression.
+        trozo.save(&b, "PNG", grande ? 80 : -1);
         PonU16(m, r.x());
         PonU16(m, r.y());
         PonU16(m, r.width());
         PonU16(m, r.height());
-        m.append(char(jpeg ? 1 : 0));
+        m.append(char(0));
         PonU32(m, datos.size());
         m.append(datos);
     }

@@ -36,7 +36,7 @@ public:
     // something to send.
     bool Revisa();
     // The changed rectangles since the last call, as one binary message:
-    //   u16 count, then per rectangle u16 x, y, w, h (device pixels), u8 format (0 PNG, 1 JPEG),
+    //   u16 count, then per rectangle u16 x, y, w, h (device pixels), u8 format (0 PNG; 1 JPEG, which the page also takes),
     //   u32 length, and the picture's bytes (all numbers big-endian).
     // Empty when nothing changed.
     QByteArray Cambios();
@@ -51,9 +51,10 @@ public:
     static constexpr int MaxRectangulos = 24;
     // Pointers down at once per browser; more are ignored until some lift.
     static constexpr int MaxToques = 10;
-    // Above this many device pixels a rectangle goes as JPEG: a whole canvas at once (the first
-    // picture, a resize) is photographic in size but not in looks, and PNG takes long on it.
-    static constexpr qint64 PixelesJpeg = 512 * 512;
+    // Every rectangle goes as PNG, so the browser shows exactly the card window's pixels (JPEG
+    // blurs the digits and the lettering). Above this many device pixels (a whole canvas: the
+    // first picture, a resize) it is compressed less, for speed: it is sent once.
+    static constexpr qint64 PixelesRapido = 512 * 512;
 
 private:
     TControlPanel FControl;
