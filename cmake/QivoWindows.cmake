@@ -57,6 +57,13 @@ if(EXISTS ${qivo_qt_prefijo}/licences)
   install(DIRECTORY ${qivo_qt_prefijo}/licences/ DESTINATION ${QIVO_DIR_DOC})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE RENAME LICENSE.txt DESTINATION ${QIVO_DIR_DOC})
+# libqrencode (GNU LGPL 2.1), linked into the emulator for the QR code of its panels' address:
+# its licence, from the build made for Windows (tools/win/deps.sh), beside the others.
+find_file(QIVO_LICENCIA_QRENCODE qrencode-COPYING.txt PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES licences
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(QIVO_LICENCIA_QRENCODE)
+  install(FILES ${QIVO_LICENCIA_QRENCODE} DESTINATION ${QIVO_DIR_DOC})
+endif()
 install(FILES ${qivo_res}/fonts/LICENSE-B612.txt DESTINATION ${QIVO_DIR_DOC})
 
 # The icons of the Start menu entries.

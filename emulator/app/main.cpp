@@ -8,6 +8,7 @@
 #include "uQivoIdioma.h"
 #include "uQivoOrdenes.h"
 #include "uQivoUI.h"
+#include "uRedPaneles.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -42,6 +43,12 @@ TOrdenes Ordenes() {
     o.AnadeArgumento(QStringLiteral("/missing"),
                      qivoemulator::tr("Once the server answers, ask it to emulate the cards its script uses that are "
                                       "not linked (also -missing, in any case)."));
+    o.AnadeOpciones({QCommandLineOption(
+        QStringLiteral("web"),
+        qivoemulator::tr("Shows the cards' panels in the browsers of the network on port PORT (default: the one in the "
+                         "settings, else 8093), as \"Panels on the network\" does, for this run only. The address "
+                         "and its access code are in the main window."),
+        QStringLiteral("[PORT]"))});
     o.PonPosicional([](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
     o.PonVentanas(true);
     o.AnadeOpciones({OpcionPanel()});
@@ -54,6 +61,7 @@ TOrdenes Ordenes() {
                                       "it.")}});
     o.AnadeEjemplo(QStringLiteral("qivoemulator 192.168.1.20 8092 /missing"));
     o.AnadeEjemplo(QStringLiteral("qivoemulator --panel 12@2 --panel 14@HDMI-2"));
+    o.AnadeEjemplo(QStringLiteral("qivoemulator --web 8093 192.168.1.20"));
     return o;
 }
 } // namespace
@@ -88,6 +96,13 @@ int main(int argc, char** argv) {
     // saved, linked cards stopped at the server.
     CierraAlTerminar(&ventana, [&ventana] { ventana.Termina(); });
     ventana.Inicia(parametros);
+    if (ordenes.Puesta(QStringLiteral("web"))) {
+        bool ok = false;
+        const uint puerto = ordenes.Valor(QStringLiteral("web")).toUInt(&ok);
+        ventana.RedPaneles()->Pon(true, ok && puerto >= 1 && puerto <= 65535 ? quint16(puerto)
+                                                                             : ventana.RedPaneles()->PuertoGuardado(),
+                                  false);
+    }
     ventana.show();
     // Once the main window is placed, the panels asked for on the command line go to their
     // screens.

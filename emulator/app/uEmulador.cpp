@@ -6,6 +6,8 @@
 #include "uPanelRecupera.h"
 #include "uQivoConsola.h"
 #include "uQivoUI.h"
+#include "uRedPaneles.h"
+#include "uWebServidor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,6 +98,7 @@ TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Pad
 
     CargaAjustes();
     ActualizaEstado();
+    CreaRedPaneles();
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
     CentraVentana(this);
@@ -104,6 +107,9 @@ TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Pad
 }
 
 TFormEmu::~TFormEmu() {
+    // Its browsers let go of what they hold through the session: it goes first.
+    delete Red;
+    Red = nullptr;
     AlCambiarTarjeta = nullptr;
     CierraVentanasTarjeta();
     Reloj->stop();
@@ -257,9 +263,27 @@ void TFormEmu::CreaControles() {
     });
 }
 
+// The web server's section sits above the footer; it reads the cards from the session and sends
+// what browsers change through the same path as the card windows.
+void TFormEmu::CreaRedPaneles() {
+    TFuenteWeb f;
+    f.Tarjetas = [this] {
+        QList<TTarjetaEmu*> l;
+        if (FSesion)
+            for (const auto& t : FSesion->Tarjetas()) l << t.get();
+        return l;
+    };
+    f.Envia = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
+    f.Log = [this](const QString& t) { AnadeLog(t); };
+    Red = new TRedPaneles(f, FicheroAjustes(), this);
+    auto* pila = static_cast<QVBoxLayout*>(layout());
+    pila->insertWidget(pila->indexOf(Pie), Red);
+}
+
 // ---- Start -------------------------------------------------------------------------------
 
 void TFormEmu::Inicia(const QStringList& Parametros) {
+    if (Red) Red->Inicia();
     // Panels the editor kept when the program last ended with unsaved changes.
     for (const QString& r : CopiasRecuperacion()) {
         TPanelDef p;
@@ -316,6 +340,7 @@ void TFormEmu::closeEvent(QCloseEvent* Ev) {
         Desconecta();
         Reloj->stop();
         FSesion->CierraSocket();
+        if (Red) Red->Para();
     }
     Ev->accept();
 }

@@ -22,6 +22,7 @@ class TEtiquetaCorta;
 class TQivoListaVirtual;
 class TListaLog;
 class TAnclasDerecha;
+class TRedPaneles;
 struct TNuevaTarjeta;
 
 // How the main window reaches the card windows. Each hook is optional; the card window unit
@@ -87,6 +88,8 @@ public:
     std::function<bool(qint32 Propuesto, TNuevaTarjeta& Res)> OnDialogoAnadir;
 
     TSesionEmu& Sesion() { return *FSesion; }
+    // "Panels on the network" and its web server.
+    TRedPaneles* RedPaneles() const { return Red; }
     const QStringList& LineasLog() const;
     // The selected card row, -1 when none.
     int FilaSeleccionada() const;
@@ -99,6 +102,7 @@ protected:
 
 private:
     void CreaControles();
+    void CreaRedPaneles();
     void FormMuestra();
     void ActualizaServidores();
     void PonTextoCaja(const QString& Texto);
@@ -123,6 +127,7 @@ private:
     TListaLog* Log;
     QAction* AccAvisosMapa;
     QCheckBox* ChkInicio;
+    TRedPaneles* Red = nullptr;
     QLabel* LblVersion;
     QTimer* Reloj;
 

@@ -1684,13 +1684,13 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+80"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
+        <location filename="../../emulator/app/main.cpp" line="+88"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+71"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+61"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+65"/>
         <source>QIVO EMULATOR</source>
         <translation>EMULADOR QIVO</translation>
     </message>
@@ -1755,7 +1755,7 @@
         <translation>Emulador QIVO 1.0 B5</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+54"/>
         <source>Unsaved panel &quot;%1&quot; kept in %2: the panel editor offers it back when the panel is opened.</source>
         <translation>Panel sin guardar &quot;%1&quot; conservado en %2: el editor de paneles lo ofrece al abrir el panel.</translation>
     </message>
@@ -2071,7 +2071,7 @@
 <context>
     <name>TOrdenes</name>
     <message>
-        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+87"/>
+        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+88"/>
         <source>Show this help and end.</source>
         <translation>Muestra esta ayuda y termina.</translation>
     </message>
@@ -2096,7 +2096,7 @@
         <translation>%1: opción desconocida %2 (%3)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+15"/>
         <source>%1: option %2 needs a value %3 (%4)</source>
         <translation>%1: la opción %2 necesita un valor %3 (%4)</translation>
     </message>
@@ -2727,6 +2727,64 @@
     </message>
 </context>
 <context>
+    <name>TRedPaneles</name>
+    <message>
+        <location filename="../../emulator/app/uRedPaneles.cpp" line="+49"/>
+        <source>Panels on the network</source>
+        <translation>Paneles en la red</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Shows the cards&apos; panels in any browser of the network, to use them on a tablet</source>
+        <translation>Muestra los paneles de las tarjetas en cualquier navegador de la red, para usarlos en una tableta</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Port</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Open on the tablet (or scan the code):</source>
+        <translation>Abra en la tableta (o escanee el código):</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Access code:</source>
+        <translation>Código de acceso:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>New code</source>
+        <translation>Código nuevo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Makes a new access code and disconnects every browser</source>
+        <translation>Crea un código de acceso nuevo y desconecta todos los navegadores</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Panels on the network at %1</source>
+        <translation>Paneles en la red en %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Web: port %1: %2</source>
+        <translation>Web: puerto %1: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Panels on the network stopped</source>
+        <translation>Paneles en la red detenidos</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>New access code for the panels on the network: every browser was disconnected</source>
+        <translation>Código de acceso nuevo para los paneles en la red: se desconectaron todos los navegadores</translation>
+    </message>
+</context>
+<context>
     <name>TResumenLog</name>
     <message>
         <location filename="../../can/log/uCanLogVista.cpp" line="+38"/>
@@ -2772,6 +2830,49 @@
         <location line="+18"/>
         <source>%1 s</source>
         <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>TServidorWeb</name>
+    <message>
+        <location filename="../../emulator/web/uWebServidor.cpp" line="+181"/>
+        <source>Browser %1 left the panel of %2</source>
+        <translation>El navegador %1 dejó el panel de %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Browser %1 left the panel of %2 (%3)</source>
+        <translation>El navegador %1 dejó el panel de %2 (%3)</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source>No linked card has a panel yet.</source>
+        <translation>Ninguna tarjeta enlazada tiene panel todavía.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>QIVO Emulator panels</source>
+        <translation>Paneles de QIVO Emulator</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Panels</source>
+        <translation>Paneles</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full screen</source>
+        <translation>Pantalla completa</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>Browser %1 opened the panel of %2</source>
+        <translation>El navegador %1 abrió el panel de %2</translation>
     </message>
 </context>
 <context>
@@ -3778,7 +3879,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivoemulator</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="-57"/>
+        <location filename="../../emulator/app/main.cpp" line="-64"/>
         <source>Open the card of device DEVICE with its panel alone, full screen on SCREEN (a number from 1, or the screen&apos;s name as the card window&apos;s menu lists it); without @SCREEN alone in its window. May be given several times.</source>
         <translation>Abre la tarjeta del dispositivo DEVICE con su panel solo, a pantalla completa en SCREEN (un número desde 1, o el nombre de la pantalla tal como lo lista el menú de la ventana de tarjeta); sin @SCREEN, solo en su ventana. Puede darse varias veces.</translation>
     </message>
@@ -3813,7 +3914,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Cuando el servidor responda, pedirle que emule las tarjetas que usa su script y que no están enlazadas (también -missing, en mayúsculas o minúsculas).</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+11"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>
@@ -3826,6 +3927,11 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <location line="+3"/>
         <source>The QIVO server&apos;s window as left,top,right,bottom: the window is placed over it.</source>
         <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>Shows the cards&apos; panels in the browsers of the network on port PORT (default: the one in the settings, else 8093), as &quot;Panels on the network&quot; does, for this run only. The address and its access code are in the main window.</source>
+        <translation>Muestra los paneles de las tarjetas en los navegadores de la red en el puerto PORT (por defecto: el de los ajustes, si no 8093), como hace &quot;Paneles en la red&quot;, solo en esta ejecución. La dirección y su código de acceso están en la ventana principal.</translation>
     </message>
 </context>
 <context>

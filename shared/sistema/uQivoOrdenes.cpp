@@ -3,6 +3,7 @@
 #include "uQivoConsola.h"
 #include "uQivoIdioma.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QTextStream>
 
@@ -173,6 +174,15 @@ TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
             return TResultado::Error;
         }
         const bool tomaValor = !FOpciones[k].valueName().isEmpty();
+        // "--web [PORT]": an optional value comes with "=" or as the next argument when that is
+        // a plain number; anything else after it is read on its own.
+        const bool opcional = FOpciones[k].valueName().startsWith(QLatin1Char('['));
+        if (opcional && !valor) {
+            static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+            if (i + 1 < Argumentos.size() && numero.match(Argumentos[i + 1]).hasMatch()) valor = Argumentos[++i];
+            FValores[k] << valor.value_or(QString());
+            continue;
+        }
         if (tomaValor && !valor) {
             if (i + 1 >= Argumentos.size()) {
                 Falla(tr("%1: option %2 needs a value %3 (%4)").arg(FPrograma, escrita, FOpciones[k].valueName(), donde));

@@ -45,8 +45,9 @@ public:
     void PonDescripcion(const QString& Texto);
     // A positional argument as the usage line names it, and what it means, with its default.
     void AnadeArgumento(const QString& Nombre, const QString& Texto);
-    // The program's own options (a value name makes an option take a value). Their texts name
-    // their defaults.
+    // The program's own options (a value name makes an option take a value; a value name in
+    // brackets, "[PORT]", an optional one: given with "=" or as the next argument when that is a
+    // plain number, else the option's value is empty). Their texts name their defaults.
     void AnadeOpciones(const QList<QCommandLineOption>& Opciones);
     // A section of its own after the options ("Commands", "Exit status"): term and text pairs.
     void AnadeSeccion(const QString& Titulo, const QList<std::pair<QString, QString>>& Entradas);

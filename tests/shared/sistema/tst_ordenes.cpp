@@ -102,6 +102,36 @@ private slots:
         QVERIFY(o.Valores(QCommandLineOption(QStringLiteral("nada"))).isEmpty());
     }
 
+    // "--web [PORT]": the value is optional, taken only when the next argument is a plain number,
+    // so "--web SERVER" still reads the server.
+    void valorOpcional_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("puesta");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QStringList>("posicionales");
+        QTest::newRow("absent") << QStringList{"host"} << false << "" << QStringList{"host"};
+        QTest::newRow("alone") << QStringList{"--web"} << true << "" << QStringList{};
+        QTest::newRow("with a number") << QStringList{"--web", "9000", "host"} << true << "9000" << QStringList{"host"};
+        QTest::newRow("with =") << QStringList{"--web=9000"} << true << "9000" << QStringList{};
+        QTest::newRow("before a server") << QStringList{"--web", "192.168.1.20", "8092"} << true << ""
+                                         << QStringList{"192.168.1.20", "8092"};
+        QTest::newRow("before an option") << QStringList{"--web", "--json"} << true << "" << QStringList{};
+    }
+    void valorOpcional() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, puesta);
+        QFETCH(QString, valor);
+        QFETCH(QStringList, posicionales);
+        const QCommandLineOption web(QStringLiteral("web"), QStringLiteral("Panels in a browser."), QStringLiteral("[PORT]"));
+        TOrdenes o = Prueba(false);
+        o.AnadeOpciones({web});
+        QCOMPARE(int(o.Analiza(args)), int(TOrdenes::TResultado::Sigue));
+        QCOMPARE(o.Puesta(web), puesta);
+        QCOMPARE(o.Valor(web), valor);
+        QCOMPARE(o.Posicionales(), posicionales);
+        QVERIFY(o.TextoAyuda().contains(QLatin1String("--web [PORT]")));
+    }
+
     // Whatever was pasted, the complaint quotes only the start of it.
     void errorCorto() {
         TOrdenes o = Prueba(false);
