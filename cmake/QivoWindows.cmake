@@ -57,12 +57,18 @@ if(EXISTS ${qivo_qt_prefijo}/licences)
   install(DIRECTORY ${qivo_qt_prefijo}/licences/ DESTINATION ${QIVO_DIR_DOC})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE RENAME LICENSE.txt DESTINATION ${QIVO_DIR_DOC})
-# libqrencode (GNU LGPL 2.1), linked into the emulator for the QR code of its panels' address:
+# libqrencode (GNU LGPL 2.1), used by the emulator for the QR code of its panels' address:
 # its licence, from the build made for Windows (tools/win/deps.sh), beside the others.
 find_file(QIVO_LICENCIA_QRENCODE qrencode-COPYING.txt PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES licences
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(QIVO_LICENCIA_QRENCODE)
   install(FILES ${QIVO_LICENCIA_QRENCODE} DESTINATION ${QIVO_DIR_DOC})
+endif()
+# The library itself is a DLL of its own beside the programs, which a user may replace.
+find_file(QIVO_DLL_QRENCODE libqrencode.dll PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES bin
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(QIVO_DLL_QRENCODE)
+  install(FILES ${QIVO_DLL_QRENCODE} DESTINATION .)
 endif()
 install(FILES ${qivo_res}/fonts/LICENSE-B612.txt DESTINATION ${QIVO_DIR_DOC})
 

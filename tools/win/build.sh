@@ -61,7 +61,7 @@ fi
 wine=/usr/lib/wine/wine64
 export WINEPREFIX="$dir/wine"
 export WINEDEBUG=-all
-export WINEPATH="$(printf 'Z:%s;Z:%s;Z:%s' "$qt/bin" "$rt_dir" "$wp_dir" | tr / '\\')"
+export WINEPATH="$(printf 'Z:%s;Z:%s;Z:%s;Z:%s' "$qt/bin" "$qr/bin" "$rt_dir" "$wp_dir" | tr / '\\')"
 export QIVO_WINE_LANZADOR="$dir/lanzador.exe"
 x86_64-w64-mingw32-gcc-posix -O2 -municode -o "$QIVO_WINE_LANZADOR" "$here/lanzador.c"
 run_x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1600x1000x24" "$@"; fi; }

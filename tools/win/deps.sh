@@ -140,7 +140,8 @@ if [ ! -f "$hidprefix/.complete" ]; then
   touch "$hidprefix/.complete"
   rm -rf "$cache/hidapi-build"
 fi
-if [ ! -f "$qrprefix/.complete" ]; then
+# A DLL, not a static library: the LGPL lets users put their own build of it beside the programs.
+if [ ! -f "$qrprefix/.complete" ] || [ ! -f "$qrprefix/bin/libqrencode.dll" ]; then
   # The mirror serves qrencode's upstream tarball but not always Debian's packaging of it: the
   # tarball alone is fetched and checked against the checksum in apt's signed source index.
   qsrc=$(find "$cache/src" -maxdepth 1 -type d -name "qrencode-*" 2>/dev/null | head -n 1 || true)
@@ -150,10 +151,13 @@ if [ ! -f "$qrprefix/.complete" ]; then
   fi
   rm -rf "$cache/qrencode-build" "$qrprefix"
   cmake -S "$qsrc" -B "$cache/qrencode-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DWITH_TOOLS=NO -DWITH_TESTS=NO \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DWITH_TOOLS=NO -DWITH_TESTS=NO \
         -DCMAKE_INSTALL_PREFIX="$qrprefix"
   nice -n 19 cmake --build "$cache/qrencode-build" -j "$jobs"
   cmake --install "$cache/qrencode-build"
+  # Its build installs the DLL beside the import library; DLLs belong in bin/.
+  mkdir -p "$qrprefix/bin"
+  [ -f "$qrprefix/lib/libqrencode.dll" ] && mv "$qrprefix/lib/libqrencode.dll" "$qrprefix/bin/"
   mkdir -p "$qrprefix/licences"
   cp "$qsrc/COPYING" "$qrprefix/licences/qrencode-COPYING.txt"
   echo "qrencode $qrver" > "$qrprefix/SOURCE-VERSION"
