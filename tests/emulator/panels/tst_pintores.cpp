@@ -6,6 +6,7 @@
 #include "uPanelControl.h"
 #include "uPanelPintores.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -41,6 +42,14 @@ class TstPintores : public QObject {
   Q_OBJECT
 
 private slots:
+  // The panels' own fonts, as the programs register them: a system without fonts of its own (the
+  // offscreen platform on Windows) would otherwise draw no text at all.
+  void initTestCase()
+  {
+    for (const char* f : {"B612-Regular.otf", "B612-Bold.otf", "B612Mono-Regular.otf"})
+      QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(QIVO_FUENTES) + u'/' + QLatin1String(f)) >= 0);
+  }
+
   void cadaPlantillaSinWidget_data()
   {
     QTest::addColumn<int>("indice");

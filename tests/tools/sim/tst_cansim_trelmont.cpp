@@ -36,8 +36,9 @@ void TstCansimTrelmont::trelmontContraCansim() {
     QTRY_COMPARE_WITH_TIMEOUT(m.ListDevices->count(), 1, 10000);
     const QString modulo = m.ListDevices->item(0)->text();
     QTRY_COMPARE_WITH_TIMEOUT(m.LabelEstado->text(), QStringLiteral("Limits read from module %1").arg(modulo), 10000);
-    QCOMPARE(form.EMin[0]->text(), QStringLiteral("200"));
-    QCOMPARE(form.EMax[15]->text(), QStringLiteral("824"));
+    // The limits come in six frames and the status line follows the first: wait for the last.
+    QTRY_COMPARE_WITH_TIMEOUT(form.EMin[0]->text(), QStringLiteral("200"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.EMax[15]->text(), QStringLiteral("824"), 10000);
 
     // Servo 9 moved to the end of its travel reaches the module as a 9-bit value.
     form.Track[8]->setValue(1023);
