@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // Message boxes carry the program's name in the language just chosen.
     QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("TFormEmu", "QIVO Emulator"));
     TFormEmu ventana;
-    EnlazaVentanasTarjeta(ventana);
+    const TServiciosPtr servicios = EnlazaVentanasTarjeta(ventana);
     // Each card's window comes back where it was, alone or full screen as it was left.
     PonRecuerdaVentanas(true);
     instancia.PonAlRecibir([&ventana](const QStringList& p) { ventana.RecibeEntrega(p); });
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     // Once the main window is placed, the panels asked for on the command line go to their
     // screens.
     if (const QStringList pedidos = ordenes.Valores(OpcionPanel()); !pedidos.isEmpty())
-        QTimer::singleShot(0, &ventana, [&ventana, pedidos] {
+        QTimer::singleShot(0, &ventana, [&ventana, pedidos, servicios] {
             AbrePanelesPedidos(
                 pedidos,
                 [&ventana](qint32 device) -> TTarjetaEmu* {
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                         if (t->Device == device) return t.get();
                     return nullptr;
                 },
-                &ventana, [&ventana](const QString& linea) { ventana.AnadeLog(linea); });
+                &ventana, servicios, [&ventana](const QString& linea) { ventana.AnadeLog(linea); });
         });
     return app.exec();
 }

@@ -85,7 +85,6 @@ TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Pad
     s.AlAbrirVentana = [this](TTarjetaEmu* t) { MuestraVentanaTarjeta(t); };
     s.AlCerrarVentana = [this](TTarjetaEmu* t) { CierraVentanaTarjeta(t); };
     s.AlPonerTextoCaja = [this](const QString& t) { PonTextoCaja(t); };
-    AlCambiarTarjeta = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
     // A name server that takes seconds to answer must not freeze the window.
     s.PonResolucionAsincrona();
     connect(ComboQivo, &QComboBox::editTextChanged, this, [this](const QString& t) {
@@ -110,7 +109,6 @@ TFormEmu::~TFormEmu() {
     // Its browsers let go of what they hold through the session: it goes first.
     delete Red;
     Red = nullptr;
-    AlCambiarTarjeta = nullptr;
     CierraVentanasTarjeta();
     Reloj->stop();
     FSesion->AlLog = nullptr;

@@ -12,7 +12,6 @@
 #include <exception>
 #include <limits>
 
-TCambioTarjeta AlCambiarTarjeta;
 
 namespace {
 

@@ -16,8 +16,7 @@
 //   Sesion.AlAbrirVentana = [this](TTarjetaEmu *t) { MuestraVentanaTarjeta(t); };
 //   Sesion.AlCerrarVentana = [this](TTarjetaEmu *t) { CierraVentanaTarjeta(t); };
 //   Sesion.AlPonerTextoCaja = [this](const QString &t) { ComboQivo->setEditText(t); };
-//   AlCambiarTarjeta = [this](TTarjetaEmu *t, TClaseES c, qint32 n, qint32 v) {
-//       Sesion.EnviaCambio(t, c, n, v); };          // cleared again in the destructor
+//   ...card windows and browser panels send what the user changed through EnviaCambio...
 //   Sesion.AbreSocket();                             // logs "*** UDP: ..." itself on failure
 //   ...read the settings: AnadeServidorGuardado(entry) per "Qivo" key, AdoptaTarjeta(card)
 //   per "Cards" entry (checks type, device and duplicates itself), then ActualizaEstado().
@@ -62,12 +61,6 @@
 
 class QUdpSocket;
 class TQivoResolutor;
-
-// The program-wide change hook: card windows, the panel view (through its card window) and
-// the panel editor's test mode call it, when set, right after they changed a card's input.
-// The main window binds it to TSesionEmu::EnviaCambio and clears it when it is destroyed.
-using TCambioTarjeta = std::function<void(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor)>;
-extern TCambioTarjeta AlCambiarTarjeta;
 
 // How one card's row shows its link: the text right-aligned and a dot in the colour.
 struct TEstadoTarjeta {

@@ -5,12 +5,10 @@
 #include "uPanelCatalogo.h"
 #include "uPanelEditor.h"
 #include "uQivoUI.h"
-#include "uSesionEmu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -25,9 +23,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
-std::function<void(TTarjetaEmu* T)> AlElegirPanelTarjeta;
-TEditorPanel EditorPanelTarjeta = EditaPanel;
 
 namespace {
 
@@ -54,11 +49,6 @@ QList<TFormTarjeta*>& Abiertas()
     static QList<TFormTarjeta*> lista;
     return lista;
 }
-
-std::function<const TQivoMapa*()> gMapa;
-std::function<QString()> gMapaId;
-std::function<quint32()> gVersionMapa;
-std::function<quint32()> gReloj;
 
 void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra)
 {
@@ -91,44 +81,6 @@ TPanel* Tira(QWidget* Padre, const QColor& Color, TAlign Align)
 QString NombreFichero(const QString& Ruta) { return QFileInfo(Ruta).fileName(); }
 
 } // namespace
-
-// ---- Outside services -------------------------------------------------------------------
-
-void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId,
-                     std::function<quint32()> Version)
-{
-    gMapa = std::move(Mapa);
-    gMapaId = std::move(MapaId);
-    gVersionMapa = std::move(Version);
-}
-
-void PonMapaVentanas(const TSesionEmu* Sesion)
-{
-    if (!Sesion) {
-        PonMapaVentanas(nullptr, nullptr);
-        return;
-    }
-    PonMapaVentanas([Sesion] { return Sesion->MapaActual(); }, [Sesion] { return Sesion->MapaIdActual(); },
-                    [Sesion] { return Sesion->VersionMapa(); });
-}
-
-const TQivoMapa* MapaVentanas() { return gMapa ? gMapa() : nullptr; }
-QString MapaIdVentanas() { return gMapaId ? gMapaId() : QString(); }
-quint32 VersionMapaVentanas() { return gVersionMapa ? gVersionMapa() : 0; }
-bool MapaVentanasPuesto() { return bool(gMapa); }
-
-void PonRelojVentanas(std::function<quint32()> Reloj) { gReloj = std::move(Reloj); }
-
-quint32 AhoraVentanas()
-{
-    if (gReloj) return gReloj();
-    static QElapsedTimer desde = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return quint32(desde.elapsed());
-}
 
 // ---- Labels and canvas ---------------------------------------------------------------------
 
@@ -164,7 +116,8 @@ void TLienzoTarjeta::mouseReleaseEvent(QMouseEvent* e) { FForm->RatonArriba(e->b
 
 // ---- Window ------------------------------------------------------------------------------
 
-TFormTarjeta::TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca) : QWidget(nullptr), Tarjeta(T)
+TFormTarjeta::TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S)
+    : QWidget(nullptr), Tarjeta(T), Servicios(S ? std::move(S) : std::make_shared<const TServiciosVentanas>())
 {
     Abiertas().append(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -229,7 +182,7 @@ void TFormTarjeta::CreaControles()
         b->setFontColor(clQivoTextoBotonSec);
         b->setCursor(Qt::PointingHandCursor);
         // The panel editor plugs in later; until then the buttons stay in place, disabled.
-        b->setEnabled(bool(EditorPanelTarjeta));
+        b->setEnabled(bool(Servicios->Editor));
         return b;
     };
     BtnEditar = boton(tr("Edit panel"), false);
@@ -265,7 +218,7 @@ void TFormTarjeta::CreaControles()
     Vista->PonTarjeta(Tarjeta);
     Vista->OnEnvia = [this](TClaseES c, qint32 n, qint32 v) { Reporta(c, n, v); };
     Vista->OnEncima = [this](TPanelVista*, TPanelElem* e) {
-        Info->setText(e ? ResumenElemento(*e, Tarjeta, MapaVentanas(), MapaIdVentanas()) : QString());
+        Info->setText(e ? ResumenElemento(*e, Tarjeta, Servicios->MapaActual(), Servicios->MapaId()) : QString());
         Info->update();
     };
 }
@@ -473,26 +426,27 @@ void TFormTarjeta::CambiaPanel(int Indice)
     Vista->SueltaPulsado();
     Tarjeta->Panel = ruta.isEmpty() ? QStringLiteral("-") : NombreFichero(ruta);
     UsaPanel(ruta);
-    if (AlElegirPanelTarjeta) AlElegirPanelTarjeta(Tarjeta);
+    if (Servicios->AlElegirPanel) Servicios->AlElegirPanel(Tarjeta);
 }
 
 void TFormTarjeta::EditaPanelElegido(bool Nuevo)
 {
     Vista->SueltaPulsado();
-    if (!EditorPanelTarjeta) return;
+    // The services outlive this window's end inside the editor's loop.
+    const TServiciosPtr servicios = Servicios;
+    if (!servicios->Editor) return;
     const int i = ComboPanel->currentIndex();
     const QString ruta = Nuevo || i < 0 || i >= RutasPanel.size() ? QString() : RutasPanel[i];
     // The window (and its card) may be freed while the modal editor runs: the program ends, or
     // the server removes the card. Nothing of it is touched afterwards unless it is still here.
     QPointer<TFormTarjeta> yo = this;
-    const QString guardada = EditorPanelTarjeta(ruta, Tarjeta, MapaVentanas(), MapaIdVentanas(), this,
-                                                [yo](TClaseES c, qint32 n, qint32 v) {
-                                                    if (yo) yo->Reporta(c, n, v);
-                                                });
+    const QString guardada = servicios->Editor(ruta, Tarjeta, *servicios, this, [yo](TClaseES c, qint32 n, qint32 v) {
+        if (yo) yo->Reporta(c, n, v);
+    });
     if (!yo) return;
     if (!guardada.isEmpty()) {
         Tarjeta->Panel = NombreFichero(guardada);
-        if (AlElegirPanelTarjeta) AlElegirPanelTarjeta(Tarjeta);
+        if (Servicios->AlElegirPanel) Servicios->AlElegirPanel(Tarjeta);
     }
     LlenaPaneles();
 }
@@ -501,7 +455,7 @@ void TFormTarjeta::EditaPanelElegido(bool Nuevo)
 
 void TFormTarjeta::Reporta(TClaseES Clase, qint32 N, qint32 Valor)
 {
-    if (AlCambiarTarjeta) AlCambiarTarjeta(Tarjeta, Clase, N, Valor);
+    if (Servicios->AlCambiar) Servicios->AlCambiar(Tarjeta, Clase, N, Valor);
 }
 
 void TFormTarjeta::Repinta()
@@ -534,7 +488,7 @@ void TFormTarjeta::RatonAbajo(Qt::MouseButton Boton, QPoint P)
         AnalogDesdeX(z, P.x());
     } else if (z.Clase == ceTecla && Boton == Qt::LeftButton) {
         TeclaPulsada = z.N;
-        TeclaHasta = AhoraVentanas() + 200;
+        TeclaHasta = Servicios->Ahora() + 200;
         Reporta(ceTecla, z.N, 1);
         Lienzo->update();
     }
@@ -599,11 +553,11 @@ TFormTarjeta* VentanaDeTarjeta(const TTarjetaEmu* T)
     return nullptr;
 }
 
-void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca)
+void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S)
 {
     if (!T) return;
     TFormTarjeta* f = VentanaDeTarjeta(T);
-    if (!f) f = new TFormTarjeta(T, Cerca);
+    if (!f) f = new TFormTarjeta(T, Cerca, std::move(S));
     if (f->isMinimized()) f->showNormal();
     else f->show();
     f->raise();
@@ -626,10 +580,10 @@ void CierraVentanasTarjeta()
 
 void RefrescaVentanasTarjeta()
 {
-    const quint32 ahora = AhoraVentanas();
     const QList<TFormTarjeta*> lista = Abiertas();
     for (TFormTarjeta* f : lista) {
         TTarjetaEmu& T = *f->Tarjeta;
+        const quint32 ahora = f->Servicios->Ahora();
         if (f->Pendiente()) f->AplicaPendiente();
         if (f->TeclaPulsada > 0 && qint32(ahora - f->TeclaHasta) > 0) {
             f->TeclaPulsada = 0;

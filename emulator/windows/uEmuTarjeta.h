@@ -2,23 +2,26 @@
 // TFormTarjeta: the window of one emulated card. It shows the card as a raw view (cells,
 // lamps, bars, digits and lines painted on a scrollable canvas) or as a drawn panel through
 // the panel view, and turns clicks, drags and wheel turns into input changes reported at once
-// through the change hook AlCambiarTarjeta. Values the server sends land in the card; the
-// window repaints on the main window's 250 ms tick when the card is dirty.
+// through its services' AlCambiar. Values the server sends land in the card; the window repaints
+// on the main window's 250 ms tick when the card is dirty.
 //
 // HOW THE MAIN WINDOW USES IT
-//   PonMapaVentanas(&Sesion);                    // labels come from the session's map
-//   VentanasTarjeta.Muestra = MuestraVentanaTarjeta;        // double click, add, missing, first show
+//   auto servicios = std::make_shared<TServiciosVentanas>();    // see uServiciosVentanas.h
+//   servicios->Mapa = FuenteMapaSesion(&Sesion);                  // labels come from the map
+//   servicios->AlCambiar = ...send the change to the server...;
+//   servicios->AlElegirPanel = ...save the settings...;          // optional
+//   VentanasTarjeta.Muestra = [servicios](T, Cerca) { MuestraVentanaTarjeta(T, Cerca, servicios); };
 //   VentanasTarjeta.Cierra = CierraVentanaTarjeta;          // a card is removed
 //   VentanasTarjeta.CierraTodas = CierraVentanasTarjeta;    // the main window closes
 //   VentanasTarjeta.Refresca = RefrescaVentanasTarjeta;     // first thing on every 250 ms tick
-//   AlElegirPanelTarjeta = [this](TTarjetaEmu*) { GuardaAjustes(); };   // optional
-// "Edit panel" and "New" open the panel editor through EditorPanelTarjeta (EditaPanel unless
-// replaced); with it set to null the two buttons are shown disabled.
+// "Edit panel" and "New" open the panel editor through the services' Editor (EditaPanel unless
+// replaced); with it null the two buttons are shown disabled.
 
 #include "uEmuModelo.h"
 #include "uEmuTarjetaPantalla.h"
 #include "uPanelDef.h"
 #include "uPanelVista.h"
+#include "uServiciosVentanas.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -103,8 +106,12 @@ public:
     // Raw paints so far (tests and the benchmark count repaints with it).
     qint32 Pintados = 0;
 
-    // Builds the window for T beside Cerca (which may be null).
-    TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca);
+    // What the window reads and reports through; never null.
+    const TServiciosPtr Servicios;
+
+    // Builds the window for T beside Cerca (which may be null), with the services S (null: none
+    // but the panel editor).
+    TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S = nullptr);
     ~TFormTarjeta() override;
 
     void ActualizaTitulo();
@@ -182,37 +189,14 @@ private:
 // ---- Unit operations, called by the main window ---------------------------------------
 
 TFormTarjeta* VentanaDeTarjeta(const TTarjetaEmu* T);
-void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca);
+// Opens T's window beside Cerca with the services S, or brings its open window (which keeps the
+// services it was opened with) to the front.
+void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S = nullptr);
 void CierraVentanaTarjeta(TTarjetaEmu* T);
 void CierraVentanasTarjeta();
 void RefrescaVentanasTarjeta();
 // The open card windows in the order they were opened.
 const QList<TFormTarjeta*>& VentanasTarjetaAbiertas();
-
-// ---- Outside services -------------------------------------------------------------------
-
-// Where the card windows read the current script map and its identifier; Version, when given,
-// changes whenever the map does.
-void PonMapaVentanas(std::function<const TQivoMapa*()> Mapa, std::function<QString()> MapaId,
-                     std::function<quint32()> Version = nullptr);
-void PonMapaVentanas(const TSesionEmu* Sesion);
-const TQivoMapa* MapaVentanas();
-QString MapaIdVentanas();
-quint32 VersionMapaVentanas();
-// True once a map source is set (the program's session, or a test's).
-bool MapaVentanasPuesto();
-// The millisecond tick the windows time pressed keys with (tests replace it; null restores).
-void PonRelojVentanas(std::function<quint32()> Reloj);
-quint32 AhoraVentanas();
-
-// Called after the user picked another way of drawing a card (the choice is in T->Panel).
-extern std::function<void(TTarjetaEmu* T)> AlElegirPanelTarjeta;
-
-// The panel editor: opens a panel (empty path: a new one) for the card, centred on Cerca,
-// passes its test changes to Reporta and returns the path it saved to, or empty.
-using TEditorPanel = std::function<QString(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* Mapa,
-                                           const QString& MapaId, QWidget* Cerca, TEnviaPanel Reporta)>;
-extern TEditorPanel EditorPanelTarjeta;
 
 // Where a card window of size Tamano goes: beside the visible window Cerca (its outer
 // rectangle; an empty rectangle when there is none) or centred in the work area, cascaded by

@@ -96,8 +96,8 @@ void PartesClave(const QString& Clave, QString& Prefijo, qint32& N)
 qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
 {
     const TTarjetaEmu& T = *Tarjeta;
-    const TQivoMapa* mapa = MapaVentanas();
-    const QString mapaId = mapa ? MapaIdVentanas() : QString();
+    const TQivoMapa* mapa = Servicios->MapaActual();
+    const QString mapaId = mapa ? Servicios->MapaId() : QString();
     auto usada = [&](TClaseES c, qint32 n) { return mapa && T.Usada(mapa, mapaId, c, n); };
 
     Zonas.clear();
@@ -310,9 +310,9 @@ QString TFormTarjeta::DescribeZona(const TZona& Z) const
     case ceOtra: s = Z.Codigo + QLatin1Char(' ') + QString::number(Z.N); break;
     default: break;
     }
-    const TQivoMapa* mapa = MapaVentanas();
+    const TQivoMapa* mapa = Servicios->MapaActual();
     if (!mapa) return s;
-    const QString etiqueta = Tarjeta->Etiqueta(mapa, MapaIdVentanas(), Z.Clase, Z.N, Z.Codigo);
+    const QString etiqueta = Tarjeta->Etiqueta(mapa, Servicios->MapaId(), Z.Clase, Z.N, Z.Codigo);
     if (!etiqueta.isEmpty()) return s + QStringLiteral(":  ") + etiqueta;
     return s + tr("  (not in the script)");
 }

@@ -208,7 +208,7 @@ int PantallaPedida(const QList<TPantallaInfo>& Pantallas, const QString& Texto)
 }
 
 void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjetaEmu*(qint32)>& Busca, QWidget* Cerca,
-                        const std::function<void(const QString&)>& Log)
+                        const TServiciosPtr& Servicios, const std::function<void(const QString&)>& Log)
 {
     const auto log = [&Log](const QString& s) {
         if (Log) Log(QStringLiteral("*** ") + s);
@@ -225,7 +225,7 @@ void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjeta
             log(QCoreApplication::translate("TFormTarjeta", "--panel: there is no card with device %1").arg(p.Device));
             continue;
         }
-        MuestraVentanaTarjeta(t, Cerca);
+        MuestraVentanaTarjeta(t, Cerca, Servicios);
         TFormTarjeta* f = VentanaDeTarjeta(t);
         if (!f) continue;
         if (!f->Vista->isVisibleTo(f)) {

@@ -4,6 +4,8 @@
 // screen), and the command line's requests for a panel on a screen. The placement rules are
 // plain functions over a list of screens, so they are tested without any screen.
 
+#include "uServiciosVentanas.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -76,6 +78,7 @@ bool RecuerdaVentanas();
 void GuardaLugaresAbiertos();
 
 // Opens the panel of each requested card alone, full screen on the requested screen, at start.
-// Busca finds a card by its device; Log takes a line for each request that cannot be done.
+// Busca finds a card by its device; a window not open yet opens with Servicios; Log takes a line
+// for each request that cannot be done.
 void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjetaEmu*(qint32)>& Busca, QWidget* Cerca,
-                        const std::function<void(const QString&)>& Log);
+                        const TServiciosPtr& Servicios, const std::function<void(const QString&)>& Log);

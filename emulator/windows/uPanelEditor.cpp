@@ -602,13 +602,13 @@ bool TFormEditor::TeclaEnVista(QKeyEvent* K)
 
 // ---- Modal run ----------------------------------------------------------------------------------
 
-QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, const QString& AMapaId,
-                   QWidget* Cerca, TEnviaPanel AEnvia)
+QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios, QWidget* Cerca,
+                   TEnviaPanel AEnvia)
 {
-    auto f = std::make_unique<TFormEditor>(Ruta, T, AMapa, AMapaId, std::move(AEnvia));
-    if (MapaVentanasPuesto()) {
-        f->FuenteMapa = {[] { return MapaVentanas(); }, [] { return MapaIdVentanas(); },
-                         [] { return VersionMapaVentanas(); }};
+    auto f = std::make_unique<TFormEditor>(Ruta, T, Servicios.MapaActual(), Servicios.MapaId(), std::move(AEnvia));
+    f->RelojMs = Servicios.Reloj;
+    if (Servicios.Mapa.Mapa) {
+        f->FuenteMapa = Servicios.Mapa;
         f->MiraMapa();
     }
     const QScreen* pantalla = nullptr;

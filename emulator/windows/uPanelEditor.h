@@ -15,6 +15,7 @@
 #include "uPanelEditorLista.h"
 #include "uPanelPropsComunes.h"
 #include "uPanelVista.h"
+#include "uServiciosVentanas.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -42,13 +43,6 @@ class TEtiquetaElide;
 class TPanel;
 class TQivoMapa;
 
-// Where an editor finds the current map at each use: the session replaces or frees the map on
-// network events, which run inside the editor's loop. Version (optional) changes with the map.
-struct TFuenteMapa {
-    std::function<const TQivoMapa*()> Mapa;
-    std::function<QString()> MapaId;
-    std::function<quint32()> Version;
-};
 
 // The property grid: a table that can hand over the value being typed, as Enter would.
 class TTablaProps : public QTableWidget {
@@ -85,7 +79,7 @@ QString NombreFicheroPropuesto(const QString& Nombre);
 
 // Most undo steps kept; older ones are dropped.
 inline constexpr int kMaxDeshacer = 50;
-// A pause between arrow-key nudges this long (ms, on the windows' clock AhoraVentanas) ends a run.
+// A pause between arrow-key nudges this long (ms, on the editor's RelojMs) ends a run.
 inline constexpr quint32 kPausaFlechas = 1000;
 // Idle time (ms) after a change before the recovery copy is written, and the longest a copy
 // waits while changes keep coming.
@@ -130,6 +124,9 @@ public:
     // When set, Mapa and MapaId are looked up here before every use (EditaPanel sets it to the
     // card windows' source); otherwise the map given at creation stays.
     TFuenteMapa FuenteMapa;
+    // The millisecond tick nudges are timed with (EditaPanel sets it to the card windows' clock);
+    // null: RelojVentanas.
+    std::function<quint32()> RelojMs;
 
     // Opens the panel at Ruta (empty: a new panel for T) for card T (may be null) with the map.
     TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, const QString& AMapaId,
@@ -319,5 +316,6 @@ void TerminaEditorPanel();
 // Opens the editor for the panel at Ruta (empty: a new one) and card T, centred in the work
 // area of the monitor nearest Cerca (null: the primary screen), shows it modally and returns the
 // path it last saved to, or empty when nothing was saved.
-QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, const QString& AMapaId,
-                   QWidget* Cerca, TEnviaPanel AEnvia);
+// Map and clock come from Servicios.
+QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios, QWidget* Cerca,
+                   TEnviaPanel AEnvia);

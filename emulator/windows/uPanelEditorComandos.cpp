@@ -427,7 +427,7 @@ void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     // Held down, an arrow repeats many times a second: the whole run is one step.
-    const quint32 ahora = AhoraVentanas();
+    const quint32 ahora = RelojMs ? RelojMs() : RelojVentanas();
     const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() && FCuantasFlechas == sel.size() &&
                        ahora - FUltimaFlecha < kPausaFlechas;
     if (!sigue) GuardaDeshacer();

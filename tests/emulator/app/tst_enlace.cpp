@@ -78,7 +78,7 @@ private slots:
         QVERIFY(VentanasTarjetaAbiertas().isEmpty());
 
         // Closing the main window closes every card window.
-        MuestraVentanaTarjeta(t0, v.get());
+        v->VentanasTarjeta.Muestra(t0, v.get());
         QCOMPARE(VentanasTarjetaAbiertas().size(), 1);
         v->close();
         QVERIFY(VentanasTarjetaAbiertas().isEmpty());
@@ -91,7 +91,7 @@ private slots:
         auto v = VentanaConTarjetas("[Cards]\nCount=1\nCard1=5,12,1,-1\n");
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         TTarjetaEmu* t0 = v->Sesion().Tarjeta(0);
-        MuestraVentanaTarjeta(t0, v.get());
+        v->VentanasTarjeta.Muestra(t0, v.get());
         TFormTarjeta* ventana = VentanaDeTarjeta(t0);
         QVERIFY(ventana);
         bool corrio = false;

@@ -544,13 +544,11 @@ void TstSesion::enviaCambio() {
     b.S.EnviaCambio(t, ceEntrada, 3, 1); // not connected: nothing
     QVERIFY(b.Enviados.isEmpty());
     b.Enlaza();
-    AlCambiarTarjeta = [&b](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { b.S.EnviaCambio(c, k, n, v); };
-    AlCambiarTarjeta(t, ceEncoder, 286, 3);
-    AlCambiarTarjeta(t, ceTecla, 40, 1);
-    AlCambiarTarjeta(t, ceAnalog, 1, 255);
-    AlCambiarTarjeta(t, ceSalida, 20, 1);
-    AlCambiarTarjeta(nullptr, ceEntrada, 1, 1);
-    AlCambiarTarjeta = nullptr;
+    b.S.EnviaCambio(t, ceEncoder, 286, 3);
+    b.S.EnviaCambio(t, ceTecla, 40, 1);
+    b.S.EnviaCambio(t, ceAnalog, 1, 255);
+    b.S.EnviaCambio(t, ceSalida, 20, 1);
+    b.S.EnviaCambio(nullptr, ceEntrada, 1, 1);
     QCOMPARE(b.Textos(), (QStringList{"ED:5:286,1;287,0;", "SK:5:40;", "EA:5:1,255;"}));
     QCOMPARE(b.Enviados[0].Ip, IpServidor);
 }

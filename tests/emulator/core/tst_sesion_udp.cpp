@@ -98,11 +98,9 @@ void TstSesionUdp::enlaceCompletoPorLoopback() {
     QCOMPARE(t->Salidas[21], -1);
     QVERIFY(t->Enlazada);
 
-    // An input change reaches the server through the change hook.
-    AlCambiarTarjeta = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
+    // An input change reaches the server.
     t->Entradas[3] = 1;
-    AlCambiarTarjeta(t, ceEntrada, 3, 1);
-    AlCambiarTarjeta = nullptr;
+    s.EnviaCambio(t, ceEntrada, 3, 1);
     QCOMPARE(servidor.Espera(1), QStringList{"ED:12:3,1;"});
 
     s.Desconecta();

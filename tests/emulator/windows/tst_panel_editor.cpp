@@ -680,10 +680,9 @@ void TstPanelEditor::dialogoXmlSeQueda()
 void TstPanelEditor::pasosSoloConCambio()
 {
     quint32 reloj = 5000;
-    PonRelojVentanas([&reloj] { return reloj; });
-    const auto sinReloj = qScopeGuard([] { PonRelojVentanas(nullptr); });
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
+    f->RelojMs = [&reloj] { return reloj; };
     f->Vista->PonSel(0);
     for (int i = 0; i < kMaxDeshacer; ++i) f->Mueve(1, 0);
     QCOMPARE(f->Deshacer.size(), kMaxDeshacer);

@@ -379,10 +379,11 @@ void TstPanelEditorLista::deLaVentanaAlPanel()
     const QString destino = CarpetaPrueba() + QStringLiteral("lamp20.panel");
     D.RutaGuardar = destino;
     QList<std::tuple<TClaseES, qint32, qint32>> envios;
-    AlCambiarTarjeta = [&](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { envios.append({c, n, v}); };
+    auto servicios = std::make_shared<TServiciosVentanas>();
+    servicios->AlCambiar = [&](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { envios.append({c, n, v}); };
     TTarjetaEmu t(5, 1, 1, -1);
     t.Panel = QStringLiteral("-");
-    MuestraVentanaTarjeta(&t, nullptr);
+    MuestraVentanaTarjeta(&t, nullptr, servicios);
     TFormTarjeta* w = VentanaDeTarjeta(&t);
     QVERIFY(w && QTest::qWaitForWindowExposed(w));
     QVERIFY(w->BtnNuevo->isEnabled());
@@ -429,7 +430,6 @@ void TstPanelEditorLista::deLaVentanaAlPanel()
     QVERIFY2(encendida.green() > 150 && encendida.green() > encendida.red() + 40,
              qPrintable(encendida.name()));
     QVERIFY(encendida.green() > apagada.green() + 60);
-    AlCambiarTarjeta = nullptr;
 }
 
 QTEST_MAIN(TstPanelEditorLista)
@@ -441,8 +441,8 @@ void TstPanelEditorLista::mapaNuevoBajoElEditor()
 {
     auto mapa = std::make_unique<TMapaPrueba>();
     QString id = kMapaId;
-    PonMapaVentanas([&mapa] { return mapa ? &mapa->Mapa : nullptr; }, [&id] { return id; });
-    const auto sinMapa = qScopeGuard([] { PonMapaVentanas(nullptr, nullptr); });
+    TServiciosVentanas servicios;
+    servicios.Mapa = {[&mapa] { return mapa ? &mapa->Mapa : nullptr; }, [&id] { return id; }, nullptr};
     TTarjetaEmu t(5, 1, 1, 2);
     QDir().mkpath(CarpetaPanelesUsuario());
     const QString ruta = CarpetaPanelesUsuario() + QStringLiteral("sw.panel");
@@ -474,7 +474,7 @@ void TstPanelEditorLista::mapaNuevoBajoElEditor()
         D.Respuestas << reNo;
         e.close();
     });
-    EditaPanel(ruta, &t, &mapa->Mapa, kMapaId, nullptr, nullptr);
+    EditaPanel(ruta, &t, servicios, nullptr, nullptr);
     QVERIFY(corrio);
     QVERIFY(antes);
     QVERIFY2(estado.contains(QStringLiteral("WHEELS")), qPrintable(estado));

@@ -112,6 +112,15 @@ class TstTarjeta : public QObject {
     QList<TEnvio> Envios;
     quint32 Reloj = 1000;
     std::vector<std::unique_ptr<TTarjetaEmu>> Tarjetas;
+    // What the windows opened by Abre work with: the test's clock, and changes into Envios.
+    std::shared_ptr<TServiciosVentanas> Servicios;
+
+    void NuevosServicios()
+    {
+        Servicios = std::make_shared<TServiciosVentanas>();
+        Servicios->Reloj = [this] { return Reloj; };
+        Servicios->AlCambiar = [this](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { Envios.append({c, n, v}); };
+    }
 
     TTarjetaEmu* Nueva(qint32 Tipo, qint32 Cards = 1, const QString& Panel = QStringLiteral("-"))
     {
@@ -121,7 +130,7 @@ class TstTarjeta : public QObject {
     }
     TFormTarjeta* Abre(TTarjetaEmu* t)
     {
-        MuestraVentanaTarjeta(t, nullptr);
+        MuestraVentanaTarjeta(t, nullptr, Servicios);
         TFormTarjeta* f = VentanaDeTarjeta(t);
         if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
         return f;
@@ -132,17 +141,15 @@ private slots:
     {
         RegistraFuentes();
         SustituyeFuentes();
-        PonRelojVentanas([this] { return Reloj; });
-        AlCambiarTarjeta = [this](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { Envios.append({c, n, v}); };
+        NuevosServicios();
     }
     void cleanup()
     {
         CierraVentanasTarjeta();
         Envios.clear();
-        PonMapaVentanas(nullptr, nullptr);
+        NuevosServicios();
         QDir(CarpetaPanelesUsuario()).removeRecursively();
     }
-    void cleanupTestCase() { AlCambiarTarjeta = nullptr; }
 
     void expansionDeDosTarjetas();
     void anchoEstrecho();
@@ -437,7 +444,7 @@ void TstTarjeta::eleccionDePanel()
             "<panel name=\"VORDA radio\" card=\" 5 \" width=\"700\" height=\"260\"></panel>");
     Escribe(CarpetaUsuario() + QStringLiteral("other.panel"), "<panel name=\"Other\" card=\"MURVEL\"></panel>");
     int elegidos = 0;
-    AlElegirPanelTarjeta = [&](TTarjetaEmu*) { ++elegidos; };
+    Servicios->AlElegirPanel = [&](TTarjetaEmu*) { ++elegidos; };
     // No stored choice: the card's default panel, and the window sized to it.
     TTarjetaEmu* t = Nueva(5, 1, QString());
     TFormTarjeta* f = Abre(t);
@@ -465,23 +472,22 @@ void TstTarjeta::eleccionDePanel()
     QCOMPARE(f->Info->text(),
              QStringLiteral("Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob)."));
     QCOMPARE(elegidos, 2);
-    AlElegirPanelTarjeta = nullptr;
+    Servicios->AlElegirPanel = nullptr;
     // The panel editor is plugged in; without it the two buttons are there, disabled.
     QVERIFY(f->BtnEditar->isEnabled() && f->BtnNuevo->isEnabled());
-    EditorPanelTarjeta = nullptr;
+    Servicios->Editor = nullptr;
     f = Abre(Nueva(5));
     QVERIFY(f);
     QVERIFY(f->BtnEditar->isVisible() && !f->BtnEditar->isEnabled());
     QVERIFY(f->BtnNuevo->isVisible() && !f->BtnNuevo->isEnabled());
-    EditorPanelTarjeta = EditaPanel;
 }
 
 void TstTarjeta::editorEnchufable()
 {
     Escribe(CarpetaUsuario() + QStringLiteral("a.panel"), "<panel name=\"A\" card=\"KALDER\"></panel>");
     QStringList llamadas;
-    EditorPanelTarjeta = [&](const QString& Ruta, TTarjetaEmu* T, const TQivoMapa*, const QString&, QWidget* Cerca,
-                             TEnviaPanel Reporta) {
+    Servicios->Editor = [&](const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas&, QWidget* Cerca,
+                            TEnviaPanel Reporta) {
         llamadas << QFileInfo(Ruta).fileName();
         // The editor's test changes reach the hook for this card.
         T->Entradas[2] = 1;
@@ -502,7 +508,6 @@ void TstTarjeta::editorEnchufable()
     QCOMPARE(t->Panel, QStringLiteral("b.panel"));
     QCOMPARE(f->ComboPanel->currentText(), QStringLiteral("Panel: B   (b.panel)"));
     QVERIFY(f->Vista->isVisible());
-    EditorPanelTarjeta = EditaPanel;
 }
 
 void TstTarjeta::cabecera_data()
@@ -549,7 +554,7 @@ void TstTarjeta::descripcionConMapa()
     v.Dev = QStringLiteral("2");
     v.ES = QStringLiteral("3");
     mapa.Vars.append(v);
-    PonMapaVentanas([&mapa] { return &mapa; }, [] { return QStringLiteral("ABC_1"); });
+    Servicios->Mapa = {[&mapa] { return &mapa; }, [] { return QStringLiteral("ABC_1"); }, nullptr};
     auto t = std::make_unique<TTarjetaEmu>(5, 9, 1, 2);
     t->Panel = QStringLiteral("-");
     TFormTarjeta* f = Abre(t.get());

@@ -256,7 +256,7 @@ private slots:
         QStringList log;
         AbrePanelesPedidos({QStringLiteral("4@2"), QStringLiteral("5@1"), QStringLiteral("4@Nada"),
                             QStringLiteral("x")},
-                           [t](qint32 d) { return d == 4 ? t : nullptr; }, nullptr,
+                           [t](qint32 d) { return d == 4 ? t : nullptr; }, nullptr, nullptr,
                            [&log](const QString& s) { log << s; });
         TFormTarjeta* f = VentanaDeTarjeta(t);
         QVERIFY(f && f->Completa());

@@ -65,8 +65,9 @@ void TstTarjetaUdp::salidaYPanelPorLoopback()
     t->Panel = QStringLiteral("-");
     QVERIFY(s.AdoptaTarjeta(std::move(propia)));
     QVERIFY(s.AbreSocket());
-    PonMapaVentanas(&s);
-    AlCambiarTarjeta = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
+    auto servicios = std::make_shared<TServiciosVentanas>();
+    servicios->Mapa = FuenteMapaSesion(&s);
+    servicios->AlCambiar = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
 
     TServidorFalso servidor;
     s.Conecta(QStringLiteral("127.0.0.1:%1").arg(servidor.Socket.localPort()));
@@ -74,7 +75,7 @@ void TstTarjetaUdp::salidaYPanelPorLoopback()
     servidor.Envia(QStringLiteral("LINKDEVICE 12"), emu);
     QVERIFY(QTest::qWaitFor([&] { return t->Enlazada; }, 5000));
 
-    MuestraVentanaTarjeta(t, nullptr);
+    MuestraVentanaTarjeta(t, nullptr, servicios);
     TFormTarjeta* f = VentanaDeTarjeta(t);
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -114,8 +115,6 @@ void TstTarjetaUdp::salidaYPanelPorLoopback()
     QVERIFY(servidor.Espera(QStringLiteral("ED:12:9,0;")));
 
     CierraVentanasTarjeta();
-    AlCambiarTarjeta = nullptr;
-    PonMapaVentanas(nullptr);
     s.Desconecta();
     s.CierraSocket();
 }

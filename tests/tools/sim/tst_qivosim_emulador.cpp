@@ -40,8 +40,9 @@ void TstQivosimEmulador::emuladorContraQivosim() {
     QStringList log;
     s.AlLog = [&log](const QString& t) { log << t; };
     QVERIFY(s.AbreSocket());
-    PonMapaVentanas(&s);
-    AlCambiarTarjeta = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
+    auto servicios = std::make_shared<TServiciosVentanas>();
+    servicios->Mapa = FuenteMapaSesion(&s);
+    servicios->AlCambiar = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
     QTimer reloj;
     QObject::connect(&reloj, &QTimer::timeout, &s, [&s] { s.Paso(); });
     reloj.start(250);
@@ -70,7 +71,7 @@ void TstQivosimEmulador::emuladorContraQivosim() {
 
     // A click on input 21 of the Brovanta's raw view: qivosim lights output 21.
     bro->Panel = QStringLiteral("-");
-    MuestraVentanaTarjeta(bro, nullptr);
+    MuestraVentanaTarjeta(bro, nullptr, servicios);
     TFormTarjeta* f = VentanaDeTarjeta(bro);
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -86,8 +87,6 @@ void TstQivosimEmulador::emuladorContraQivosim() {
     CierraVentanasTarjeta();
     s.Desconecta();
     QVERIFY2(sim.Dice(QStringLiteral("VORDA 901 (IDX 1): the emulator ended the link")), qPrintable(sim.Salida));
-    AlCambiarTarjeta = nullptr;
-    PonMapaVentanas(nullptr);
     s.CierraSocket();
 }
 
