@@ -17,7 +17,8 @@
 namespace {
 
 void AjustesConTarjetas(int n) {
-    QString ini = QStringLiteral("[General]\nQivo=127.0.0.1:8092\nConnectAtStart=0\n[Cards]\nCount=%1\n").arg(n);
+    QString ini =
+        QStringLiteral("[General]\nQivo=127.0.0.1:8092\nConnectAtStart=0\n[Cards]\nCount=%1\n").arg(n);
     for (int i = 1; i <= n; ++i)
         ini += QStringLiteral("Card%1=5,%2,1,-1\nCard%1On=3 9\n").arg(i).arg(100 + i);
     QFile f(FicheroAjustes());
@@ -68,7 +69,8 @@ void BM_PintaLista500(benchmark::State& st) {
     v.show();
     if (!QTest::qWaitForWindowExposed(&v)) st.SkipWithError("window not exposed");
     QWidget* lista = v.findChild<QWidget*>(QStringLiteral("Lista"));
-    for (auto _ : st) benchmark::DoNotOptimize(lista->grab());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(lista->grab());
 }
 BENCHMARK(BM_PintaLista500)->Unit(benchmark::kMicrosecond);
 

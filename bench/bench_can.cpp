@@ -16,19 +16,17 @@ struct Banco {
     std::vector<QByteArray> Frames;
     long Entregados = 0;
 
-    explicit Banco(int modulos)
-    {
-        Bus.OnDatos = [this](TCanNodo *, const TCanDatos &D) { Entregados += D[7]; };
+    explicit Banco(int modulos) {
+        Bus.OnDatos = [this](TCanNodo*, const TCanDatos& D) { Entregados += D[7]; };
         for (int i = 0; i < modulos; ++i)
             Bus.Recibe(CanFrame(1, quint32(i) * 256 + 22, 8, {0, 0, 0, 0, 0, 0, 0, 0}));
         for (int i = 0; i < 64; ++i)
-            Frames.push_back(CanFrame(0, quint32(i % modulos) * 256 + 22, 8,
-                                      {quint8(i), 1, 2, 3, 4, 5, 6, 0x63}));
+            Frames.push_back(
+                CanFrame(0, quint32(i % modulos) * 256 + 22, 8, {quint8(i), 1, 2, 3, 4, 5, 6, 0x63}));
     }
 };
 
-void BM_RecibeDatos(benchmark::State &state)
-{
+void BM_RecibeDatos(benchmark::State& state) {
     Banco b(static_cast<int>(state.range(0)));
     size_t i = 0;
     for (auto _ : state) {
@@ -41,8 +39,7 @@ void BM_RecibeDatos(benchmark::State &state)
 BENCHMARK(BM_RecibeDatos)->Arg(1)->Arg(8)->Arg(32);
 
 // Announcements of modules already known: the steady heartbeat of a busy bus.
-void BM_RecibeAnuncios(benchmark::State &state)
-{
+void BM_RecibeAnuncios(benchmark::State& state) {
     Banco b(8);
     const QByteArray anuncio = CanFrame(1, 7 * 256 + 22, 8, {0, 0, 0, 0, 0, 0, 0, 0});
     for (auto _ : state)
@@ -52,16 +49,14 @@ void BM_RecibeAnuncios(benchmark::State &state)
 BENCHMARK(BM_RecibeAnuncios);
 
 // One pause between two frames: at least 2 ms, and on Windows no longer a timer slice.
-void BM_Pausa2ms(benchmark::State &state)
-{
+void BM_Pausa2ms(benchmark::State& state) {
     for (auto _ : state)
         PausaMs(2);
 }
 BENCHMARK(BM_Pausa2ms)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A settings copy: six frames to one module through a real socket, each followed by its pause.
-void BM_CopiaSeisFrames(benchmark::State &state)
-{
+void BM_CopiaSeisFrames(benchmark::State& state) {
     QUdpSocket socket;
     QUdpSocket pasarela;
     if (!socket.bind(QHostAddress::LocalHost, 0) || !pasarela.bind(QHostAddress::LocalHost, 0)) {
@@ -72,7 +67,7 @@ void BM_CopiaSeisFrames(benchmark::State &state)
     bus.Host = QStringLiteral("127.0.0.1");
     bus.Puerto = pasarela.localPort();
     bus.Recibe(CanFrame(1, 3 * 256 + 22, 8, {0, 0, 0, 0, 0, 0, 0, 0}));
-    TCanNodo *nodo = bus.GetNodo(0);
+    TCanNodo* nodo = bus.GetNodo(0);
     for (auto _ : state) {
         for (int i = 0; i < 6; ++i)
             bus.Envia(nodo, {quint8(i), 1, 2, 3, 4, 5, 6, 7}, 8);

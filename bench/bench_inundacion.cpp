@@ -24,23 +24,20 @@
 
 namespace {
 
-qint64 CpuHiloNs()
-{
+qint64 CpuHiloNs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-quint16 PuertoLibre()
-{
+quint16 PuertoLibre() {
     QUdpSocket s;
     s.bind(QHostAddress::LocalHost, 0);
     return s.localPort();
 }
 
 // range(0): seconds of flood.
-void BM_InundacionPuerto(benchmark::State &st)
-{
+void BM_InundacionPuerto(benchmark::State& st) {
     const qint64 ms = st.range(0) * 1000;
     double turno = 0, turnoCpu = 0, tarde = 0, enviados = 0, tics = 0;
     for (auto _ : st) {
@@ -65,12 +62,10 @@ void BM_InundacionPuerto(benchmark::State &st)
         pulso.setTimerType(Qt::PreciseTimer);
         QObject::connect(&pulso, &QTimer::timeout, [&] {
             const qint64 ahora = reloj.nsecsElapsed();
-            if (anterior >= 0)
-                hueco = std::max(hueco, ahora - anterior);
+            if (anterior >= 0) hueco = std::max(hueco, ahora - anterior);
             anterior = ahora;
             const qint64 cpu = CpuHiloNs();
-            if (anteriorCpu >= 0)
-                huecoCpu = std::max(huecoCpu, cpu - anteriorCpu);
+            if (anteriorCpu >= 0) huecoCpu = std::max(huecoCpu, cpu - anteriorCpu);
             anteriorCpu = cpu;
         });
         pulso.start(1);
@@ -81,12 +76,13 @@ void BM_InundacionPuerto(benchmark::State &st)
             sockaddr_in yo{}, a{};
             yo.sin_family = a.sin_family = AF_INET;
             ::inet_pton(AF_INET, "127.0.0.2", &yo.sin_addr);
-            ::bind(s, reinterpret_cast<sockaddr *>(&yo), sizeof yo);
+            ::bind(s, reinterpret_cast<sockaddr*>(&yo), sizeof yo);
             ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
             a.sin_port = htons(puerto);
             const QByteArray f = CanFrame(1, 4 * 256 + 22, 8, {});
             while (!fin.load())
-                if (::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&a), sizeof a) > 0)
+                if (::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr*>(&a),
+                             sizeof a) > 0)
                     n.fetch_add(1, std::memory_order_relaxed);
             ::close(s);
         });
@@ -109,8 +105,7 @@ BENCHMARK(BM_InundacionPuerto)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -32,8 +32,7 @@
 namespace {
 
 // 64 frames of mixed traffic: data from modules, announcements, commands, broadcasts.
-std::vector<QByteArray> Trafico()
-{
+std::vector<QByteArray> Trafico() {
     std::vector<QByteArray> r;
     for (int i = 0; i < 64; ++i) {
         const quint8 dir = quint8(i % 4);
@@ -46,21 +45,19 @@ std::vector<QByteArray> Trafico()
 }
 
 // The pending frames are taken every 4096 frames, as the window's tick would.
-void Recibe(benchmark::State &st, const TAjustesLog &a)
-{
+void Recibe(benchmark::State& st, const TAjustesLog& a) {
     TMonitorLog m;
     m.PonAjustes(a);
     const std::vector<QByteArray> frames = Trafico();
     qint64 t = 0;
     qint64 lineas = 0;
     const auto toma = [&] {
-        for (const TEntradaLog &e : m.Toma().Entradas)
+        for (const TEntradaLog& e : m.Toma().Entradas)
             lineas += e.Mostrar;
     };
     for (auto _ : st) {
         m.Recibe(frames[size_t(t & 63)], t);
-        if ((++t & 4095) == 0)
-            toma();
+        if ((++t & 4095) == 0) toma();
     }
     toma();
     st.SetItemsProcessed(st.iterations());
@@ -70,27 +67,24 @@ void Recibe(benchmark::State &st, const TAjustesLog &a)
 
 // Every frame passes and is shown: decoded, filtered, timed and queued for the window (its
 // lines are formatted when drawn or logged).
-void BM_RecibeTodo(benchmark::State &st)
-{
+void BM_RecibeTodo(benchmark::State& st) {
     Recibe(st, TAjustesLog{});
 }
 BENCHMARK(BM_RecibeTodo);
 
 // The same with both lines of every frame formatted as well, as if each were drawn and logged.
-void BM_RecibeYFormatea(benchmark::State &st)
-{
+void BM_RecibeYFormatea(benchmark::State& st) {
     TMonitorLog m;
     const std::vector<QByteArray> frames = Trafico();
     qint64 t = 0;
     qint64 bytes = 0;
     const auto formatea = [&] {
-        for (const TEntradaLog &e : m.Toma().Entradas)
+        for (const TEntradaLog& e : m.Toma().Entradas)
             bytes += LineaVista(e.Ms, e.F).size() + LineaFichero(e.Ms, e.F).size();
     };
     for (auto _ : st) {
         m.Recibe(frames[size_t(t & 63)], t);
-        if ((++t & 4095) == 0)
-            formatea();
+        if ((++t & 4095) == 0) formatea();
     }
     formatea();
     benchmark::DoNotOptimize(bytes);
@@ -100,8 +94,7 @@ void BM_RecibeYFormatea(benchmark::State &st)
 BENCHMARK(BM_RecibeYFormatea);
 
 // A device filter that lets one frame in 64 through.
-void BM_RecibeFiltrado(benchmark::State &st)
-{
+void BM_RecibeFiltrado(benchmark::State& st) {
     TAjustesLog a;
     a.Device = 37;
     Recibe(st, a);
@@ -109,8 +102,7 @@ void BM_RecibeFiltrado(benchmark::State &st)
 BENCHMARK(BM_RecibeFiltrado);
 
 // Formatting alone: the list line and the file line of one frame.
-void BM_Lineas(benchmark::State &st)
-{
+void BM_Lineas(benchmark::State& st) {
     const TFrameLog f{0, 1234, 22, {10, 20, 30, 0x61, 255, 0, 7, 99}};
     for (auto _ : st) {
         benchmark::DoNotOptimize(LineaVista(125, f));
@@ -120,14 +112,11 @@ void BM_Lineas(benchmark::State &st)
 }
 BENCHMARK(BM_Lineas);
 
-long ResidenteKB()
-{
+long ResidenteKB() {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
 }
 
@@ -136,26 +125,22 @@ struct Ventana {
     std::unique_ptr<TForm1> Form;
     quint16 Puerto = 0;
 
-    explicit Ventana(QSize tamano = {})
-    {
+    explicit Ventana(QSize tamano = {}) {
         QUdpSocket s;
         s.bind(QHostAddress::LocalHost, 0);
         Puerto = s.localPort();
         s.close();
         Form = std::make_unique<TForm1>(QStringList{"127.0.0.1", "8200", QString::number(Puerto), "0"});
-        if (tamano.isValid())
-            Form->resize(tamano);
+        if (tamano.isValid()) Form->resize(tamano);
         Form->show();
         QTest::qWaitForWindowExposed(Form.get());
     }
     // The view is filled through the receiving side, one tick per 5,000 lines.
-    void Llena(int lineas)
-    {
+    void Llena(int lineas) {
         const std::vector<QByteArray> frames = Trafico();
         for (int i = 0; i < lineas; ++i) {
             Form->Monitor().Recibe(frames[size_t(i & 63)], i);
-            if (i % 5000 == 4999)
-                Form->TimerUITimer();
+            if (i % 5000 == 4999) Form->TimerUITimer();
         }
         Form->TimerUITimer();
     }
@@ -163,16 +148,13 @@ struct Ventana {
 
 // Runs the window's event loop (and its tick) until the sender is done and the view has
 // caught up with whatever the socket delivered (nothing new for `ms`).
-void Alcanza(TForm1 &f, const std::atomic<bool> &fin, int ms)
-{
+void Alcanza(TForm1& f, const std::atomic<bool>& fin, int ms) {
     qint64 ultimo = -1;
     while (true) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!fin)
-            continue;
+        if (!fin) continue;
         const qint64 leidos = f.Receptor().Leidos();
-        if (leidos == ultimo && f.TotalPaquetes() == leidos)
-            break;
+        if (leidos == ultimo && f.TotalPaquetes() == leidos) break;
         ultimo = leidos;
         QTest::qWait(ms);
     }
@@ -182,8 +164,7 @@ void Alcanza(TForm1 &f, const std::atomic<bool> &fin, int ms)
 // moved into the view by the 50 ms tick. "lost_after_socket" counts datagrams the socket
 // delivered that never reached the view (must be 0); "kernel_drops" those the kernel threw
 // away before the socket had them (its buffer was full).
-void BM_ExtremoAExtremo(benchmark::State &st)
-{
+void BM_ExtremoAExtremo(benchmark::State& st) {
     // range(0): frames per second the sender aims at (0 = as fast as it can).
     const int ritmo = int(st.range(0));
     const int PorVuelta = ritmo > 0 ? ritmo * 3 : 200000;
@@ -192,7 +173,7 @@ void BM_ExtremoAExtremo(benchmark::State &st)
     const std::clock_t cpu0 = std::clock();
     for (auto _ : st) {
         Ventana v;
-        TForm1 &f = *v.Form;
+        TForm1& f = *v.Form;
         QElapsedTimer reloj;
         reloj.start();
         std::atomic<bool> fin{false};
@@ -231,11 +212,16 @@ void BM_ExtremoAExtremo(benchmark::State &st)
     st.counters["cpu_us/frame"] = double(std::clock() - cpu0) / CLOCKS_PER_SEC * 1e6 / qMax(1.0, mostrados);
     st.counters["total_s"] = segundos;
 }
-BENCHMARK(BM_ExtremoAExtremo)->Arg(8000)->Arg(40000)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtremoAExtremo)
+    ->Arg(8000)
+    ->Arg(40000)
+    ->Arg(0)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // `n` frames of the mixed traffic to 127.0.0.1:puerto, as fast as one thread can send them.
-void Rafaga(quint16 puerto, int n)
-{
+void Rafaga(quint16 puerto, int n) {
     const std::vector<QByteArray> frames = Trafico();
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
@@ -243,31 +229,29 @@ void Rafaga(quint16 puerto, int n)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(puerto);
     for (int i = 0; i < n; ++i) {
-        const QByteArray &f = frames[size_t(i & 63)];
-        ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        const QByteArray& f = frames[size_t(i & 63)];
+        ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
     }
     ::close(s);
 }
 
 // A bare receiver: a socket with the given receive buffer, read on its own thread with
 // nothing done per datagram, while `n` frames come in one burst. Returns the frames read.
-long RafagaDesnuda(int buffer, int n)
-{
+long RafagaDesnuda(int buffer, int n) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t largo = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &largo);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &largo);
     ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     std::atomic<long> leidos{0};
     std::thread lector([&] {
         char b[2048];
         pollfd p{s, POLLIN, 0};
         while (::poll(&p, 1, 300) > 0)
-            if (::recv(s, b, sizeof b, 0) > 0)
-                leidos.fetch_add(1, std::memory_order_relaxed);
+            if (::recv(s, b, sizeof b, 0) > 0) leidos.fetch_add(1, std::memory_order_relaxed);
     });
     Rafaga(ntohs(a.sin_port), n);
     lector.join();
@@ -278,15 +262,14 @@ long RafagaDesnuda(int buffer, int n)
 // 50,000 valid frames at full loopback speed into the window with the log on: lines logged
 // against frames sent, next to a bare receiver with the same receive buffer. range(0): the
 // listener's receive buffer in KiB.
-void BM_RafagaConRegistro(benchmark::State &st)
-{
+void BM_RafagaConRegistro(benchmark::State& st) {
     const int N = 50000;
     const int buffer = int(st.range(0)) * 1024;
     double enviados = 0, registrados = 0, desnudos = 0;
     for (auto _ : st) {
         {
             Ventana v;
-            TForm1 &f = *v.Form;
+            TForm1& f = *v.Form;
             QTemporaryDir carpeta;
             f.CarpetaPrograma = carpeta.path();
             f.Receptor().BufferRecepcion = buffer;
@@ -313,28 +296,29 @@ void BM_RafagaConRegistro(benchmark::State &st)
     st.counters["logged/sent"] = registrados / enviados;
     st.counters["bare_received/sent"] = desnudos / enviados;
 }
-BENCHMARK(BM_RafagaConRegistro)->Arg(1024)->Arg(4096)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RafagaConRegistro)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Paint events the list's viewport receives.
 struct CuentaPinturas : QObject {
     qint64 N = 0;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++N;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++N;
         return QObject::eventFilter(o, e);
     }
 };
 
 // What the window's event loop does after a tick: draws what the tick left to draw, as the
 // screen will show it (list, scroll bar, status line).
-void PintaPendiente()
-{
+void PintaPendiente() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-QSize TamanoVentana(int64_t n)
-{
+QSize TamanoVentana(int64_t n) {
     return n == 0 ? QSize(1232, 700) : QSize(1920, 1080);
 }
 
@@ -343,16 +327,14 @@ QSize TamanoVentana(int64_t n)
 // to draw (the window's own repaint), 2 draws the whole list again (as when it is uncovered).
 // range(1): window 1232 x 700 (0, the default) or 1920 x 1080 (1). range(2): 1 with the
 // "Modules" overview shown instead of the trace.
-void BM_TickConVistaLlena(benchmark::State &st)
-{
+void BM_TickConVistaLlena(benchmark::State& st) {
     const int pinta = int(st.range(0));
     Ventana v(TamanoVentana(st.range(1)));
-    TForm1 &f = *v.Form;
+    TForm1& f = *v.Form;
     f.TimerUI->stop();
     f.Receptor().Cierra();
     v.Llena(100000);
-    if (st.range(2))
-        f.BtnModulosClick();
+    if (st.range(2)) f.BtnModulosClick();
     PintaPendiente();
     // QIVO_CAPTURAS=folder: the window as the screen has it before the ticks, to compare
     // builds pixel by pixel (the overview 2.5 s after the last frame, so its ages and rates
@@ -365,10 +347,11 @@ void BM_TickConVistaLlena(benchmark::State &st)
             f.BtnModulosClick();
             PintaPendiente();
         }
-        f.screen()->grabWindow(f.winId()).save(QDir(carpeta).filePath(QStringLiteral("orvetta-%1x%2-%3.png")
-                                                                        .arg(f.width())
-                                                                        .arg(f.height())
-                                                                        .arg(st.range(2) ? QStringLiteral("modulos") : QStringLiteral("traza"))));
+        f.screen()->grabWindow(f.winId()).save(QDir(carpeta).filePath(
+            QStringLiteral("orvetta-%1x%2-%3.png")
+                .arg(f.width())
+                .arg(f.height())
+                .arg(st.range(2) ? QStringLiteral("modulos") : QStringLiteral("traza"))));
         f.RelojUs = nullptr;
     }
     CuentaPinturas pinturas;
@@ -405,15 +388,13 @@ BENCHMARK(BM_TickConVistaLlena)
 
 // Ticks while nothing arrives, with the window's repaint: the trace must not be drawn at all;
 // the overview only where its ages and rates move. range(0): 1 with "Modules" shown.
-void BM_TickSinTrafico(benchmark::State &st)
-{
+void BM_TickSinTrafico(benchmark::State& st) {
     Ventana v;
-    TForm1 &f = *v.Form;
+    TForm1& f = *v.Form;
     f.TimerUI->stop();
     f.Receptor().Cierra();
     v.Llena(100000);
-    if (st.range(0))
-        f.BtnModulosClick();
+    if (st.range(0)) f.BtnModulosClick();
     PintaPendiente();
     CuentaPinturas pinturas;
     f.ListBox1->viewport()->installEventFilter(&pinturas);
@@ -424,29 +405,37 @@ void BM_TickSinTrafico(benchmark::State &st)
     f.ListBox1->viewport()->removeEventFilter(&pinturas);
     st.counters["list_paints/tick"] = double(pinturas.N) / double(qMax<int64_t>(1, st.iterations()));
 }
-BENCHMARK(BM_TickSinTrafico)->ArgName("modules")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickSinTrafico)
+    ->ArgName("modules")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // "Save as..." of a full view (100,000 frames) in each format, to a file.
-void BM_Guarda(benchmark::State &st)
-{
+void BM_Guarda(benchmark::State& st) {
     const auto formato = TFormatoCaptura(st.range(0));
     Ventana v;
-    TForm1 &f = *v.Form;
+    TForm1& f = *v.Form;
     f.TimerUI->stop();
     f.Receptor().Cierra();
     v.Llena(100000);
     QTemporaryDir dir;
-    const QString ruta = dir.filePath(formato == TFormatoCaptura::Pcap ? QStringLiteral("c.pcap") : QStringLiteral("c.log"));
+    const QString ruta =
+        dir.filePath(formato == TFormatoCaptura::Pcap ? QStringLiteral("c.pcap") : QStringLiteral("c.log"));
     for (auto _ : st)
         f.GuardaComo(ruta, formato);
     st.counters["frames"] = double(f.Vista().size());
     st.counters["MB"] = double(QFileInfo(ruta).size()) / 1e6;
 }
-BENCHMARK(BM_Guarda)->Arg(int(TFormatoCaptura::Candump))->Arg(int(TFormatoCaptura::Pcap))->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Guarda)
+    ->Arg(int(TFormatoCaptura::Candump))
+    ->Arg(int(TFormatoCaptura::Pcap))
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Resident memory of the program with 100,000 lines in the view.
-void BM_Memoria100000(benchmark::State &st)
-{
+void BM_Memoria100000(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         const long antes = ResidenteKB();
@@ -466,10 +455,8 @@ BENCHMARK(BM_Memoria100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir datos;
     qputenv("LOCALAPPDATA", datos.path().toUtf8());
     QApplication app(argc, argv);

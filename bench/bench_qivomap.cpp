@@ -14,54 +14,60 @@
 #include <cstring>
 
 #ifndef QIVOMAP
-#define QIVOMAP "qivomap"  // found on the PATH
+#define QIVOMAP "qivomap" // found on the PATH
 #endif
 
 namespace {
 
 QString RutaMapa() {
-  static QTemporaryDir dir;
-  static const QString ruta = [] {
-    const QString r = dir.filePath("cockpit.map");
-    MapaGrande().Guarda(r);
-    return r;
-  }();
-  return ruta;
+    static QTemporaryDir dir;
+    static const QString ruta = [] {
+        const QString r = dir.filePath("cockpit.map");
+        MapaGrande().Guarda(r);
+        return r;
+    }();
+    return ruta;
 }
 
-void Corre(benchmark::State &state, const QStringList &Args) {
-  int codigo = -1;
-  qint64 bytes = 0;
-  for (auto _ : state) {
-    QProcess p;
-    p.start(QStringLiteral(QIVOMAP), Args);
-    p.waitForFinished(-1);
-    codigo = p.exitCode();
-    bytes = p.readAllStandardOutput().size();
-  }
-  state.counters["exit"] = codigo;
-  state.counters["stdout_bytes"] = double(bytes);
+void Corre(benchmark::State& state, const QStringList& Args) {
+    int codigo = -1;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral(QIVOMAP), Args);
+        p.waitForFinished(-1);
+        codigo = p.exitCode();
+        bytes = p.readAllStandardOutput().size();
+    }
+    state.counters["exit"] = codigo;
+    state.counters["stdout_bytes"] = double(bytes);
 }
 
-void BM_QivomapCheck(benchmark::State &state) { Corre(state, {"check", RutaMapa()}); }
+void BM_QivomapCheck(benchmark::State& state) {
+    Corre(state, {"check", RutaMapa()});
+}
 BENCHMARK(BM_QivomapCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_QivomapCheckJson(benchmark::State &state) { Corre(state, {"check", "--json", RutaMapa()}); }
+void BM_QivomapCheckJson(benchmark::State& state) {
+    Corre(state, {"check", "--json", RutaMapa()});
+}
 BENCHMARK(BM_QivomapCheckJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the program costs when it reads no map: the floor under every command.
-void BM_QivomapHelp(benchmark::State &state) { Corre(state, {"--help"}); }
+void BM_QivomapHelp(benchmark::State& state) {
+    Corre(state, {"--help"});
+}
 BENCHMARK(BM_QivomapHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--write-map") == 0) {
-    MapaGrande().Guarda(QString::fromLocal8Bit(argv[2]));
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-map") == 0) {
+        MapaGrande().Guarda(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }

@@ -62,8 +62,8 @@ struct TSim {
         s.close();
         P.setStandardOutputFile(QProcess::nullDevice());
         P.setStandardErrorFile(QProcess::nullDevice());
-        P.start(QStringLiteral(QIVOSIM), {QStringLiteral("--port"), QString::number(Puerto),
-                                           QStringLiteral("--no-lamp-test")});
+        P.start(QStringLiteral(QIVOSIM),
+                {QStringLiteral("--port"), QString::number(Puerto), QStringLiteral("--no-lamp-test")});
         P.waitForStarted();
         QUdpSocket sonda;
         sonda.bind(QHostAddress::LocalHost, 0);

@@ -47,8 +47,8 @@ bool EscribeLog(const QString& Ruta, qint64 Mb, qint64& Frames) {
         trozo.clear();
         while (trozo.size() < (1 << 22) - 96) {
             const qint64 s = 1700000000 + us / 1000000;
-            const int n = std::snprintf(linea, sizeof linea, "(%lld.%06lld) can0 %08X#", static_cast<long long>(s),
-                                        static_cast<long long>(us % 1000000),
+            const int n = std::snprintf(linea, sizeof linea, "(%lld.%06lld) can0 %08X#",
+                                        static_cast<long long>(s), static_cast<long long>(us % 1000000),
                                         unsigned(0x0A001616 + (Frames & 0xFF) * 0x100));
             trozo.append(linea, n);
             for (int b = 0; b < 8; ++b) {
@@ -99,8 +99,9 @@ void BM_ReplayCandump2GB(benchmark::State& state) {
         p.start(QStringLiteral(CANSIM),
                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
                  QString::number(herramienta.localPort()), QStringLiteral("--announce"), QStringLiteral("0"),
-                 QStringLiteral("--dimmers"), QStringLiteral("0"), QStringLiteral("--servos"), QStringLiteral("0"),
-                 QStringLiteral("--replay"), ruta, QStringLiteral("--rate-factor"), QStringLiteral("1000000")});
+                 QStringLiteral("--dimmers"), QStringLiteral("0"), QStringLiteral("--servos"),
+                 QStringLiteral("0"), QStringLiteral("--replay"), ruta, QStringLiteral("--rate-factor"),
+                 QStringLiteral("1000000")});
         p.waitForFinished(-1);
         codigo = p.exitCode();
     }
@@ -116,7 +117,9 @@ BENCHMARK(BM_ReplayCandump2GB)->Unit(benchmark::kSecond)->UseRealTime()->Iterati
 int main(int argc, char** argv) {
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-log") == 0) {
         qint64 frames = 0;
-        return EscribeLog(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoll(argv[3]) : 2048, frames) ? 0 : 1;
+        return EscribeLog(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoll(argv[3]) : 2048, frames)
+                   ? 0
+                   : 1;
     }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

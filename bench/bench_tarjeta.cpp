@@ -11,19 +11,21 @@
 
 namespace {
 
-std::unique_ptr<TTarjetaEmu> Llena(qint32 Tipo, qint32 Device, qint32 Cards)
-{
+std::unique_ptr<TTarjetaEmu> Llena(qint32 Tipo, qint32 Device, qint32 Cards) {
     auto t = std::make_unique<TTarjetaEmu>(Tipo, Device, Cards, -1);
     t->Panel = QStringLiteral("-");
-    for (auto& e : t->Entradas) e = 1;
-    for (auto& s : t->Salidas) s = 1;
-    for (int k = 0; k < MaxDigitos; ++k) t->Digitos[size_t(k)] = k % 10;
-    for (int a = 1; a <= MaxAnalog; ++a) t->Analog[size_t(a)] = 200;
+    for (auto& e : t->Entradas)
+        e = 1;
+    for (auto& s : t->Salidas)
+        s = 1;
+    for (int k = 0; k < MaxDigitos; ++k)
+        t->Digitos[size_t(k)] = k % 10;
+    for (int a = 1; a <= MaxAnalog; ++a)
+        t->Analog[size_t(a)] = 200;
     return t;
 }
 
-void BM_PintaCrudoExpansion(benchmark::State& state)
-{
+void BM_PintaCrudoExpansion(benchmark::State& state) {
     auto t = Llena(4, 1, 4);
     auto* f = new TFormTarjeta(t.get(), nullptr);
     QImage img(540, 1400, QImage::Format_ARGB32_Premultiplied);
@@ -39,8 +41,7 @@ void BM_PintaCrudoExpansion(benchmark::State& state)
 }
 BENCHMARK(BM_PintaCrudoExpansion)->Unit(benchmark::kMillisecond);
 
-void BM_RefrescoVeinteVentanas(benchmark::State& state)
-{
+void BM_RefrescoVeinteVentanas(benchmark::State& state) {
     std::vector<std::unique_ptr<TTarjetaEmu>> tarjetas;
     for (int i = 0; i < 20; ++i) {
         tarjetas.push_back(Llena(i % 2 ? 5 : 4, i + 1, 1));
@@ -51,7 +52,8 @@ void BM_RefrescoVeinteVentanas(benchmark::State& state)
     QApplication::processEvents();
     auto pintados = [] {
         qint64 n = 0;
-        for (const TFormTarjeta* f : VentanasTarjetaAbiertas()) n += f->Pintados;
+        for (const TFormTarjeta* f : VentanasTarjetaAbiertas())
+            n += f->Pintados;
         return n;
     };
     const qint64 antes = pintados();
@@ -68,8 +70,7 @@ BENCHMARK(BM_RefrescoVeinteVentanas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegistraFuentes();

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos += n;
         if (pos % 108 == 0) bus.Tick();
     }
-    for (int i = 0; i < bus.Count(); ++i) (void)bus.GetNodo(i);
+    for (int i = 0; i < bus.Count(); ++i)
+        (void)bus.GetNodo(i);
     bus.Limpia();
     return 0;
 }

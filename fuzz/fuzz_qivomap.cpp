@@ -13,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ruta.isEmpty()) return 0;
     QString salida, errores;
     QTextStream out(&salida), err(&errores);
-    for (const QStringList& args : {QStringList{QStringLiteral("check"), ruta},
-                                    QStringList{QStringLiteral("check"), ruta, QStringLiteral("--json")},
-                                    QStringList{QStringLiteral("show"), ruta, QStringLiteral("--var"), QStringLiteral("5")},
-                                    QStringList{QStringLiteral("diff"), ruta, ruta}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("check"), ruta},
+          QStringList{QStringLiteral("check"), ruta, QStringLiteral("--json")},
+          QStringList{QStringLiteral("show"), ruta, QStringLiteral("--var"), QStringLiteral("5")},
+          QStringList{QStringLiteral("diff"), ruta, ruta}}) {
         TQivomap q(out, err);
         const int r = q.Ejecuta(args);
         if (r < 0 || r > 2) __builtin_trap();

@@ -15,48 +15,45 @@ constexpr int AltoGrupos = 92;
 class TDelegadoModulos : public TQivoListaDelegate {
 public:
     using TQivoListaDelegate::TQivoListaDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &opt, const QModelIndex &idx) const override
-    {
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
         return {TQivoListaDelegate::sizeHint(opt, idx).width(), 16};
     }
 };
 
-TPanel *Boton(QWidget *padre, const QString &nombre, const QString &texto, bool primario, const QRect &r)
-{
-    TPanel *b = CreaBoton(padre, texto, primario);
+TPanel* Boton(QWidget* padre, const QString& nombre, const QString& texto, bool primario, const QRect& r) {
+    TPanel* b = CreaBoton(padre, texto, primario);
     b->setObjectName(nombre);
     b->setGeometry(r);
     return b;
 }
 } // namespace
 
-TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &def)
-    : QObject(form), FForm(form), FConexion(conexion)
-{
+TCanMarco::TCanMarco(QWidget* form, TCanConexion* conexion, const TCanMarcoDef& def)
+    : QObject(form), FForm(form), FConexion(conexion) {
     PanelCabecera = CreaCabeceraLinea(form, def.Titulo, def.Linea, AltoCabecera);
 
     PanelControlador = CreaGrupoCan(form, QStringLiteral("PanelControlador"), tr("Controller"),
-                             {8, ArribaGrupos, 150, AltoGrupos});
+                                    {8, ArribaGrupos, 150, AltoGrupos});
     CreaEtiquetaCan(PanelControlador, tr("IP"), {8, 28, 32, 22});
     EditHost = CreaCampoCan(PanelControlador, QStringLiteral("EditHost"), {42, 28, 100, 22});
     CreaEtiquetaCan(PanelControlador, tr("Port"), {8, 58, 32, 22});
     EditPuerto = CreaCampoCan(PanelControlador, QStringLiteral("EditPuerto"), {42, 58, 100, 22});
 
     PanelServidor = CreaGrupoCan(form, QStringLiteral("PanelServidor"), tr("Server"),
-                          {166, ArribaGrupos, 120, AltoGrupos});
+                                 {166, ArribaGrupos, 120, AltoGrupos});
     LampServidor = CreaLamparaGrupo(PanelServidor, QStringLiteral("LampServidor"));
     CreaEtiquetaCan(PanelServidor, tr("Port"), {8, 28, 32, 22});
     EditServidor = CreaCampoCan(PanelServidor, QStringLiteral("EditServidor"), {42, 28, 70, 22});
-    BtnConectar = Boton(PanelServidor, QStringLiteral("BtnConectar"), tr("Connect"), true,
-                        {8, 58, 104, 26});
+    BtnConectar = Boton(PanelServidor, QStringLiteral("BtnConectar"), tr("Connect"), true, {8, 58, 104, 26});
 
-    PanelRed = CreaGrupoCan(form, QStringLiteral("PanelRed"), tr("Module"), {294, ArribaGrupos, 92, AltoGrupos});
+    PanelRed =
+        CreaGrupoCan(form, QStringLiteral("PanelRed"), tr("Module"), {294, ArribaGrupos, 92, AltoGrupos});
     CreaEtiquetaCan(PanelRed, tr("Mod."), {8, 28, 34, 22});
     EditRed = CreaCampoCan(PanelRed, QStringLiteral("EditRed"), {42, 28, 42, 22});
     BtnBuscar = Boton(PanelRed, QStringLiteral("BtnBuscar"), tr("Search"), false, {8, 58, 76, 26});
 
     PanelModulo = CreaGrupoCan(form, QStringLiteral("PanelModulo"), def.TituloLista,
-                        {394, ArribaGrupos, def.AnchoLista, AltoGrupos});
+                               {394, ArribaGrupos, def.AnchoLista, AltoGrupos});
     ListDevices = new TQivoLista(PanelModulo);
     ListDevices->setObjectName(QStringLiteral("ListDevices"));
     ListDevices->setItemDelegate(new TDelegadoModulos(ListDevices));
@@ -72,25 +69,21 @@ TCanMarco::TCanMarco(QWidget *form, TCanConexion *conexion, const TCanMarcoDef &
     // A name being looked up, or resolved before, no longer counts once the field changes.
     connect(EditHost, &QLineEdit::textChanged, FConexion->Resolutor(), &TQivoResolutor::Olvida);
     connect(ListDevices, &QListWidget::currentRowChanged, this, [this](int fila) {
-        if (!FRellenando)
-            FConexion->ClickLista(fila);
+        if (!FRellenando) FConexion->ClickLista(fila);
     });
     connect(FConexion, &TCanConexion::Estado, this, &TCanMarco::Estado);
     connect(FConexion, &TCanConexion::Lampara, this, [this](int l) { PonLampara(LampServidor, l); });
-    connect(FConexion, &TCanConexion::Conectado, this, [this](bool si) {
-        BtnConectar->setCaption(si ? tr("Disconnect") : tr("Connect"));
-    });
+    connect(FConexion, &TCanConexion::Conectado, this,
+            [this](bool si) { BtnConectar->setCaption(si ? tr("Disconnect") : tr("Connect")); });
     connect(FConexion, &TCanConexion::ListaCambiada, this, &TCanMarco::RellenaLista);
     form->installEventFilter(this);
 }
 
-TCanCampos TCanMarco::Campos() const
-{
+TCanCampos TCanMarco::Campos() const {
     return {EditHost->text(), EditPuerto->text(), EditServidor->text(), EditRed->text()};
 }
 
-void TCanMarco::CargaConfig(const TCanConfig &config)
-{
+void TCanMarco::CargaConfig(const TCanConfig& config) {
     EditHost->setText(config.Host);
     EditPuerto->setText(config.Puerto);
     EditServidor->setText(config.PuertoServidor);
@@ -98,28 +91,24 @@ void TCanMarco::CargaConfig(const TCanConfig &config)
     FConexion->AplicaConfig(config);
 }
 
-void TCanMarco::Estado(const QString &texto, bool error)
-{
+void TCanMarco::Estado(const QString& texto, bool error) {
     PonEstado(LabelEstado, texto, error);
 }
 
-int TCanMarco::FinModulos() const
-{
+int TCanMarco::FinModulos() const {
     return PanelModulo->geometry().right() + 1;
 }
 
-void TCanMarco::RellenaLista()
-{
+void TCanMarco::RellenaLista() {
     FRellenando = true;
     ListDevices->clear();
-    for (const TCanNodo *n : FConexion->Modulos())
+    for (const TCanNodo* n : FConexion->Modulos())
         ListDevices->addItem(QString::number(int(n->NDevice) + CanBaseDevice));
     ListDevices->setCurrentRow(FConexion->FilaActual());
     FRellenando = false;
 }
 
-bool TCanMarco::eventFilter(QObject *obj, QEvent *ev)
-{
+bool TCanMarco::eventFilter(QObject* obj, QEvent* ev) {
     // The first showing connects when the controller and our port are known.
     if (obj == FForm && ev->type() == QEvent::Show && !FMostrado) {
         FMostrado = true;

@@ -6,9 +6,8 @@
 namespace {
 
 // "1-6" and the group's values as the tool shows them (9-bit values doubled).
-QString ValoresGrupo(const TCanDatos &D, int grupo, QString *servos)
-{
-    const TGrupoServos &G = GruposServos[size_t(grupo)];
+QString ValoresGrupo(const TCanDatos& D, int grupo, QString* servos) {
+    const TGrupoServos& G = GruposServos[size_t(grupo)];
     std::array<quint16, NumServos> v{};
     DesempaquetaGrupo(D, grupo, v);
     QStringList r;
@@ -19,45 +18,43 @@ QString ValoresGrupo(const TCanDatos &D, int grupo, QString *servos)
 }
 
 // Servo numbers whose bit is set in a 16-bit mask, or "none".
-QString Servos(quint16 mascara)
-{
+QString Servos(quint16 mascara) {
     QStringList r;
     for (int k = 0; k < NumServos; ++k)
-        if (mascara >> k & 1)
-            r << QString::number(k + 1);
+        if (mascara >> k & 1) r << QString::number(k + 1);
     return r.isEmpty() ? QCoreApplication::translate("TTrelmont", "none") : r.join(QLatin1Char(' '));
 }
 } // namespace
 
-QString SignificadoServos(quint8 direccion, const TCanDatos &D)
-{
+QString SignificadoServos(quint8 direccion, const TCanDatos& D) {
     QString servos;
     if (direccion == 0) {
         for (int g = 0; g < int(GruposServos.size()); ++g) {
-            const TGrupoServos &G = GruposServos[size_t(g)];
-            if (D[0] != G.RespuestaMin && D[0] != G.RespuestaMax)
-                continue;
+            const TGrupoServos& G = GruposServos[size_t(g)];
+            if (D[0] != G.RespuestaMin && D[0] != G.RespuestaMax) continue;
             const QString valores = ValoresGrupo(D, g, &servos);
-            QString r = D[0] == G.RespuestaMin ? QCoreApplication::translate("TTrelmont", "Limits %1 min %2").arg(servos, valores)
-                                               : QCoreApplication::translate("TTrelmont", "Limits %1 max %2").arg(servos, valores);
+            QString r =
+                D[0] == G.RespuestaMin
+                    ? QCoreApplication::translate("TTrelmont", "Limits %1 min %2").arg(servos, valores)
+                    : QCoreApplication::translate("TTrelmont", "Limits %1 max %2").arg(servos, valores);
             // The answer with the last lower limits carries the reverse flags too.
             if (D[0] == GruposServos.back().RespuestaMin)
-                r += QCoreApplication::translate("TTrelmont", ", reverse %1").arg(Servos(quint16(D[6] | D[7] << 8)));
+                r += QCoreApplication::translate("TTrelmont", ", reverse %1")
+                         .arg(Servos(quint16(D[6] | D[7] << 8)));
             return r;
         }
         return {};
     }
-    if (direccion != 2)
-        return {};
+    if (direccion != 2) return {};
     for (int g = 0; g < int(GruposServos.size()); ++g) {
-        const TGrupoServos &G = GruposServos[size_t(g)];
-        if (D[0] != G.OrdenPos && D[0] != G.OrdenMin && D[0] != G.OrdenMax)
-            continue;
+        const TGrupoServos& G = GruposServos[size_t(g)];
+        if (D[0] != G.OrdenPos && D[0] != G.OrdenMin && D[0] != G.OrdenMax) continue;
         const QString valores = ValoresGrupo(D, g, &servos);
         if (D[0] == G.OrdenPos)
             return QCoreApplication::translate("TTrelmont", "Servo positions %1: %2").arg(servos, valores);
-        return D[0] == G.OrdenMin ? QCoreApplication::translate("TTrelmont", "Servo limits %1 min %2").arg(servos, valores)
-                                  : QCoreApplication::translate("TTrelmont", "Servo limits %1 max %2").arg(servos, valores);
+        return D[0] == G.OrdenMin
+                   ? QCoreApplication::translate("TTrelmont", "Servo limits %1 min %2").arg(servos, valores)
+                   : QCoreApplication::translate("TTrelmont", "Servo limits %1 max %2").arg(servos, valores);
     }
     switch (D[0]) {
     case OrdenServosLeer:
@@ -73,38 +70,32 @@ QString SignificadoServos(quint8 direccion, const TCanDatos &D)
     }
 }
 
-int GrupoDeServo(int n)
-{
+int GrupoDeServo(int n) {
     for (int g = 0; g < int(GruposServos.size()); ++g)
-        if (n >= GruposServos[g].Primero && n < GruposServos[g].Primero + GruposServos[g].Cuantos)
-            return g;
+        if (n >= GruposServos[g].Primero && n < GruposServos[g].Primero + GruposServos[g].Cuantos) return g;
     return -1;
 }
 
-TCanDatos EmpaquetaGrupo(quint8 d0, int grupo, const std::array<quint16, NumServos> &valores9)
-{
-    const TGrupoServos &G = GruposServos[grupo];
+TCanDatos EmpaquetaGrupo(quint8 d0, int grupo, const std::array<quint16, NumServos>& valores9) {
+    const TGrupoServos& G = GruposServos[grupo];
     TCanDatos D{};
     D[0] = d0;
     for (int k = 0; k < G.Cuantos; ++k) {
         const quint16 v = valores9[G.Primero - 1 + k] & 0x1FF;
-        if (v > 0xFF)
-            D[1] |= quint8(1u << k);
+        if (v > 0xFF) D[1] |= quint8(1u << k);
         D[2 + k] = quint8(v & 0xFF);
     }
     return D;
 }
 
-void DesempaquetaGrupo(const TCanDatos &D, int grupo, std::array<quint16, NumServos> &destino)
-{
-    const TGrupoServos &G = GruposServos[grupo];
+void DesempaquetaGrupo(const TCanDatos& D, int grupo, std::array<quint16, NumServos>& destino) {
+    const TGrupoServos& G = GruposServos[grupo];
     for (int k = 0; k < G.Cuantos; ++k) {
         const int alto = (D[1] >> k) & 1;
         destino[G.Primero - 1 + k] = quint16((D[2 + k] + 256 * alto) * 2);
     }
 }
 
-TCanDatos DatosOrdenServos(quint8 a, quint8 b, quint8 c)
-{
+TCanDatos DatosOrdenServos(quint8 a, quint8 b, quint8 c) {
     return {a, b, c, 0, 0, 0, 0, 0};
 }

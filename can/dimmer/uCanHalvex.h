@@ -13,30 +13,30 @@ class TForm1 : public QWidget, public TControlesDim {
     Q_OBJECT
 public:
     // Settings from "qivo.ini" beside the program and the command line.
-    explicit TForm1(QWidget *parent = nullptr);
-    explicit TForm1(const TCanConfig &config, QWidget *parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(const TCanConfig& config, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TCanConexion &Conexion() const { return *FConexion; }
-    TCanMarco &Marco() const { return *FMarco; }
-    TCanBus *Can() const { return FConexion->Can(); }
-    TCanNodo *Actual() const { return FConexion->Actual(); }
+    TCanConexion& Conexion() const { return *FConexion; }
+    TCanMarco& Marco() const { return *FMarco; }
+    TCanBus* Can() const { return FConexion->Can(); }
+    TCanNodo* Actual() const { return FConexion->Actual(); }
 
-    TPanel *BtnLeer = nullptr;
-    TPanel *BtnGrabar = nullptr;
+    TPanel* BtnLeer = nullptr;
+    TPanel* BtnGrabar = nullptr;
 
 private:
-    void Estado(const QString &texto, bool error);
+    void Estado(const QString& texto, bool error);
     void Refresca();
     void EnviaOrden(TOrdenDim orden);
-    void SeleccionaModulo(TCanNodo *nodo);
-    void DatosModulo(TCanNodo *nodo, const TCanDatos &D);
-    void TrackChange(QSlider *slider);
+    void SeleccionaModulo(TCanNodo* nodo);
+    void DatosModulo(TCanNodo* nodo, const TCanDatos& D);
+    void TrackChange(QSlider* slider);
     void BtnLeerClick();
     void BtnGrabarClick();
-    TDim *Dim() const { return FConexion->EstadoActual<TDim>(); }
+    TDim* Dim() const { return FConexion->EstadoActual<TDim>(); }
 
-    TCanConexion *FConexion;
-    TCanMarco *FMarco;
+    TCanConexion* FConexion;
+    TCanMarco* FMarco;
     bool Actualizando = false;
 };

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-TCanDatos DatosOrdenDim(TOrdenDim orden, const TDim &dim)
-{
+TCanDatos DatosOrdenDim(TOrdenDim orden, const TDim& dim) {
     TCanDatos D{};
     if (orden == TOrdenDim::Leer) {
         D[0] = CodigoDimCan(orden);
@@ -14,10 +13,8 @@ TCanDatos DatosOrdenDim(TOrdenDim orden, const TDim &dim)
     return D;
 }
 
-bool LeeValoresDim(const TCanDatos &D, TDim &dim)
-{
-    if (D[7] != DimMarcaRespuesta)
-        return false;
+bool LeeValoresDim(const TCanDatos& D, TDim& dim) {
+    if (D[7] != DimMarcaRespuesta) return false;
     for (int c = 0; c < 3; ++c) {
         dim.lim[c] = D[c];
         dim.pot[c] = D[c + 3];

@@ -11,8 +11,8 @@ class TDim : public TCanEstado, public TDimCanales {};
 
 // Read values: 0x61 and zeros; set values (0x60) and save limits (0x63): the
 // command, the limits, the powers and a zero.
-TCanDatos DatosOrdenDim(TOrdenDim orden, const TDim &dim);
+TCanDatos DatosOrdenDim(TOrdenDim orden, const TDim& dim);
 
 // A values answer carries D7 = 0x63 (limits in D0-D2, powers in D3-D5);
 // anything else is left alone. True when the values were taken.
-bool LeeValoresDim(const TCanDatos &D, TDim &dim);
+bool LeeValoresDim(const TCanDatos& D, TDim& dim);

@@ -26,53 +26,53 @@ constexpr int CanPosId = 24;
 constexpr int CanPosDatos = 28;
 
 // Direction code in identifier bits 24-25.
-constexpr quint8 CanDirDatos = 0;     // broadcast from a tool, data from a module
-constexpr quint8 CanDirAnuncio = 1;   // a module announces itself
-constexpr quint8 CanDirOrden = 2;     // data from a tool to one module
+constexpr quint8 CanDirDatos = 0;   // broadcast from a tool, data from a module
+constexpr quint8 CanDirAnuncio = 1; // a module announces itself
+constexpr quint8 CanDirOrden = 2;   // data from a tool to one module
 
 // The configuration tools show device numbers with this offset.
 constexpr int CanBaseDevice = 5000;
 
 // The 36 bytes of one frame as the tools write them.
-QByteArray CanFrame(quint8 control, quint32 id, quint8 longitud, const TCanDatos &D);
+QByteArray CanFrame(quint8 control, quint32 id, quint8 longitud, const TCanDatos& D);
 
 struct TCanNodo {
     quint16 NDevice = 0;
     quint8 Tipo = 0;
-    quint8 Red = 0;          // module code from the announcement
-    qint32 UltimoPing = 0;   // bus clock when last heard from or sent to
-    void *Datos = nullptr;   // the tool window's state; the bus never frees it
+    quint8 Red = 0;        // module code from the announcement
+    qint32 UltimoPing = 0; // bus clock when last heard from or sent to
+    void* Datos = nullptr; // the tool window's state; the bus never frees it
 };
 
-using TCanNodoEvent = std::function<void(TCanNodo *Nodo)>;
-using TCanDatosEvent = std::function<void(TCanNodo *Nodo, const TCanDatos &D)>;
+using TCanNodoEvent = std::function<void(TCanNodo* Nodo)>;
+using TCanDatosEvent = std::function<void(TCanNodo* Nodo, const TCanDatos& D)>;
 
 class TCanBus {
 public:
-    explicit TCanBus(QUdpSocket *AServer);
+    explicit TCanBus(QUdpSocket* AServer);
     ~TCanBus();
-    TCanBus(const TCanBus &) = delete;
-    TCanBus &operator=(const TCanBus &) = delete;
+    TCanBus(const TCanBus&) = delete;
+    TCanBus& operator=(const TCanBus&) = delete;
 
     QString Host;
     qint32 Puerto = 0;
-    quint8 Red = 0;        // 0 = modules of every code
-    qint32 Timeout = 5;    // ticks without news; 0 or less never drops
+    quint8 Red = 0;     // 0 = modules of every code
+    qint32 Timeout = 5; // ticks without news; 0 or less never drops
 
     TCanNodoEvent OnNuevo;
     TCanNodoEvent OnPerdido;
     TCanDatosEvent OnDatos;
 
-    void EnviaFrame(quint8 control, quint32 id, quint8 longitud, const TCanDatos &D);
+    void EnviaFrame(quint8 control, quint32 id, quint8 longitud, const TCanDatos& D);
     void Broadcast();
     // Pauses the calling thread 2 ms so that bursts reach the gateway spaced out.
-    void Envia(TCanNodo *Nodo, const TCanDatos &D, quint8 Longitud);
+    void Envia(TCanNodo* Nodo, const TCanDatos& D, quint8 Longitud);
     void Recibe(QByteArrayView AData);
     void Tick();
     void Limpia();
 
     int Count() const { return static_cast<int>(FNodos.size()); }
-    TCanNodo *GetNodo(int i) const;
+    TCanNodo* GetNodo(int i) const;
     qint32 Reloj() const { return FReloj; }
 
     // Address that Host resolves to (IPv4), resolved again when Host changes;
@@ -80,9 +80,9 @@ public:
     QHostAddress DireccionHost();
 
 private:
-    TCanNodo *Busca(quint16 NDevice, quint8 Tipo) const;
+    TCanNodo* Busca(quint16 NDevice, quint8 Tipo) const;
 
-    QUdpSocket *FServer;
+    QUdpSocket* FServer;
     std::vector<std::unique_ptr<TCanNodo>> FNodos;
     qint32 FReloj = 0;
     QString FHostResuelto;
@@ -101,4 +101,4 @@ struct TCanConfig {
 // ~/.config/qivo/), then exactly four arguments (host, controller port, own
 // port, module code) override it.
 TCanConfig CargaConfigCan();
-TCanConfig CargaConfigCan(const QString &carpeta, const QStringList &argumentos);
+TCanConfig CargaConfigCan(const QString& carpeta, const QStringList& argumentos);

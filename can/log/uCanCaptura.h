@@ -17,10 +17,10 @@ enum class TFormatoCaptura { Candump, Pcap };
 
 // One frame of a capture.
 struct TFrameCaptura {
-    qint64 RelojUs = 0;     // microseconds since 1970
-    quint32 Id = 0;         // the identifier without flags (29 bits when Extendido, else 11)
+    qint64 RelojUs = 0; // microseconds since 1970
+    quint32 Id = 0;     // the identifier without flags (29 bits when Extendido, else 11)
     bool Extendido = true;
-    quint8 Longitud = 8;    // data bytes, 0..8
+    quint8 Longitud = 8; // data bytes, 0..8
     TCanDatos D{};
 };
 
@@ -28,14 +28,14 @@ struct TFrameCaptura {
 constexpr quint32 PcapLinkSocketCan = 227;
 
 // One line "(seconds.microseconds) orvetta IIIIIIII#DDDDDDDDDDDDDDDD\n" per frame.
-QByteArray Candump(const std::vector<TFrameCaptura> &frames);
+QByteArray Candump(const std::vector<TFrameCaptura>& frames);
 // A pcap file: microsecond time stamps, each record the identifier with the extended-frame
 // flag in network order, the length, three zero bytes and the data bytes.
-QByteArray Pcap(const std::vector<TFrameCaptura> &frames);
+QByteArray Pcap(const std::vector<TFrameCaptura>& frames);
 
 // Writes the capture atomically: a failure leaves any old file as it was and no part file.
-bool GuardaCaptura(const QString &ruta, TFormatoCaptura formato, const std::vector<TFrameCaptura> &frames,
-                   QString *error = nullptr);
+bool GuardaCaptura(const QString& ruta, TFormatoCaptura formato, const std::vector<TFrameCaptura>& frames,
+                   QString* error = nullptr);
 
 // Reads a pcap (SocketCAN link type, either byte order, micro- or nanosecond stamps) or a
 // candump log, told apart by their first bytes, one frame at a time: a capture of any size is
@@ -45,15 +45,14 @@ bool GuardaCaptura(const QString &ruta, TFormatoCaptura formato, const std::vect
 // microseconds since 1970 can hold, a pcap fraction of a second or more) stops the reading
 // with the reason and the place: "NAME:LINE: ..." in a candump log, "NAME: record N: ..." in
 // a pcap file.
-class TLectorCaptura
-{
+class TLectorCaptura {
 public:
     // Reads from a device that is open (a file, a buffer) and outlives the reader; Nombre names
     // it in errors.
-    TLectorCaptura(QIODevice *origen, const QString &nombre = QString());
+    TLectorCaptura(QIODevice* origen, const QString& nombre = QString());
     // The next frame; false at the end of the capture or at an error (Error() then says why).
-    bool Siguiente(TFrameCaptura &f);
-    const QString &Error() const { return FError; }
+    bool Siguiente(TFrameCaptura& f);
+    const QString& Error() const { return FError; }
     // Where the last frame came from: its line in a candump log, its record number in a pcap;
     // and the same as a message names it ("NAME:LINE", "NAME: record N").
     qint64 Lugar() const { return FLugar; }
@@ -62,13 +61,13 @@ public:
 
 private:
     bool Empieza();
-    bool SiguientePcap(TFrameCaptura &f);
-    bool SiguienteCandump(TFrameCaptura &f);
+    bool SiguientePcap(TFrameCaptura& f);
+    bool SiguienteCandump(TFrameCaptura& f);
     bool Llena(qsizetype minimo); // at least `minimo` bytes from FPos on, unless the device ends
-    bool Falla(const QString &texto);
+    bool Falla(const QString& texto);
     QString Sitio(qint64 lugar) const;
 
-    QIODevice *FOrigen;
+    QIODevice* FOrigen;
     QString FNombre;
     QByteArray FBuf;
     qsizetype FPos = 0;
@@ -85,5 +84,5 @@ private:
 };
 
 // The whole capture at once, for captures that fit in memory. False with the reason.
-bool LeeCaptura(const QByteArray &datos, std::vector<TFrameCaptura> &frames, QString *error = nullptr);
-bool LeeCapturaFichero(const QString &ruta, std::vector<TFrameCaptura> &frames, QString *error = nullptr);
+bool LeeCaptura(const QByteArray& datos, std::vector<TFrameCaptura>& frames, QString* error = nullptr);
+bool LeeCapturaFichero(const QString& ruta, std::vector<TFrameCaptura>& frames, QString* error = nullptr);

@@ -18,11 +18,10 @@ constexpr TPosiciones PosCanet{1, 2, 4, 5};
 constexpr int AnchoByte = 17;
 struct TTablaBytes {
     std::array<std::array<char, AnchoByte>, 256> Texto{};
-    TTablaBytes()
-    {
+    TTablaBytes() {
         static const char hex[] = "0123456789abcdef";
         for (int v = 0; v < 256; ++v) {
-            char *t = Texto[size_t(v)].data();
+            char* t = Texto[size_t(v)].data();
             t[0] = v >= 100 ? char('0' + v / 100) : ' ';
             t[1] = v >= 10 ? char('0' + v / 10 % 10) : ' ';
             t[2] = char('0' + v % 10);
@@ -37,15 +36,13 @@ struct TTablaBytes {
         }
     }
 };
-const TTablaBytes &TablaBytes()
-{
+const TTablaBytes& TablaBytes() {
     static const TTablaBytes tabla;
     return tabla;
 }
 
 // Decimal digits of v at p; returns the end.
-char *Decimal(char *p, qint64 v)
-{
+char* Decimal(char* p, qint64 v) {
     char tmp[24];
     int n = 0;
     const bool negativo = v < 0;
@@ -54,30 +51,26 @@ char *Decimal(char *p, qint64 v)
         tmp[n++] = char('0' + u % 10);
         u /= 10;
     } while (u);
-    if (negativo)
-        *p++ = '-';
+    if (negativo) *p++ = '-';
     while (n)
         *p++ = tmp[--n];
     return p;
 }
 
 // Left-justified in a field of `ancho` characters (longer values overflow the field).
-char *Izquierda(char *p, const char *inicio, int ancho)
-{
+char* Izquierda(char* p, const char* inicio, int ancho) {
     while (p - inicio < ancho)
         *p++ = ' ';
     return p;
 }
 
-qint64 NanosMonotonos()
-{
+qint64 NanosMonotonos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-qint64 RelojAhoraUs()
-{
+qint64 RelojAhoraUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -85,38 +78,33 @@ qint64 RelojAhoraUs()
 
 } // namespace
 
-bool DecodificaFrameLog(QByteArrayView datos, TInterfazLog interfaz, TFrameLog &f)
-{
+bool DecodificaFrameLog(QByteArrayView datos, TInterfazLog interfaz, TFrameLog& f) {
     const auto byte = [&](int i) -> quint8 { return i < datos.size() ? quint8(datos[i]) : 0; };
-    const TPosiciones &p = interfaz == TInterfazLog::Peak ? PosPeak : PosCanet;
-    if (interfaz == TInterfazLog::Peak && byte(CanPosTipoMensaje) != 0x80)
-        return false;
+    const TPosiciones& p = interfaz == TInterfazLog::Peak ? PosPeak : PosCanet;
+    if (interfaz == TInterfazLog::Peak && byte(CanPosTipoMensaje) != 0x80) return false;
     f.Direccion = byte(p.Direccion) & 0x03;
     f.Device = quint16(byte(p.Device) << 8 | byte(p.Device + 1));
     f.Tipo = byte(p.Tipo);
-    f.Id = quint32(byte(p.Direccion)) << 24 | quint32(byte(p.Device)) << 16 | quint32(byte(p.Device + 1)) << 8
-        | byte(p.Tipo);
+    f.Id = quint32(byte(p.Direccion)) << 24 | quint32(byte(p.Device)) << 16 |
+           quint32(byte(p.Device + 1)) << 8 | byte(p.Tipo);
     for (int i = 0; i < 8; ++i)
         f.D[size_t(i)] = byte(p.Datos + i);
     return true;
 }
 
-QLatin1StringView NombreDireccion(const TFrameLog &f)
-{
+QLatin1StringView NombreDireccion(const TFrameLog& f) {
     static constexpr QLatin1StringView nombres[] = {QLatin1StringView("d->s"), QLatin1StringView("c->s"),
                                                     QLatin1StringView("D<-S"), QLatin1StringView("C<-S")};
-    if (f.Direccion == 0 && f.Device == 0 && f.Tipo == 0)
-        return QLatin1StringView("ALL*");
+    if (f.Direccion == 0 && f.Device == 0 && f.Tipo == 0) return QLatin1StringView("ALL*");
     return nombres[f.Direccion & 3];
 }
 
-QString LineaVista(qint64 ms, const TFrameLog &f)
-{
+QString LineaVista(qint64 ms, const TFrameLog& f) {
     // Room for a 20-digit time and the fixed columns.
     char buf[64 + 8 * AnchoByte];
-    char *p = buf;
+    char* p = buf;
     p = Izquierda(Decimal(p, ms), buf, 9);
-    const char *col = p;
+    const char* col = p;
     const QLatin1StringView nombre = NombreDireccion(f);
     std::memcpy(p, nombre.data(), size_t(nombre.size()));
     p = Izquierda(p + nombre.size(), col, 5);
@@ -124,7 +112,7 @@ QString LineaVista(qint64 ms, const TFrameLog &f)
     p = Izquierda(Decimal(p, f.Device), col, 7);
     col = p;
     p = Izquierda(Decimal(p, f.Tipo), col, 5);
-    const TTablaBytes &tabla = TablaBytes();
+    const TTablaBytes& tabla = TablaBytes();
     for (quint8 v : f.D) {
         std::memcpy(p, tabla.Texto[v].data(), AnchoByte);
         p += AnchoByte;
@@ -132,10 +120,9 @@ QString LineaVista(qint64 ms, const TFrameLog &f)
     return QString::fromLatin1(buf, p - buf);
 }
 
-QString LineaFichero(qint64 ms, const TFrameLog &f)
-{
+QString LineaFichero(qint64 ms, const TFrameLog& f) {
     char buf[128];
-    char *p = Decimal(buf, ms);
+    char* p = Decimal(buf, ms);
     *p++ = ',';
     const QLatin1StringView nombre = NombreDireccion(f);
     std::memcpy(p, nombre.data(), size_t(nombre.size()));
@@ -146,37 +133,31 @@ QString LineaFichero(qint64 ms, const TFrameLog &f)
     p = Decimal(p, f.Tipo);
     *p++ = ':';
     for (size_t i = 0; i < f.D.size(); ++i) {
-        if (i)
-            *p++ = ',';
+        if (i) *p++ = ',';
         p = Decimal(p, f.D[i]);
     }
     return QString::fromLatin1(buf, p - buf);
 }
 
-bool TAjustesLog::Pasa(const TFrameLog &f) const
-{
-    return (Direccion < 0 || Direccion == f.Direccion) && (Device < 0 || Device == f.Device)
-        && (Tipo < 0 || Tipo == f.Tipo);
+bool TAjustesLog::Pasa(const TFrameLog& f) const {
+    return (Direccion < 0 || Direccion == f.Direccion) && (Device < 0 || Device == f.Device) &&
+           (Tipo < 0 || Tipo == f.Tipo);
 }
 
-qint64 ValorFiltro(const QString &texto, bool *valido)
-{
+qint64 ValorFiltro(const QString& texto, bool* valido) {
     const QString t = texto.trimmed();
     bool ok = t.isEmpty();
     qint64 v = -1;
     if (!ok) {
         const qint64 n = t.toLongLong(&ok);
         ok = ok && n >= 0;
-        if (ok)
-            v = n;
+        if (ok) v = n;
     }
-    if (valido)
-        *valido = ok;
+    if (valido) *valido = ok;
     return v;
 }
 
-quint8 BinarioADecimal(const QString &texto)
-{
+quint8 BinarioADecimal(const QString& texto) {
     quint8 v = 0;
     for (QChar c : texto.trimmed())
         v = quint8(v * 2 + (c == QLatin1Char('1') ? 1 : 0));
@@ -185,44 +166,36 @@ quint8 BinarioADecimal(const QString &texto)
 
 // ---- TMonitorLog ----------------------------------------------------------------------------
 
-QStringList TPendientesLog::Vista() const
-{
+QStringList TPendientesLog::Vista() const {
     QStringList r;
-    for (const TEntradaLog &e : Entradas)
-        if (e.Mostrar)
-            r << LineaVista(e.Ms, e.F);
+    for (const TEntradaLog& e : Entradas)
+        if (e.Mostrar) r << LineaVista(e.Ms, e.F);
     return r;
 }
 
-QStringList TPendientesLog::Fichero() const
-{
+QStringList TPendientesLog::Fichero() const {
     QStringList r;
-    for (const TEntradaLog &e : Entradas)
-        if (e.Mostrar)
-            r << LineaFichero(e.Ms, e.F);
+    for (const TEntradaLog& e : Entradas)
+        if (e.Mostrar) r << LineaFichero(e.Ms, e.F);
     return r;
 }
 
-TMonitorLog::TMonitorLog()
-{
+TMonitorLog::TMonitorLog() {
     Reinicia();
 }
 
-void TMonitorLog::PonAjustes(const TAjustesLog &a)
-{
+void TMonitorLog::PonAjustes(const TAjustesLog& a) {
     std::lock_guard<std::mutex> g(FMutexAjustes);
     FAjustes = a;
     FVersion.fetch_add(1, std::memory_order_release);
 }
 
-TAjustesLog TMonitorLog::Ajustes() const
-{
+TAjustesLog TMonitorLog::Ajustes() const {
     std::lock_guard<std::mutex> g(FMutexAjustes);
     return FAjustes;
 }
 
-const TAjustesLog &TMonitorLog::AjustesVigentes()
-{
+const TAjustesLog& TMonitorLog::AjustesVigentes() {
     // One atomic load per datagram; the lock only when the user changed something.
     const quint64 v = FVersion.load(std::memory_order_acquire);
     if (v != FVersionHilo) {
@@ -233,20 +206,17 @@ const TAjustesLog &TMonitorLog::AjustesVigentes()
     return FAjustesHilo;
 }
 
-void TMonitorLog::Reinicia()
-{
+void TMonitorLog::Reinicia() {
     FReferencia.store(0);
     FOrigenRelojUs.store(RelojAhoraUs());
     FOrigenNs.store(NanosMonotonos());
 }
 
-qint64 TMonitorLog::Ahora() const
-{
+qint64 TMonitorLog::Ahora() const {
     return (NanosMonotonos() - FOrigenNs.load(std::memory_order_relaxed)) / 1000000;
 }
 
-TPendientesLog TMonitorLog::Toma()
-{
+TPendientesLog TMonitorLog::Toma() {
     TPendientesLog r;
     size_t inicio = 0;
     {
@@ -255,13 +225,11 @@ TPendientesLog TMonitorLog::Toma()
         std::swap(inicio, FInicio);
     }
     // A full ring is put back in order of arrival outside the lock.
-    if (inicio > 0)
-        std::rotate(r.Entradas.begin(), r.Entradas.begin() + qsizetype(inicio), r.Entradas.end());
+    if (inicio > 0) std::rotate(r.Entradas.begin(), r.Entradas.begin() + qsizetype(inicio), r.Entradas.end());
     return r;
 }
 
-void TMonitorLog::Vacia()
-{
+void TMonitorLog::Vacia() {
     TPendientesLog viejas;
     {
         std::lock_guard<std::mutex> g(FMutex);
@@ -271,24 +239,20 @@ void TMonitorLog::Vacia()
     // Freed outside the lock, so the receiving side does not wait on it.
 }
 
-void TMonitorLog::Recibe(QByteArrayView datos)
-{
+void TMonitorLog::Recibe(QByteArrayView datos) {
     // One clock reading gives both the stopwatch and the wall-clock time.
     const qint64 ns = NanosMonotonos() - FOrigenNs.load(std::memory_order_relaxed);
     Recibe(datos, ns / 1000000, FOrigenRelojUs.load(std::memory_order_relaxed) + ns / 1000);
 }
 
-void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora)
-{
+void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora) {
     Recibe(datos, ahora, RelojUs(ahora));
 }
 
-void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora, qint64 relojUs)
-{
-    const TAjustesLog &a = AjustesVigentes();
+void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora, qint64 relojUs) {
+    const TAjustesLog& a = AjustesVigentes();
     TEntradaLog e;
-    if (!DecodificaFrameLog(datos, a.Interfaz, e.F))
-        return;
+    if (!DecodificaFrameLog(datos, a.Interfaz, e.F)) return;
     e.RelojUs = relojUs;
     if (a.Pasa(e.F)) {
         // A frame that passes moves the reference even when it comes too soon to be shown, so
@@ -298,7 +262,7 @@ void TMonitorLog::Recibe(QByteArrayView datos, qint64 ahora, qint64 relojUs)
     }
     const size_t maximo = size_t(FMaxPendientes.load(std::memory_order_relaxed));
     std::lock_guard<std::mutex> g(FMutex);
-    std::vector<TEntradaLog> &v = FPendientes.Entradas;
+    std::vector<TEntradaLog>& v = FPendientes.Entradas;
     if (v.size() < maximo) {
         v.push_back(e);
         return;

@@ -32,16 +32,16 @@ struct TFrameLog {
 
 // False when the layout drops the datagram (PEAK with byte 3 other than 0x80). Bytes beyond
 // the end of a short datagram read as 0; only the first frame of a datagram is read.
-bool DecodificaFrameLog(QByteArrayView datos, TInterfazLog interfaz, TFrameLog &f);
+bool DecodificaFrameLog(QByteArrayView datos, TInterfazLog interfaz, TFrameLog& f);
 
 // "d->s", "c->s", "D<-S", "C<-S"; the discovery broadcast (code 0, device 0, type 0) is "ALL*".
-QLatin1StringView NombreDireccion(const TFrameLog &f);
+QLatin1StringView NombreDireccion(const TFrameLog& f);
 
 // The list line: "%-9d%-5s%-7d%-5d" (ms, direction, device, type), then "%3d $%.2x %s "
 // for each data byte (decimal, hexadecimal, eight binary digits).
-QString LineaVista(qint64 ms, const TFrameLog &f);
+QString LineaVista(qint64 ms, const TFrameLog& f);
 // The log-file line: ms,direction,device,type:D0,...,D7 (all decimal).
-QString LineaFichero(qint64 ms, const TFrameLog &f);
+QString LineaFichero(qint64 ms, const TFrameLog& f);
 
 // What the user set; every filter is -1 when off.
 struct TAjustesLog {
@@ -52,16 +52,16 @@ struct TAjustesLog {
     qint64 MinMs = -1;
 
     // Direction, device and type match (the minimum spacing is a matter of time).
-    bool Pasa(const TFrameLog &f) const;
+    bool Pasa(const TFrameLog& f) const;
 };
 
 // A filter field: empty (after trimming) is -1 and valid; a non-negative integer is taken;
 // anything else is -1 and not valid.
-qint64 ValorFiltro(const QString &texto, bool *valido = nullptr);
+qint64 ValorFiltro(const QString& texto, bool* valido = nullptr);
 
 // The binary helper: each character doubles the byte, "1" adds one; only the last eight
 // digits count and any other character counts as 0.
-quint8 BinarioADecimal(const QString &texto);
+quint8 BinarioADecimal(const QString& texto);
 
 // One decoded frame with what the view, the overview and the capture files need.
 struct TEntradaLog {
@@ -91,11 +91,11 @@ public:
     static constexpr qsizetype MaxPendientesDefecto = 100000;
 
     TMonitorLog();
-    TMonitorLog(const TMonitorLog &) = delete;
-    TMonitorLog &operator=(const TMonitorLog &) = delete;
+    TMonitorLog(const TMonitorLog&) = delete;
+    TMonitorLog& operator=(const TMonitorLog&) = delete;
 
     // ---- window's thread
-    void PonAjustes(const TAjustesLog &a);
+    void PonAjustes(const TAjustesLog& a);
     TAjustesLog Ajustes() const;
     // Reference time 0 and the stopwatch back to 0 (the listener is being switched on).
     void Reinicia();
@@ -113,10 +113,12 @@ public:
     // Milliseconds since the last Reinicia (or creation).
     qint64 Ahora() const;
     // Wall-clock microseconds at a stopwatch time in milliseconds.
-    qint64 RelojUs(qint64 ahora) const { return FOrigenRelojUs.load(std::memory_order_relaxed) + ahora * 1000; }
+    qint64 RelojUs(qint64 ahora) const {
+        return FOrigenRelojUs.load(std::memory_order_relaxed) + ahora * 1000;
+    }
 
 private:
-    const TAjustesLog &AjustesVigentes();
+    const TAjustesLog& AjustesVigentes();
     void Recibe(QByteArrayView datos, qint64 ahora, qint64 relojUs);
 
     mutable std::mutex FMutexAjustes;

@@ -11,8 +11,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-TListaLog::TListaLog(QWidget *parent) : QAbstractScrollArea(parent)
-{
+TListaLog::TListaLog(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setFont(FuenteMono());
@@ -28,18 +27,15 @@ TListaLog::TListaLog(QWidget *parent) : QAbstractScrollArea(parent)
     AjustaBarras();
 }
 
-int TListaLog::Visibles() const
-{
+int TListaLog::Visibles() const {
     return qMax(1, viewport()->height() / FAltoFila);
 }
 
-int TListaLog::Arriba() const
-{
+int TListaLog::Arriba() const {
     return verticalScrollBar()->value();
 }
 
-void TListaLog::AjustaBarras()
-{
+void TListaLog::AjustaBarras() {
     const int visibles = Visibles();
     verticalScrollBar()->setPageStep(visibles);
     verticalScrollBar()->setRange(0, qMax(0, FCuenta - visibles));
@@ -48,38 +44,32 @@ void TListaLog::AjustaBarras()
     horizontalScrollBar()->setRange(0, qMax(0, FAnchoContenido - viewport()->width()));
 }
 
-void TListaLog::setCount(int n)
-{
+void TListaLog::setCount(int n) {
     FCuenta = qMax(0, n);
     // A selection that falls off the end goes away rather than jumping to the last row.
-    if (FSeleccion >= FCuenta)
-        FSeleccion = -1;
+    if (FSeleccion >= FCuenta) FSeleccion = -1;
     FPintadas.clear();
     FPorPintar.clear();
     AjustaBarras();
     viewport()->update();
 }
 
-void TListaLog::Refresca()
-{
+void TListaLog::Refresca() {
     FPintadas.clear();
     FPorPintar.clear();
     viewport()->update();
 }
 
-int TListaLog::AnchoTexto(const QString &texto)
-{
+int TListaLog::AnchoTexto(const QString& texto) {
     const int ancho = FPintor.Ancho(font(), FAltoFila, texto);
     return ancho >= 0 ? ancho : QFontMetrics(font()).horizontalAdvance(texto);
 }
 
-QRect TListaLog::RectFila(int v) const
-{
+QRect TListaLog::RectFila(int v) const {
     return QRect(0, v * FAltoFila, viewport()->width(), FAltoFila);
 }
 
-void TListaLog::Anade(int cuenta, int quitadas)
-{
+void TListaLog::Anade(int cuenta, int quitadas) {
     quitadas = qMax(0, quitadas);
     const int antes = FCuenta;
     const int arriba = Arriba();
@@ -88,13 +78,11 @@ void TListaLog::Anade(int cuenta, int quitadas)
         FPorPintar.clear();
         if (FSeleccion >= 0) {
             FSeleccion = FSeleccion >= quitadas ? FSeleccion - quitadas : -1;
-            if (FSeleccion < 0)
-                emit Seleccion(-1);
+            if (FSeleccion < 0) emit Seleccion(-1);
         }
     }
     FCuenta = qMax(0, cuenta);
-    if (FSeleccion >= FCuenta)
-        FSeleccion = -1;
+    if (FSeleccion >= FCuenta) FSeleccion = -1;
     // The bar's value follows the renumbered rows without moving what is drawn.
     FQuieto = true;
     AjustaBarras();
@@ -103,19 +91,17 @@ void TListaLog::Anade(int cuenta, int quitadas)
     const int nueva = Arriba();
     // Rows the content moved up by (someone near the top saw rows go away).
     const int corrimiento = nueva + quitadas - arriba;
-    if (corrimiento != 0)
-        viewport()->scroll(0, -corrimiento * FAltoFila);
+    if (corrimiento != 0) viewport()->scroll(0, -corrimiento * FAltoFila);
     // Rows that did not exist before are drawn where they show.
     const int primera = qMax(0, antes - quitadas - nueva);
     if (primera * FAltoFila < viewport()->height())
-        viewport()->update(QRect(0, primera * FAltoFila, viewport()->width(), viewport()->height() - primera * FAltoFila));
+        viewport()->update(
+            QRect(0, primera * FAltoFila, viewport()->width(), viewport()->height() - primera * FAltoFila));
 }
 
-void TListaLog::Revisa(int cuenta)
-{
+void TListaLog::Revisa(int cuenta) {
     FCuenta = qMax(0, cuenta);
-    if (FSeleccion >= FCuenta)
-        FSeleccion = -1;
+    if (FSeleccion >= FCuenta) FSeleccion = -1;
     AjustaBarras();
     const int arriba = Arriba();
     const int filas = viewport()->height() / FAltoFila + 1; // the last one may show in part
@@ -137,8 +123,7 @@ void TListaLog::Revisa(int cuenta)
             viewport()->update(RectFila(v));
             continue;
         }
-        if (t == *dibujada)
-            continue;
+        if (t == *dibujada) continue;
         // From the first piece that differs to the end of the row (the age at the end of an
         // overview row changes alone most of the time).
         const qsizetype n = qMin(t.Tramos.size(), dibujada->Tramos.size());
@@ -146,8 +131,7 @@ void TListaLog::Revisa(int cuenta)
         while (k < n && t.Tramos[k] == dibujada->Tramos[k])
             ++k;
         int xp = k < t.Tramos.size() ? t.Tramos[k].X : dibujada->Tramos[k].X;
-        if (k < n)
-            xp = qMin(xp, dibujada->Tramos[k].X);
+        if (k < n) xp = qMin(xp, dibujada->Tramos[k].X);
         const int x = qMax(0, desdeX + xp - 2);
         QRect r = RectFila(v);
         r.setLeft(qMin(x, r.right()));
@@ -155,15 +139,13 @@ void TListaLog::Revisa(int cuenta)
         FPorPintar.insert(i, std::move(t));
     }
     // Rows out of sight are drawn afresh when they come back.
-    for (QHash<int, TTextoFila> *h : {&FPintadas, &FPorPintar})
+    for (QHash<int, TTextoFila>* h : {&FPintadas, &FPorPintar})
         for (auto it = h->begin(); it != h->end();)
             it = it.key() < arriba || it.key() >= arriba + filas ? h->erase(it) : std::next(it);
 }
 
-void TListaLog::scrollContentsBy(int dx, int dy)
-{
-    if (FQuieto)
-        return;
+void TListaLog::scrollContentsBy(int dx, int dy) {
+    if (FQuieto) return;
     // Sideways the selection mark and the focus rectangle stay put: everything is drawn again.
     if (dx != 0) {
         viewport()->update();
@@ -172,33 +154,29 @@ void TListaLog::scrollContentsBy(int dx, int dy)
     viewport()->scroll(0, dy * FAltoFila);
 }
 
-TTextoFila TListaLog::TextoFila(int i, bool seleccionada) const
-{
-    if (OnTramos)
-        return OnTramos(i, seleccionada);
+TTextoFila TListaLog::TextoFila(int i, bool seleccionada) const {
+    if (OnTramos) return OnTramos(i, seleccionada);
     TTextoFila t;
     if (OnDatos) {
-        const QColor c = seleccionada ? QColor(Qt::white) : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+        const QColor c = seleccionada ? QColor(Qt::white)
+                                      : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                        QPalette::Text);
         t.Tramos.append({OnDatos(i), c.rgb(), 0});
     }
     return t;
 }
 
-void TListaLog::setItemIndex(int i)
-{
+void TListaLog::setItemIndex(int i) {
     const int nueva = i >= 0 && i < FCuenta ? i : -1;
-    if (nueva == FSeleccion)
-        return;
+    if (nueva == FSeleccion) return;
     FSeleccion = nueva;
     FPorPintar.clear(); // made for the old selection's colours
     viewport()->update();
     emit Seleccion(FSeleccion);
 }
 
-void TListaLog::HazVisible(int i)
-{
-    if (i < 0 || i >= FCuenta)
-        return;
+void TListaLog::HazVisible(int i) {
+    if (i < 0 || i >= FCuenta) return;
     const int arriba = Arriba(), visibles = Visibles();
     if (i < arriba)
         verticalScrollBar()->setValue(i);
@@ -206,31 +184,25 @@ void TListaLog::HazVisible(int i)
         verticalScrollBar()->setValue(i - visibles + 1);
 }
 
-void TListaLog::PonAltoFila(int alto)
-{
+void TListaLog::PonAltoFila(int alto) {
     FAltoFila = qMax(1, alto);
     AjustaBarras();
     viewport()->update();
 }
 
-void TListaLog::PonAnchoContenido(int ancho)
-{
-    if (ancho == FAnchoContenido)
-        return;
+void TListaLog::PonAnchoContenido(int ancho) {
+    if (ancho == FAnchoContenido) return;
     FAnchoContenido = ancho;
     AjustaBarras();
 }
 
-int TListaLog::FilaEn(const QPoint &p) const
-{
-    if (p.y() < 0)
-        return -1;
+int TListaLog::FilaEn(const QPoint& p) const {
+    if (p.y() < 0) return -1;
     const int i = Arriba() + p.y() / FAltoFila;
     return i < FCuenta ? i : -1;
 }
 
-void TListaLog::paintEvent(QPaintEvent *ev)
-{
+void TListaLog::paintEvent(QPaintEvent* ev) {
     QPainter p(viewport());
     const QRect zona = ev->rect();
     const int arriba = Arriba();
@@ -240,12 +212,12 @@ void TListaLog::paintEvent(QPaintEvent *ev)
     // The rows' words are pictures on the list's own background; a background that is not one
     // plain colour is drawn under the text as it is.
     const QBrush fondo = viewport()->palette().brush(viewport()->backgroundRole());
-    const bool liso = viewport()->autoFillBackground() && fondo.style() == Qt::SolidPattern && fondo.isOpaque();
+    const bool liso =
+        viewport()->autoFillBackground() && fondo.style() == Qt::SolidPattern && fondo.isOpaque();
     const int primera = zona.top() / FAltoFila, ultima = zona.bottom() / FAltoFila;
     for (int v = primera; v <= ultima; ++v) {
         const int i = arriba + v;
-        if (i >= FCuenta)
-            break;
+        if (i >= FCuenta) break;
         const QRect fila(desdeX, v * FAltoFila, ancho, FAltoFila);
         const bool seleccionada = i == FSeleccion;
         if (seleccionada) {
@@ -254,9 +226,9 @@ void TListaLog::paintEvent(QPaintEvent *ev)
         }
         // The text Revisa has just made, if it did; the selection may have moved since.
         const auto hecha = FPorPintar.constFind(i);
-        const TTextoFila t = hecha != FPorPintar.constEnd() && !seleccionada ? *hecha : TextoFila(i, seleccionada);
-        if (hecha != FPorPintar.constEnd())
-            FPorPintar.erase(hecha);
+        const TTextoFila t =
+            hecha != FPorPintar.constEnd() && !seleccionada ? *hecha : TextoFila(i, seleccionada);
+        if (hecha != FPorPintar.constEnd()) FPorPintar.erase(hecha);
         // The selected row is one row: it keeps to plain drawing over its mark.
         if (seleccionada || !liso)
             TPintorFilas::PintaDirecto(p, fila.adjusted(4, 0, 0, 0), t);
@@ -281,23 +253,18 @@ void TListaLog::paintEvent(QPaintEvent *ev)
     }
 }
 
-void TListaLog::resizeEvent(QResizeEvent *ev)
-{
+void TListaLog::resizeEvent(QResizeEvent* ev) {
     QAbstractScrollArea::resizeEvent(ev);
     AjustaBarras();
 }
 
-void TListaLog::mousePressEvent(QMouseEvent *ev)
-{
-    if (ev->button() == Qt::LeftButton)
-        setItemIndex(FilaEn(ev->position().toPoint()));
+void TListaLog::mousePressEvent(QMouseEvent* ev) {
+    if (ev->button() == Qt::LeftButton) setItemIndex(FilaEn(ev->position().toPoint()));
     QAbstractScrollArea::mousePressEvent(ev);
 }
 
-void TListaLog::keyPressEvent(QKeyEvent *ev)
-{
-    if (FCuenta == 0)
-        return QAbstractScrollArea::keyPressEvent(ev);
+void TListaLog::keyPressEvent(QKeyEvent* ev) {
+    if (FCuenta == 0) return QAbstractScrollArea::keyPressEvent(ev);
     int i = FSeleccion < 0 ? Arriba() : FSeleccion;
     switch (ev->key()) {
     case Qt::Key_Up:
@@ -325,10 +292,9 @@ void TListaLog::keyPressEvent(QKeyEvent *ev)
     HazVisible(i);
 }
 
-bool TListaLog::viewportEvent(QEvent *ev)
-{
+bool TListaLog::viewportEvent(QEvent* ev) {
     if (ev->type() == QEvent::ToolTip) {
-        auto *ayuda = static_cast<QHelpEvent *>(ev);
+        auto* ayuda = static_cast<QHelpEvent*>(ev);
         const int i = FilaEn(ayuda->pos());
         const QString texto = i >= 0 && OnConsejo ? OnConsejo(i) : QString();
         if (texto.isEmpty()) {

@@ -19,7 +19,7 @@ class QPainter;
 class TListaLog : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit TListaLog(QWidget *parent = nullptr);
+    explicit TListaLog(QWidget* parent = nullptr);
 
     // Text of row i (plain rows).
     std::function<QString(int)> OnDatos;
@@ -49,19 +49,19 @@ public:
     int Visibles() const;
     int Arriba() const;
     // Width of a text in the list's font, as QFontMetrics gives it (pieces of OnTramos rows).
-    int AnchoTexto(const QString &texto);
+    int AnchoTexto(const QString& texto);
     // Row under a point of the viewport, or -1.
-    int FilaEn(const QPoint &p) const;
+    int FilaEn(const QPoint& p) const;
 
 signals:
     void Seleccion(int i);
 
 protected:
-    void paintEvent(QPaintEvent *ev) override;
-    void resizeEvent(QResizeEvent *ev) override;
-    void mousePressEvent(QMouseEvent *ev) override;
-    void keyPressEvent(QKeyEvent *ev) override;
-    bool viewportEvent(QEvent *ev) override;
+    void paintEvent(QPaintEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
+    void mousePressEvent(QMouseEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    bool viewportEvent(QEvent* ev) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -75,6 +75,6 @@ private:
     int FAnchoContenido = 0;
     bool FQuieto = false; // the scroll bar follows the rows; the pixels stay
     TPintorFilas FPintor;
-    QHash<int, TTextoFila> FPintadas; // OnTramos rows as drawn, by row
+    QHash<int, TTextoFila> FPintadas;  // OnTramos rows as drawn, by row
     QHash<int, TTextoFila> FPorPintar; // OnTramos rows Revisa found changed, for the next paint
 };

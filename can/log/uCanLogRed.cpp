@@ -23,24 +23,19 @@ constexpr qint64 TamLectura = 65536;
 class TReceptorLog::TTrabajo : public QObject {
     Q_OBJECT
 public:
-    TTrabajo(TMonitorLog &monitor, std::atomic<qint64> &leidos)
-        : FMonitor(monitor), FLeidos(leidos), FBuffer(size_t(TamLectura))
-    {
-    }
+    TTrabajo(TMonitorLog& monitor, std::atomic<qint64>& leidos)
+        : FMonitor(monitor), FLeidos(leidos), FBuffer(size_t(TamLectura)) {}
 
-    bool Abre(quint16 puerto, int buffer, QString *error, quint16 *enlazado)
-    {
+    bool Abre(quint16 puerto, int buffer, QString* error, quint16* enlazado) {
         FSocket = std::make_unique<QUdpSocket>();
         if (!FSocket->bind(QHostAddress::AnyIPv4, puerto, QAbstractSocket::DontShareAddress)) {
-            if (error)
-                *error = FSocket->errorString();
+            if (error) *error = FSocket->errorString();
             FSocket.reset();
             return false;
         }
         // Buffer sizes only hold once the socket is bound.
         QivoCan::AjustaServidor(FSocket.get());
-        if (buffer > 0)
-            FSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, buffer);
+        if (buffer > 0) FSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, buffer);
         *enlazado = FSocket->localPort();
         QObject::connect(FSocket.get(), &QUdpSocket::readyRead, this, [this] { Lee(); });
         return true;
@@ -51,8 +46,7 @@ public:
     // Called from the window's thread: runs `tarea` on this object's thread and waits for
     // it. The hand-over is a standard mutex and condition variable made before the thread
     // started, so thread checkers see it as well.
-    void Ejecuta(const std::function<void()> &tarea)
-    {
+    void Ejecuta(const std::function<void()>& tarea) {
         std::unique_lock<std::mutex> espera(FMutexTarea);
         FTarea = &tarea;
         FHecho = false;
@@ -61,59 +55,49 @@ public:
         FTarea = nullptr;
     }
 
-    bool Envia(const QByteArray &datos, const QHostAddress &destino, quint16 puerto, QString *error)
-    {
-        if (!FSocket)
-            return false;
-        if (FSocket->writeDatagram(datos, destino, puerto) == datos.size())
-            return true;
-        if (error)
-            *error = FSocket->errorString();
+    bool Envia(const QByteArray& datos, const QHostAddress& destino, quint16 puerto, QString* error) {
+        if (!FSocket) return false;
+        if (FSocket->writeDatagram(datos, destino, puerto) == datos.size()) return true;
+        if (error) *error = FSocket->errorString();
         return false;
     }
 
 private slots:
-    void HazTarea()
-    {
+    void HazTarea() {
         std::lock_guard<std::mutex> g(FMutexTarea);
-        if (FTarea)
-            (*FTarea)();
+        if (FTarea) (*FTarea)();
         FHecho = true;
         FHechoCv.notify_one();
     }
 
 private:
-    void Lee()
-    {
+    void Lee() {
         int n = 0;
         for (; n < LoteLectura && FSocket && FSocket->hasPendingDatagrams(); ++n) {
             const qint64 leidos = FSocket->readDatagram(FBuffer.data(), TamLectura);
-            if (leidos < 0)
-                break;
+            if (leidos < 0) break;
             FMonitor.Recibe(QByteArrayView(FBuffer.data(), leidos));
         }
         FLeidos.fetch_add(n, std::memory_order_relaxed);
     }
 
-    TMonitorLog &FMonitor;
-    std::atomic<qint64> &FLeidos;
+    TMonitorLog& FMonitor;
+    std::atomic<qint64>& FLeidos;
     std::vector<char> FBuffer;
     std::unique_ptr<QUdpSocket> FSocket;
     std::mutex FMutexTarea;
     std::condition_variable FHechoCv;
-    const std::function<void()> *FTarea = nullptr;
+    const std::function<void()>* FTarea = nullptr;
     bool FHecho = false;
 };
 
-TReceptorLog::TReceptorLog(TMonitorLog &monitor) : FMonitor(monitor) {}
+TReceptorLog::TReceptorLog(TMonitorLog& monitor) : FMonitor(monitor) {}
 
-TReceptorLog::~TReceptorLog()
-{
+TReceptorLog::~TReceptorLog() {
     Cierra();
 }
 
-bool TReceptorLog::Abre(quint16 puerto, QString *error)
-{
+bool TReceptorLog::Abre(quint16 puerto, QString* error) {
     Cierra();
     FHilo = std::make_unique<QThread>();
     FHilo->setObjectName(QStringLiteral("Listener"));
@@ -132,13 +116,11 @@ bool TReceptorLog::Abre(quint16 puerto, QString *error)
     return true;
 }
 
-void TReceptorLog::Cierra()
-{
+void TReceptorLog::Cierra() {
     FActivo = false;
     FPuerto = 0;
-    if (!FHilo)
-        return;
-    TTrabajo *t = FTrabajo;
+    if (!FHilo) return;
+    TTrabajo* t = FTrabajo;
     t->Ejecuta([t] { t->Cierra(); });
     FHilo->quit();
     FHilo->wait();
@@ -147,12 +129,11 @@ void TReceptorLog::Cierra()
     FHilo.reset();
 }
 
-bool TReceptorLog::Envia(const QByteArray &datos, const QHostAddress &destino, quint16 puerto, QString *error)
-{
-    if (!FActivo)
-        return false;
+bool TReceptorLog::Envia(const QByteArray& datos, const QHostAddress& destino, quint16 puerto,
+                         QString* error) {
+    if (!FActivo) return false;
     bool ok = false;
-    TTrabajo *t = FTrabajo;
+    TTrabajo* t = FTrabajo;
     t->Ejecuta([&] { ok = t->Envia(datos, destino, puerto, error); });
     return ok;
 }

@@ -19,14 +19,14 @@ constexpr int BufferRecepcionLog = 4 * 1024 * 1024;
 
 class TReceptorLog {
 public:
-    explicit TReceptorLog(TMonitorLog &monitor);
+    explicit TReceptorLog(TMonitorLog& monitor);
     ~TReceptorLog();
-    TReceptorLog(const TReceptorLog &) = delete;
-    TReceptorLog &operator=(const TReceptorLog &) = delete;
+    TReceptorLog(const TReceptorLog&) = delete;
+    TReceptorLog& operator=(const TReceptorLog&) = delete;
 
     // Binds the port (0 = one chosen by the system) and starts receiving. On failure the
     // listener stays off and *error holds the system's message.
-    bool Abre(quint16 puerto, QString *error = nullptr);
+    bool Abre(quint16 puerto, QString* error = nullptr);
     // Stops receiving and closes the socket; the monitor gets no datagram after this returns.
     void Cierra();
     bool Activo() const { return FActivo; }
@@ -41,14 +41,15 @@ public:
 
     // One datagram from the listener's socket. False with the system's message when the
     // listener is off or the send fails.
-    bool Envia(const QByteArray &datos, const QHostAddress &destino, quint16 puerto, QString *error = nullptr);
+    bool Envia(const QByteArray& datos, const QHostAddress& destino, quint16 puerto,
+               QString* error = nullptr);
 
 private:
     class TTrabajo;
 
-    TMonitorLog &FMonitor;
+    TMonitorLog& FMonitor;
     std::unique_ptr<QThread> FHilo;
-    TTrabajo *FTrabajo = nullptr; // lives on FHilo
+    TTrabajo* FTrabajo = nullptr; // lives on FHilo
     bool FActivo = false;
     quint16 FPuerto = 0;
     std::atomic<qint64> FLeidos{0};

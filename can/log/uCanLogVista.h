@@ -14,41 +14,42 @@
 
 // What a frame of the dimmer (type 22) or the servo module (type 30) means, in a few words
 // ("Read values", "Announce code 1"); empty for other module types.
-QString SignificadoFrame(const TFrameLog &f);
+QString SignificadoFrame(const TFrameLog& f);
 
 // The frames of the list: a count and records, the lines formatted when asked for.
 class TVistaLog {
 public:
-    static constexpr qsizetype MaxLineas = 100000;  // lines before trimming
+    static constexpr qsizetype MaxLineas = 100000; // lines before trimming
     static constexpr qsizetype LineasTrasRecorte = 90000;
 
     qsizetype size() const { return qsizetype(FEntradas.size()); }
     bool isEmpty() const { return FEntradas.empty(); }
-    const TEntradaLog &Entrada(qsizetype i) const { return FEntradas[size_t(i)]; }
+    const TEntradaLog& Entrada(qsizetype i) const { return FEntradas[size_t(i)]; }
     // The list line of frame i (i in range).
-    QString operator[](qsizetype i) const { return LineaVista(FEntradas[size_t(i)].Ms, FEntradas[size_t(i)].F); }
+    QString operator[](qsizetype i) const {
+        return LineaVista(FEntradas[size_t(i)].Ms, FEntradas[size_t(i)].F);
+    }
     QString first() const { return (*this)[0]; }
     QString last() const { return (*this)[size() - 1]; }
 
     // Appends the frames to show; beyond MaxLineas only the newest LineasTrasRecorte stay.
     // Returns how many of the oldest went.
-    qsizetype Anade(const std::vector<TEntradaLog> &entradas);
+    qsizetype Anade(const std::vector<TEntradaLog>& entradas);
     void clear() { FEntradas.clear(); }
 
     // Walks the lines (for checks and small views; the window asks by index).
     class const_iterator {
     public:
-        const_iterator(const TVistaLog *v, qsizetype i) : FV(v), FI(i) {}
+        const_iterator(const TVistaLog* v, qsizetype i) : FV(v), FI(i) {}
         QString operator*() const { return (*FV)[FI]; }
-        const_iterator &operator++()
-        {
+        const_iterator& operator++() {
             ++FI;
             return *this;
         }
-        bool operator!=(const const_iterator &o) const { return FI != o.FI; }
+        bool operator!=(const const_iterator& o) const { return FI != o.FI; }
 
     private:
-        const TVistaLog *FV;
+        const TVistaLog* FV;
         qsizetype FI;
     };
     const_iterator begin() const { return {this, 0}; }
@@ -75,7 +76,9 @@ struct TFilaResumen {
     TFrameLog Frame() const;
     // Frames in the second before ahoraUs.
     qint64 PorSegundo(qint64 ahoraUs) const;
-    bool Cambiado(int byte, qint64 ahoraUs) const { return CambioUs[size_t(byte)] > 0 && ahoraUs - CambioUs[size_t(byte)] < 1000000; }
+    bool Cambiado(int byte, qint64 ahoraUs) const {
+        return CambioUs[size_t(byte)] > 0 && ahoraUs - CambioUs[size_t(byte)] < 1000000;
+    }
 };
 
 class TResumenLog {
@@ -84,13 +87,13 @@ public:
     static constexpr qsizetype MaxFilas = 4096;
 
     // Every decoded frame counts, whether the trace shows it or not.
-    void Anade(const std::vector<TEntradaLog> &entradas);
+    void Anade(const std::vector<TEntradaLog>& entradas);
     void clear();
     // Rows passing the direction, device and type filters, by device, type and direction.
-    void Filtra(const TAjustesLog &a);
+    void Filtra(const TAjustesLog& a);
 
     qsizetype size() const { return FVisibles.size(); }
-    const TFilaResumen &Fila(qsizetype i) const { return FFilas[size_t(FVisibles[i])]; }
+    const TFilaResumen& Fila(qsizetype i) const { return FFilas[size_t(FVisibles[i])]; }
     qsizetype Total() const { return qsizetype(FFilas.size()); }
     // Frames of identifiers that found no room.
     qint64 Descartados() const { return FDescartados; }
@@ -98,9 +101,9 @@ public:
     // Columns of the overview's text, matching its title bar.
     static QString Titulo();
     // The row's text before the data bytes, the text of data byte n, and what follows them.
-    static QString Cabeza(const TFilaResumen &f, qint64 ahoraUs);
-    static QString Byte(const TFilaResumen &f, int n);
-    static QString Cola(const TFilaResumen &f, qint64 ahoraUs);
+    static QString Cabeza(const TFilaResumen& f, qint64 ahoraUs);
+    static QString Byte(const TFilaResumen& f, int n);
+    static QString Cola(const TFilaResumen& f, qint64 ahoraUs);
     // Rows older than this are dimmed.
     static constexpr qint64 UsViejo = 5000000;
 

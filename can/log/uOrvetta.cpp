@@ -38,18 +38,16 @@ constexpr int AltoFila = 15;
 
 const QString NombreLog = QStringLiteral("log.txt");
 
-TPanel *Boton(QWidget *padre, const QString &nombre, const QString &texto, bool primario, const QRect &r,
-              std::function<void()> click)
-{
-    TPanel *b = CreaBoton(padre, texto, primario, std::move(click));
+TPanel* Boton(QWidget* padre, const QString& nombre, const QString& texto, bool primario, const QRect& r,
+              std::function<void()> click) {
+    TPanel* b = CreaBoton(padre, texto, primario, std::move(click));
     b->setObjectName(nombre);
     b->setGeometry(r);
     return b;
 }
 
-QRadioButton *Radio(QWidget *padre, const QString &nombre, const QString &texto, const QRect &r)
-{
-    auto *b = new QRadioButton(texto, padre);
+QRadioButton* Radio(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r) {
+    auto* b = new QRadioButton(texto, padre);
     b->setObjectName(nombre);
     PonFuente(b, FuenteVentana(), clQivoTexto);
     b->setGeometry(r);
@@ -57,31 +55,27 @@ QRadioButton *Radio(QWidget *padre, const QString &nombre, const QString &texto,
 }
 
 // A lamp on the right end of a group's title bar.
-TPanel *LamparaEnTitulo(TPanel *grupo, const QString &nombre)
-{
-    TPanel *barra = grupo->findChild<TPanel *>(QStringLiteral("PanelTituloGrupo"));
-    TPanel *lamp = CreaLampara(barra ? barra : grupo);
+TPanel* LamparaEnTitulo(TPanel* grupo, const QString& nombre) {
+    TPanel* barra = grupo->findChild<TPanel*>(QStringLiteral("PanelTituloGrupo"));
+    TPanel* lamp = CreaLampara(barra ? barra : grupo);
     lamp->setObjectName(nombre);
     lamp->setFixedSize(40, 16);
     lamp->move(grupo->width() - 40 - 4, 2);
     return lamp;
 }
 
-void ColorCampo(QLineEdit *e, const QColor &c)
-{
+void ColorCampo(QLineEdit* e, const QColor& c) {
     QPalette p = e->palette();
-    if (p.color(QPalette::Text) == c)
-        return;
+    if (p.color(QPalette::Text) == c) return;
     p.setColor(QPalette::Text, c);
     e->setPalette(p);
 }
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : TForm1(ArgumentosPrograma().mid(1), parent) {}
+TForm1::TForm1(QWidget* parent) : TForm1(ArgumentosPrograma().mid(1), parent) {}
 
-TForm1::TForm1(const QStringList &argumentos, QWidget *parent)
-    : QWidget(parent, Qt::Window), CarpetaPrograma(QCoreApplication::applicationDirPath())
-{
+TForm1::TForm1(const QStringList& argumentos, QWidget* parent)
+    : QWidget(parent, Qt::Window), CarpetaPrograma(QCoreApplication::applicationDirPath()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvetta"));
     setAutoFillBackground(true);
@@ -102,39 +96,37 @@ TForm1::TForm1(const QStringList &argumentos, QWidget *parent)
     connect(TimerUI, &QTimer::timeout, this, &TForm1::TimerUITimer);
     TimerUI->start();
 
-    if (QScreen *pantalla = QGuiApplication::primaryScreen())
+    if (QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - QPoint(Ancho / 2, Alto / 2));
     CentraVentana(this);
 }
 
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     FReceptor.Cierra();
     CierraLog();
 }
 
-void TForm1::CreaControles()
-{
+void TForm1::CreaControles() {
     PanelCabecera = CreaCabecera(this, tr("ORVETTA"));
     PanelCabecera->setFixedHeight(AltoCabecera);
-    if (auto *fila = qobject_cast<QHBoxLayout *>(PanelCabecera->layout())) {
+    if (auto* fila = qobject_cast<QHBoxLayout*>(PanelCabecera->layout())) {
         // Title with the program's line beneath it.
-        QLabel *titulo = PanelCabecera->findChild<QLabel *>(QStringLiteral("LabelTitulo"));
-        auto *bloque = new QWidget(PanelCabecera);
-        auto *col = new QVBoxLayout(bloque);
+        QLabel* titulo = PanelCabecera->findChild<QLabel*>(QStringLiteral("LabelTitulo"));
+        auto* bloque = new QWidget(PanelCabecera);
+        auto* col = new QVBoxLayout(bloque);
         col->setContentsMargins(0, 3, 0, 3);
         col->setSpacing(0);
         delete fila->replaceWidget(titulo, bloque);
         titulo->setParent(bloque);
         col->addWidget(titulo);
-        auto *linea = new QLabel(tr("CANBus traffic monitor  -  ver 1.4 B3  -  Veltrano"), bloque);
+        auto* linea = new QLabel(tr("CANBus traffic monitor  -  ver 1.4 B3  -  Veltrano"), bloque);
         linea->setObjectName(QStringLiteral("LabelLinea"));
         PonFuente(linea, FuentePequena(), clQivoTextoSec);
         col->addWidget(linea);
         fila->setStretchFactor(bloque, 1);
     }
 
-    const auto grupo = [this](const QString &nombre, const QString &titulo, int x, int ancho) {
+    const auto grupo = [this](const QString& nombre, const QString& titulo, int x, int ancho) {
         return CreaGrupoCan(this, nombre, titulo, {x, ArribaGrupos, ancho, AltoGrupos});
     };
 
@@ -163,23 +155,25 @@ void TForm1::CreaControles()
 
     PanelLog = grupo(QStringLiteral("PanelLog"), tr("Log file"), 402, 110);
     LampLog = LamparaEnTitulo(PanelLog, QStringLiteral("LampLog"));
-    Button4 = Boton(PanelLog, QStringLiteral("Button4"), tr("ON"), false, {8, 30, 45, 26}, [this] { Button4Click(); });
-    Button5 = Boton(PanelLog, QStringLiteral("Button5"), tr("OFF"), false, {57, 30, 45, 26}, [this] { Button5Click(); });
-    for (QLabel *l : {CreaEtiquetaCan(PanelLog, tr("log.txt in the"), {8, 66, 98, 18}),
+    Button4 = Boton(PanelLog, QStringLiteral("Button4"), tr("ON"), false, {8, 30, 45, 26},
+                    [this] { Button4Click(); });
+    Button5 = Boton(PanelLog, QStringLiteral("Button5"), tr("OFF"), false, {57, 30, 45, 26},
+                    [this] { Button5Click(); });
+    for (QLabel* l : {CreaEtiquetaCan(PanelLog, tr("log.txt in the"), {8, 66, 98, 18}),
                       CreaEtiquetaCan(PanelLog, tr("program folder"), {8, 84, 98, 18})})
         l->setFont(FuentePequena());
 
     PanelFiltros = grupo(QStringLiteral("PanelFiltros"), tr("Filters"), 520, 250);
-    const QString direcciones[] = {tr("ALL"), QStringLiteral("d->s"), QStringLiteral("c->s"), QStringLiteral("D<-S"),
-                                   QStringLiteral("C<-S")};
-    auto *grupoDir = new QButtonGroup(this);
+    const QString direcciones[] = {tr("ALL"), QStringLiteral("d->s"), QStringLiteral("c->s"),
+                                   QStringLiteral("D<-S"), QStringLiteral("C<-S")};
+    auto* grupoDir = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         RadioFiltro[size_t(i)] = Radio(PanelFiltros, QStringLiteral("RadioFiltro%1").arg(i), direcciones[i],
                                        {10, 24 + i * 19, 80, 19});
         grupoDir->addButton(RadioFiltro[size_t(i)], i);
     }
     RadioFiltro[0]->setChecked(true);
-    const auto filtro = [this](const QString &nombre, const QString &etiqueta, int y) {
+    const auto filtro = [this](const QString& nombre, const QString& etiqueta, int y) {
         CreaEtiquetaCan(PanelFiltros, etiqueta, {98, y, 62, 22});
         return CreaCampoCan(PanelFiltros, nombre, {162, y, 80, 22});
     };
@@ -196,14 +190,15 @@ void TForm1::CreaControles()
                     [this] { Button6Click(); });
     for (int n = 0; n < 8; ++n) {
         const int x = 8 + n * 36;
-        QLabel *l = CreaEtiquetaCan(PanelEnvio, tr("D%1").arg(n), {x, 62, 32, 16});
+        QLabel* l = CreaEtiquetaCan(PanelEnvio, tr("D%1").arg(n), {x, 62, 32, 16});
         l->setFont(FuentePequena());
         l->setAlignment(Qt::AlignCenter);
         EditD[size_t(n)] = CreaCampoCan(PanelEnvio, QStringLiteral("Edit%1").arg(8 + n), {x, 80, 32, 22});
         EditD[size_t(n)]->setTextMargins(2, 0, 2, 0);
         EditD[size_t(n)]->setAlignment(Qt::AlignCenter);
     }
-    for (QLineEdit *e : {Edit7, Edit18, EditD[0], EditD[1], EditD[2], EditD[3], EditD[4], EditD[5], EditD[6], EditD[7]})
+    for (QLineEdit* e :
+         {Edit7, Edit18, EditD[0], EditD[1], EditD[2], EditD[3], EditD[4], EditD[5], EditD[6], EditD[7]})
         e->setText(QStringLiteral("0"));
 
     PanelConversor = grupo(QStringLiteral("PanelConversor"), tr("BIN > DEC"), 1086, 138);
@@ -221,7 +216,8 @@ void TForm1::CreaControles()
     PanelLista->setColor(clQivoLista);
     PanelLista->setShowCaption(false);
     // Each title sits over its data byte's 17 characters.
-    FTituloTraza = tr("Time ms  Dir  Device Type  D0               D1               D2               D3               D4               D5               D6               D7               ");
+    FTituloTraza = tr("Time ms  Dir  Device Type  D0               D1               D2               D3      "
+                      "         D4               D5               D6               D7               ");
     LabelColumnas = new QLabel(FTituloTraza, PanelLista);
     LabelColumnas->setObjectName(QStringLiteral("LabelColumnas"));
     PonFuente(LabelColumnas, FuenteMono(), clQivoAcento);
@@ -258,24 +254,23 @@ void TForm1::CreaControles()
     Estado(QString(), false);
 
     connect(grupoDir, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
-        if (marcado)
-            FiltrosCambio();
+        if (marcado) FiltrosCambio();
     });
     connect(RadioButton1, &QRadioButton::toggled, this, [this] { FiltrosCambio(); });
-    for (QLineEdit *e : {Edit4, Edit5, Edit6})
+    for (QLineEdit* e : {Edit4, Edit5, Edit6})
         connect(e, &QLineEdit::textChanged, this, [this] { FiltrosCambio(); });
     Coloca();
 }
 
 // Header and footer span the window, the list follows all four sides, the status line
 // stretches and "Clear list" keeps to the right.
-void TForm1::Coloca()
-{
+void TForm1::Coloca() {
     const int w = width(), h = height();
     PanelCabecera->setGeometry(0, 0, w, AltoCabecera);
     PanelLista->setGeometry(8, ArribaLista, w - 16, h - ArribaLista - AltoPie - 8);
     LabelColumnas->setGeometry(0, 0, PanelLista->width(), AltoBarraColumnas);
-    ListBox1->setGeometry(0, AltoBarraColumnas, PanelLista->width(), PanelLista->height() - AltoBarraColumnas);
+    ListBox1->setGeometry(0, AltoBarraColumnas, PanelLista->width(),
+                          PanelLista->height() - AltoBarraColumnas);
     PanelBotones->setGeometry(0, h - AltoPie, w, AltoPie);
     LabelEstado->setGeometry(12, 0, w - 12 - 320, AltoPie);
     Button1->move(w - 100, 9);
@@ -283,24 +278,20 @@ void TForm1::Coloca()
     BtnModulos->move(w - 308, 9);
 }
 
-void TForm1::resizeEvent(QResizeEvent *ev)
-{
+void TForm1::resizeEvent(QResizeEvent* ev) {
     QWidget::resizeEvent(ev);
     Coloca();
 }
 
-void TForm1::showEvent(QShowEvent *ev)
-{
+void TForm1::showEvent(QShowEvent* ev) {
     QWidget::showEvent(ev);
-    if (FMostrado)
-        return;
+    if (FMostrado) return;
     FMostrado = true;
     FijaTamanoMinimo(this);
     Escucha();
 }
 
-void TForm1::closeEvent(QCloseEvent *ev)
-{
+void TForm1::closeEvent(QCloseEvent* ev) {
     if (!FCerrado) {
         FCerrado = true;
         TimerUI->stop();
@@ -312,14 +303,12 @@ void TForm1::closeEvent(QCloseEvent *ev)
     ev->accept();
 }
 
-void TForm1::Estado(const QString &texto, bool error)
-{
+void TForm1::Estado(const QString& texto, bool error) {
     PonFuente(LabelEstado, LabelEstado->font(), error ? ColorEstado(4) : clQivoTextoSec);
     LabelEstado->setText(texto);
 }
 
-bool TForm1::LeeCampo(QLineEdit *campo, int minimo, int maximo, const QString &etiqueta, int &valor)
-{
+bool TForm1::LeeCampo(QLineEdit* campo, int minimo, int maximo, const QString& etiqueta, int& valor) {
     bool ok = false;
     const int v = campo->text().trimmed().toInt(&ok);
     if (ok && v >= minimo && v <= maximo) {
@@ -329,13 +318,11 @@ bool TForm1::LeeCampo(QLineEdit *campo, int minimo, int maximo, const QString &e
     Estado(tr("%1: \"%2\" is not valid (%3..%4)")
                .arg(etiqueta, campo->text(), QString::number(minimo), QString::number(maximo)),
            true);
-    if (campo->isEnabled() && campo->isVisible())
-        campo->setFocus();
+    if (campo->isEnabled() && campo->isVisible()) campo->setFocus();
     return false;
 }
 
-void TForm1::Escucha()
-{
+void TForm1::Escucha() {
     FReceptor.Cierra();
     PonLampara(LampServidor, 0);
     int puerto = 0;
@@ -354,25 +341,21 @@ void TForm1::Escucha()
     Estado(tr("Listening on UDP port %1").arg(puerto), false);
 }
 
-void TForm1::Button2Click()
-{
+void TForm1::Button2Click() {
     Escucha();
 }
 
-void TForm1::Button3Click()
-{
+void TForm1::Button3Click() {
     FReceptor.Cierra();
     PonLampara(LampServidor, 0);
     Estado(tr("Server stopped"), false);
 }
 
-void TForm1::FiltrosCambio()
-{
+void TForm1::FiltrosCambio() {
     TAjustesLog a;
     for (int i = 1; i < 5; ++i)
-        if (RadioFiltro[size_t(i)]->isChecked())
-            a.Direccion = i - 1;
-    const auto campo = [](QLineEdit *e) {
+        if (RadioFiltro[size_t(i)]->isChecked()) a.Direccion = i - 1;
+    const auto campo = [](QLineEdit* e) {
         bool valido = false;
         const qint64 v = ValorFiltro(e->text(), &valido);
         ColorCampo(e, valido ? clQivoTexto : clQivoError);
@@ -383,27 +366,22 @@ void TForm1::FiltrosCambio()
     a.MinMs = campo(Edit6);
     a.Interfaz = RadioButton1->isChecked() ? TInterfazLog::Peak : TInterfazLog::Canet;
     FMonitor.PonAjustes(a);
-    if (FEnResumen)
-        MuestraResumen(true);
+    if (FEnResumen) MuestraResumen(true);
 }
 
-void TForm1::TimerUITimer()
-{
+void TForm1::TimerUITimer() {
     TPendientesLog p = FMonitor.Toma();
     FPerdidas += p.Perdidas;
     const qsizetype filas = FResumen.Total();
     FResumen.Anade(p.Entradas);
     // The overview's rates and ages move on even when nothing arrives (only the cells that
     // change are drawn again); its order changes only when a module appears.
-    if (FEnResumen)
-        MuestraResumen(FResumen.Total() != filas);
+    if (FEnResumen) MuestraResumen(FResumen.Total() != filas);
     qsizetype nuevas = 0;
-    for (const TEntradaLog &e : p.Entradas)
+    for (const TEntradaLog& e : p.Entradas)
         nuevas += e.Mostrar;
-    if (nuevas == 0)
-        return;
-    if (FLog.isOpen())
-        EscribeLog(p.Entradas);
+    if (nuevas == 0) return;
+    if (FLog.isOpen()) EscribeLog(p.Entradas);
     FTotal += nuevas;
 
     const int visibles = ListBox1->Visibles();
@@ -419,49 +397,42 @@ void TForm1::TimerUITimer()
             ListBox1->verticalScrollBar()->setValue(int(FVista.size()) - visibles);
     }
 
-    QString estado = FLog.isOpen() ? tr("%1 packets  -  logging to %2").arg(FTotal).arg(QDir::toNativeSeparators(FLog.fileName()))
-                                   : tr("%1 packets").arg(FTotal);
-    if (FPerdidas > 0)
-        estado += tr("  -  %1 dropped while the window was busy").arg(FPerdidas);
+    QString estado =
+        FLog.isOpen()
+            ? tr("%1 packets  -  logging to %2").arg(FTotal).arg(QDir::toNativeSeparators(FLog.fileName()))
+            : tr("%1 packets").arg(FTotal);
+    if (FPerdidas > 0) estado += tr("  -  %1 dropped while the window was busy").arg(FPerdidas);
     Estado(estado, false);
 }
 
-QString TForm1::ListBox1Data(int indice) const
-{
+QString TForm1::ListBox1Data(int indice) const {
     return indice >= 0 && indice < FVista.size() ? FVista[indice] : QString();
 }
 
-QString TForm1::ListBox1Consejo(int indice) const
-{
-    if (FEnResumen || indice < 0 || indice >= FVista.size())
-        return {};
+QString TForm1::ListBox1Consejo(int indice) const {
+    if (FEnResumen || indice < 0 || indice >= FVista.size()) return {};
     return SignificadoFrame(FVista.Entrada(indice).F);
 }
 
-qint64 TForm1::AhoraUs() const
-{
+qint64 TForm1::AhoraUs() const {
     return RelojUs ? RelojUs() : QDateTime::currentMSecsSinceEpoch() * 1000;
 }
 
 // The overview in the list: the filters' rows, the title bar with its columns.
-void TForm1::MuestraResumen(bool refiltra)
-{
-    if (refiltra)
-        FResumen.Filtra(FMonitor.Ajustes());
+void TForm1::MuestraResumen(bool refiltra) {
+    if (refiltra) FResumen.Filtra(FMonitor.Ajustes());
     ListBox1->Revisa(int(FResumen.size()));
 }
 
-TTextoFila TForm1::FilaResumen(int indice, bool seleccionada) const
-{
+TTextoFila TForm1::FilaResumen(int indice, bool seleccionada) const {
     TTextoFila t;
-    if (indice < 0 || indice >= FResumen.size())
-        return t;
-    const TFilaResumen &f = FResumen.Fila(indice);
+    if (indice < 0 || indice >= FResumen.size()) return t;
+    const TFilaResumen& f = FResumen.Fila(indice);
     const qint64 ahora = AhoraUs();
     const bool viejo = ahora - f.UltimoUs > TResumenLog::UsViejo;
     const QRgb normal = (seleccionada ? QColor(Qt::white) : viejo ? clQivoTextoDes : clQivoTexto).rgb();
     int x = 0;
-    const auto trozo = [&](const QString &texto, QRgb c) {
+    const auto trozo = [&](const QString& texto, QRgb c) {
         t.Tramos.append({texto, c, x});
         x += ListBox1->AnchoTexto(texto);
     };
@@ -473,8 +444,7 @@ TTextoFila TForm1::FilaResumen(int indice, bool seleccionada) const
     return t;
 }
 
-void TForm1::BtnModulosClick()
-{
+void TForm1::BtnModulosClick() {
     FEnResumen = !FEnResumen;
     BtnModulos->setColor(FEnResumen ? clQivoAcento : clQivoEntrada);
     BtnModulos->setFontColor(FEnResumen ? clQivoTextoBotonPri : clQivoTextoBotonSec);
@@ -493,16 +463,15 @@ void TForm1::BtnModulosClick()
     }
 }
 
-QString TForm1::PideFicheroDialogo(TFormatoCaptura &formato)
-{
+QString TForm1::PideFicheroDialogo(TFormatoCaptura& formato) {
     const QString candump = tr("candump log (*.log)");
     const QString pcap = tr("pcap file (*.pcap)");
     QString filtro = formato == TFormatoCaptura::Pcap ? pcap : candump;
     QPointer<TForm1> yo(this);
-    QString ruta = QFileDialog::getSaveFileName(this, tr("Save as"), QDir(CarpetaInicial()).filePath(QStringLiteral("orvetta.log")),
-                                                candump + QStringLiteral(";;") + pcap, &filtro);
-    if (!yo || ruta.isEmpty())
-        return {};
+    QString ruta = QFileDialog::getSaveFileName(
+        this, tr("Save as"), QDir(CarpetaInicial()).filePath(QStringLiteral("orvetta.log")),
+        candump + QStringLiteral(";;") + pcap, &filtro);
+    if (!yo || ruta.isEmpty()) return {};
     const QString sufijo = QFileInfo(ruta).suffix().toLower();
     if (sufijo == QLatin1String("pcap"))
         formato = TFormatoCaptura::Pcap;
@@ -514,37 +483,32 @@ QString TForm1::PideFicheroDialogo(TFormatoCaptura &formato)
 }
 
 // The folder of the last capture, else the user's documents, else the home folder.
-QString TForm1::CarpetaInicial() const
-{
-    if (!FCarpetaCaptura.isEmpty() && QDir(FCarpetaCaptura).exists())
-        return FCarpetaCaptura;
+QString TForm1::CarpetaInicial() const {
+    if (!FCarpetaCaptura.isEmpty() && QDir(FCarpetaCaptura).exists()) return FCarpetaCaptura;
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
 }
 
-void TForm1::BtnGuardarClick()
-{
+void TForm1::BtnGuardarClick() {
     TFormatoCaptura formato = FFormatoCaptura;
     QPointer<TForm1> yo(this);
     // A copy: the window, and with it the hook, may be gone when the answer comes.
     const auto pide = PideFichero;
     const QString ruta = pide ? pide(formato) : PideFicheroDialogo(formato);
     // The window may have been closed while the dialog was open.
-    if (!yo || ruta.isEmpty())
-        return;
+    if (!yo || ruta.isEmpty()) return;
     FFormatoCaptura = formato;
     FCarpetaCaptura = QFileInfo(ruta).absolutePath();
     GuardaComo(ruta, formato);
 }
 
-bool TForm1::GuardaComo(const QString &ruta, TFormatoCaptura formato)
-{
+bool TForm1::GuardaComo(const QString& ruta, TFormatoCaptura formato) {
     // What arrived since the last tick belongs to the capture too.
     TimerUITimer();
     std::vector<TFrameCaptura> frames;
     frames.reserve(size_t(FVista.size()));
     for (qsizetype i = 0; i < FVista.size(); ++i) {
-        const TEntradaLog &e = FVista.Entrada(i);
+        const TEntradaLog& e = FVista.Entrada(i);
         TFrameCaptura c;
         c.RelojUs = e.RelojUs;
         c.Id = e.F.Id & 0x1FFFFFFFu;
@@ -557,14 +521,14 @@ bool TForm1::GuardaComo(const QString &ruta, TFormatoCaptura formato)
         Estado(tr("Cannot save %1 (%2)").arg(nativa, error), true);
         return false;
     }
-    Estado(formato == TFormatoCaptura::Pcap ? tr("%n frame(s) saved to %1 (pcap)", nullptr, int(frames.size())).arg(nativa)
-                                            : tr("%n frame(s) saved to %1 (candump log)", nullptr, int(frames.size())).arg(nativa),
+    Estado(formato == TFormatoCaptura::Pcap
+               ? tr("%n frame(s) saved to %1 (pcap)", nullptr, int(frames.size())).arg(nativa)
+               : tr("%n frame(s) saved to %1 (candump log)", nullptr, int(frames.size())).arg(nativa),
            false);
     return true;
 }
 
-void TForm1::Button1Click()
-{
+void TForm1::Button1Click() {
     FMonitor.Vacia();
     FVista.clear();
     FResumen.clear();
@@ -574,19 +538,15 @@ void TForm1::Button1Click()
     Estado(tr("List cleared"), false);
 }
 
-bool TForm1::AbreLog(const QString &ruta, QString &error)
-{
+bool TForm1::AbreLog(const QString& ruta, QString& error) {
     FLog.setFileName(ruta);
-    if (FLog.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return true;
+    if (FLog.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return true;
     error = FLog.errorString();
     return false;
 }
 
-void TForm1::Button4Click()
-{
-    if (FLog.isOpen())
-        return;
+void TForm1::Button4Click() {
+    if (FLog.isOpen()) return;
     QString error;
     QString ruta = QDir(CarpetaPrograma).filePath(NombreLog);
     // A program installed system-wide cannot write beside itself: the user's data folder
@@ -603,19 +563,16 @@ void TForm1::Button4Click()
     Estado(tr("Logging to %1").arg(QDir::toNativeSeparators(ruta)), false);
 }
 
-void TForm1::EscribeLog(const std::vector<TEntradaLog> &entradas)
-{
+void TForm1::EscribeLog(const std::vector<TEntradaLog>& entradas) {
     QByteArray bloque;
     bloque.reserve(qsizetype(entradas.size()) * 40);
-    for (const TEntradaLog &e : entradas) {
-        if (!e.Mostrar)
-            continue;
+    for (const TEntradaLog& e : entradas) {
+        if (!e.Mostrar) continue;
         bloque += LineaFichero(e.Ms, e.F).toLatin1();
         bloque += '\n';
     }
     // Flushed every tick, so the file can be followed while it grows.
-    if (FLog.write(bloque) == bloque.size() && FLog.flush())
-        return;
+    if (FLog.write(bloque) == bloque.size() && FLog.flush()) return;
     const QString ruta = QDir::toNativeSeparators(FLog.fileName());
     const QString error = FLog.errorString();
     FLog.close();
@@ -623,38 +580,31 @@ void TForm1::EscribeLog(const std::vector<TEntradaLog> &entradas)
     Estado(tr("Cannot write %1 (%2)").arg(ruta, error), true);
 }
 
-void TForm1::CierraLog()
-{
-    if (FLog.isOpen())
-        FLog.close();
+void TForm1::CierraLog() {
+    if (FLog.isOpen()) FLog.close();
 }
 
-void TForm1::Button5Click()
-{
-    if (!FLog.isOpen())
-        return;
+void TForm1::Button5Click() {
+    if (!FLog.isOpen()) return;
     CierraLog();
     PonLampara(LampLog, 0);
     Estado(tr("Log closed: %1").arg(QDir::toNativeSeparators(FLog.fileName())), false);
 }
 
-void TForm1::Button6Click()
-{
+void TForm1::Button6Click() {
     int device = 0, tipo = 0;
     TCanDatos D{};
     if (!LeeCampo(Edit7, 0, 65535, tr("Device"), device) || !LeeCampo(Edit18, 0, 255, tr("Type"), tipo))
         return;
     for (int n = 0; n < 8; ++n) {
         int v = 0;
-        if (!LeeCampo(EditD[size_t(n)], 0, 255, tr("D%1").arg(n), v))
-            return;
+        if (!LeeCampo(EditD[size_t(n)], 0, 255, tr("D%1").arg(n), v)) return;
         D[size_t(n)] = quint8(v);
     }
     EnviaPaquete(device, tipo, D);
 }
 
-TQivoResolutor *TForm1::Resolutor()
-{
+TQivoResolutor* TForm1::Resolutor() {
     if (!FResolutor) {
         FResolutor = new TQivoResolutor(this);
         // A name being looked up, or resolved before, no longer counts once the field changes.
@@ -663,21 +613,19 @@ TQivoResolutor *TForm1::Resolutor()
     return FResolutor;
 }
 
-void TForm1::EnviaPaquete(int device, int tipo, const TCanDatos &D)
-{
+void TForm1::EnviaPaquete(int device, int tipo, const TCanDatos& D) {
     if (!FReceptor.Activo()) {
         Estado(tr("Server is OFF: press ON first"), true);
         return;
     }
     int puerto = 0;
-    if (!LeeCampo(Edit2, 1, 65535, tr("Controller port"), puerto))
-        return;
+    if (!LeeCampo(Edit2, 1, 65535, tr("Controller port"), puerto)) return;
     // The gateway's layout whatever interface is chosen.
     const QByteArray frame = CanFrame(CanDirOrden, quint32(device) * 256 + quint32(tipo), 8, D);
     const QString ip = Edit1->text();
     // A name is looked up off the user-interface thread; the packet goes when
     // the answer comes, unless the field changed meanwhile.
-    const auto envia = [this, frame, ip, puerto, device, tipo](const QHostAddress &destino) {
+    const auto envia = [this, frame, ip, puerto, device, tipo](const QHostAddress& destino) {
         QString error;
         if (destino.isNull()) {
             error = tr("host not found");
@@ -687,11 +635,9 @@ void TForm1::EnviaPaquete(int device, int tipo, const TCanDatos &D)
         }
         Estado(tr("Cannot send to %1:%2 (%3)").arg(ip, QString::number(puerto), error), true);
     };
-    if (!Resolutor()->Resuelve(ip, envia))
-        Estado(tr("Looking up %1...").arg(ip.trimmed()), false);
+    if (!Resolutor()->Resuelve(ip, envia)) Estado(tr("Looking up %1...").arg(ip.trimmed()), false);
 }
 
-void TForm1::Button7Click()
-{
+void TForm1::Button7Click() {
     Edit17->setText(QString::number(BinarioADecimal(Edit16->text())));
 }

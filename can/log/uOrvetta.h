@@ -30,17 +30,17 @@ class TForm1 : public QWidget {
 public:
     // Started with exactly four arguments, the first three are the controller IP, the
     // controller port and the server port.
-    explicit TForm1(QWidget *parent = nullptr);
-    explicit TForm1(const QStringList &argumentos, QWidget *parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(const QStringList& argumentos, QWidget* parent = nullptr);
     ~TForm1() override;
 
     static constexpr int MaxLineas = int(TVistaLog::MaxLineas); // view lines before trimming
     static constexpr int LineasTrasRecorte = int(TVistaLog::LineasTrasRecorte);
 
-    TMonitorLog &Monitor() { return FMonitor; }
-    TReceptorLog &Receptor() { return FReceptor; }
-    const TVistaLog &Vista() const { return FVista; }
-    const TResumenLog &Resumen() const { return FResumen; }
+    TMonitorLog& Monitor() { return FMonitor; }
+    TReceptorLog& Receptor() { return FReceptor; }
+    const TVistaLog& Vista() const { return FVista; }
+    const TResumenLog& Resumen() const { return FResumen; }
     bool EnResumen() const { return FEnResumen; }
     qint64 TotalPaquetes() const { return FTotal; }
     bool Registrando() const { return FLog.isOpen(); }
@@ -64,51 +64,51 @@ public:
     void BtnModulosClick(); // "Modules": trace <-> overview
     void BtnGuardarClick(); // "Save as..."
     // Writes what the trace holds to `ruta`; the status tells how many frames went where.
-    bool GuardaComo(const QString &ruta, TFormatoCaptura formato);
+    bool GuardaComo(const QString& ruta, TFormatoCaptura formato);
     // Asks for the file of "Save as..." (tests answer it); empty to cancel.
-    std::function<QString(TFormatoCaptura &formato)> PideFichero;
+    std::function<QString(TFormatoCaptura& formato)> PideFichero;
     // Wall clock in microseconds for the overview's rates and ages (tests set it).
     std::function<qint64()> RelojUs;
     // Looks the controller's name up for "Send"; made at the first send.
-    TQivoResolutor *Resolutor();
+    TQivoResolutor* Resolutor();
 
     TPanel *PanelCabecera, *PanelControlador, *PanelServidor, *PanelInterfaz, *PanelLog, *PanelFiltros,
         *PanelEnvio, *PanelConversor, *PanelLista, *PanelBotones;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit16, *Edit17, *Edit18;
-    std::array<QLineEdit *, 8> EditD{}; // Edit8 .. Edit15: D0 .. D7
+    std::array<QLineEdit*, 8> EditD{}; // Edit8 .. Edit15: D0 .. D7
     TPanel *LampServidor, *LampLog;
     TPanel *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7;
     TPanel *BtnModulos, *BtnGuardar;
     QRadioButton *RadioButton1, *RadioButton2;
-    std::array<QRadioButton *, 5> RadioFiltro{}; // "ALL", "d->s", "c->s", "D<-S", "C<-S"
-    QLabel *LabelColumnas;
-    TListaLog *ListBox1;
-    TLabelEstado *LabelEstado;
-    QTimer *TimerUI;
+    std::array<QRadioButton*, 5> RadioFiltro{}; // "ALL", "d->s", "c->s", "D<-S", "C<-S"
+    QLabel* LabelColumnas;
+    TListaLog* ListBox1;
+    TLabelEstado* LabelEstado;
+    QTimer* TimerUI;
 
 protected:
-    void showEvent(QShowEvent *ev) override;
-    void closeEvent(QCloseEvent *ev) override;
-    void resizeEvent(QResizeEvent *ev) override;
+    void showEvent(QShowEvent* ev) override;
+    void closeEvent(QCloseEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
 
 private:
     void CreaControles();
-    void Estado(const QString &texto, bool error);
-    bool LeeCampo(QLineEdit *campo, int minimo, int maximo, const QString &etiqueta, int &valor);
+    void Estado(const QString& texto, bool error);
+    bool LeeCampo(QLineEdit* campo, int minimo, int maximo, const QString& etiqueta, int& valor);
     void Escucha();
-    void EnviaPaquete(int device, int tipo, const TCanDatos &D);
-    bool AbreLog(const QString &ruta, QString &error);
-    void EscribeLog(const std::vector<TEntradaLog> &entradas);
+    void EnviaPaquete(int device, int tipo, const TCanDatos& D);
+    bool AbreLog(const QString& ruta, QString& error);
+    void EscribeLog(const std::vector<TEntradaLog>& entradas);
     void CierraLog();
     void Coloca();
     void MuestraResumen(bool refiltra);
     TTextoFila FilaResumen(int indice, bool seleccionada) const;
     qint64 AhoraUs() const;
-    QString PideFicheroDialogo(TFormatoCaptura &formato);
+    QString PideFicheroDialogo(TFormatoCaptura& formato);
     QString CarpetaInicial() const;
 
     TMonitorLog FMonitor;
-    TQivoResolutor *FResolutor = nullptr;
+    TQivoResolutor* FResolutor = nullptr;
     TReceptorLog FReceptor{FMonitor}; // after the monitor: it stops before the monitor goes
     TVistaLog FVista;
     TResumenLog FResumen;

@@ -11,12 +11,13 @@ struct CANTrelmont {
     Q_DECLARE_TR_FUNCTIONS(CANTrelmont)
 };
 
-TOrdenes Ordenes()
-{
-    TOrdenes o(QStringLiteral("CANTrelmont"), CANTrelmont::tr("[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]"),
-               CANTrelmont::tr("Sets up the limits and direction of the servos of the 16-servo CAN bus modules."));
-    o.PonDescripcion(CANTrelmont::tr("The modules are reached through the CAN-to-Ethernet gateway (the controller); the tool "
-                                 "finds them on the bus and shows each with its sixteen servos."));
+TOrdenes Ordenes() {
+    TOrdenes o(
+        QStringLiteral("CANTrelmont"), CANTrelmont::tr("[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]"),
+        CANTrelmont::tr("Sets up the limits and direction of the servos of the 16-servo CAN bus modules."));
+    o.PonDescripcion(CANTrelmont::tr(
+        "The modules are reached through the CAN-to-Ethernet gateway (the controller); the tool "
+        "finds them on the bus and shows each with its sixteen servos."));
     AnadeArgumentosCan(o, true);
     o.PonVentanas(true);
     o.AnadeEjemplo(QStringLiteral("CANTrelmont 192.168.1.30 8200 50000 0"));
@@ -24,12 +25,10 @@ TOrdenes Ordenes()
 }
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     // --help, --version and a mistaken option are answered before any window system is touched:
     // they work over a remote shell, and no window appears.
-    if (const auto fin = AtiendeOrdenes(argc, argv, Ordenes))
-        return *fin;
+    if (const auto fin = AtiendeOrdenes(argc, argv, Ordenes)) return *fin;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CANTrelmont"));
@@ -38,8 +37,7 @@ int main(int argc, char **argv)
     TForm1 ventana;
     // A stop by the system (or the end of the session) closes the window as the user would.
     CierraAlTerminar(&ventana, [&ventana] {
-        if (!ventana.isHidden())
-            ventana.close();
+        if (!ventana.isHidden()) ventana.close();
     });
     ventana.show();
     return app.exec();

@@ -20,12 +20,13 @@ struct qivoemulator {
 };
 
 QCommandLineOption OpcionPanel() {
-    return QCommandLineOption(QStringLiteral("panel"),
-                              qivoemulator::tr("Open the card of device DEVICE with its panel alone, full screen on "
-                                               "SCREEN (a number from 1, or the screen's name as the card window's menu "
-                                               "lists it); without @SCREEN alone in its window. May be given several "
-                                               "times."),
-                              QStringLiteral("DEVICE[@SCREEN]"));
+    return QCommandLineOption(
+        QStringLiteral("panel"),
+        qivoemulator::tr("Open the card of device DEVICE with its panel alone, full screen on "
+                         "SCREEN (a number from 1, or the screen's name as the card window's menu "
+                         "lists it); without @SCREEN alone in its window. May be given several "
+                         "times."),
+        QStringLiteral("DEVICE[@SCREEN]"));
 }
 
 TOrdenes Ordenes() {
@@ -35,30 +36,35 @@ TOrdenes Ordenes() {
         "The cards are added in the window and kept in the settings; each shows raw views of its inputs, "
         "outputs and digits, and front panels drawn in the panel editor. The emulator runs once per user and "
         "data folder: a second start hands its arguments to the running one and ends."));
-    o.AnadeArgumento(QStringLiteral("SERVER"),
-                     qivoemulator::tr("QIVO server to connect to, by name or address (default: the one of the last "
-                                      "run). Without arguments, the emulator connects at start when \"Connect and open "
-                                      "the cards at start\" is ticked."));
+    o.AnadeArgumento(
+        QStringLiteral("SERVER"),
+        qivoemulator::tr("QIVO server to connect to, by name or address (default: the one of the last "
+                         "run). Without arguments, the emulator connects at start when \"Connect and open "
+                         "the cards at start\" is ticked."));
     o.AnadeArgumento(QStringLiteral("PORT"), qivoemulator::tr("The server's UDP port (default 8092)."));
-    o.AnadeArgumento(QStringLiteral("/missing"),
-                     qivoemulator::tr("Once the server answers, ask it to emulate the cards its script uses that are "
-                                      "not linked (also -missing, in any case)."));
+    o.AnadeArgumento(
+        QStringLiteral("/missing"),
+        qivoemulator::tr("Once the server answers, ask it to emulate the cards its script uses that are "
+                         "not linked (also -missing, in any case)."));
     o.AnadeOpciones({QCommandLineOption(
         QStringLiteral("web"),
-        qivoemulator::tr("Shows the cards' panels in the browsers of the network on port PORT (default: the one in the "
-                         "settings, else 8093), as \"Panels on the network\" does, for this run only. The address "
-                         "and its access code are in the main window."),
+        qivoemulator::tr(
+            "Shows the cards' panels in the browsers of the network on port PORT (default: the one in the "
+            "settings, else 8093), as \"Panels on the network\" does, for this run only. The address "
+            "and its access code are in the main window."),
         QStringLiteral("[PORT]"))});
-    o.PonPosicional([](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
+    o.PonPosicional(
+        [](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
     o.PonVentanas(true);
     o.AnadeOpciones({OpcionPanel()});
-    o.AnadeSeccion(qivoemulator::tr("Environment"),
-                   {{QStringLiteral("QIVO_DATA_DIR"),
-                     qivoemulator::tr("Folder that holds the data folder \"QIVO Emulator\" (settings, map cache, "
-                                      "panels) instead of ~/.local/share (%LOCALAPPDATA% on Windows).")},
-                    {QStringLiteral("QIVO_WINDOW"),
-                     qivoemulator::tr("The QIVO server's window as left,top,right,bottom: the window is placed over "
-                                      "it.")}});
+    o.AnadeSeccion(
+        qivoemulator::tr("Environment"),
+        {{QStringLiteral("QIVO_DATA_DIR"),
+          qivoemulator::tr("Folder that holds the data folder \"QIVO Emulator\" (settings, map cache, "
+                           "panels) instead of ~/.local/share (%LOCALAPPDATA% on Windows).")},
+         {QStringLiteral("QIVO_WINDOW"),
+          qivoemulator::tr("The QIVO server's window as left,top,right,bottom: the window is placed over "
+                           "it.")}});
     o.AnadeEjemplo(QStringLiteral("qivoemulator 192.168.1.20 8092 /missing"));
     o.AnadeEjemplo(QStringLiteral("qivoemulator --panel 12@2 --panel 14@HDMI-2"));
     o.AnadeEjemplo(QStringLiteral("qivoemulator --web 8093 192.168.1.20"));
@@ -99,9 +105,10 @@ int main(int argc, char** argv) {
     if (ordenes.Puesta(QStringLiteral("web"))) {
         bool ok = false;
         const uint puerto = ordenes.Valor(QStringLiteral("web")).toUInt(&ok);
-        ventana.RedPaneles()->Pon(true, ok && puerto >= 1 && puerto <= 65535 ? quint16(puerto)
-                                                                             : ventana.RedPaneles()->PuertoGuardado(),
-                                  false);
+        ventana.RedPaneles()->Pon(
+            true,
+            ok && puerto >= 1 && puerto <= 65535 ? quint16(puerto) : ventana.RedPaneles()->PuertoGuardado(),
+            false);
     }
     ventana.show();
     // Once the main window is placed, the panels asked for on the command line go to their

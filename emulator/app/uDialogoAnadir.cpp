@@ -24,21 +24,26 @@ qint32 Numero(const QString& Texto) {
 
 void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
-    for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(rol, Fondo);
-    for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(rol, Letra);
+    for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window})
+        pal.setColor(rol, Fondo);
+    for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        pal.setColor(rol, Letra);
     w->setPalette(pal);
 }
 
 } // namespace
 
-void PonAvisoEmu(TAvisoEmu Aviso) { gAviso = std::move(Aviso); }
+void PonAvisoEmu(TAvisoEmu Aviso) {
+    gAviso = std::move(Aviso);
+}
 
 void AvisoEmu(QWidget* Padre, const QString& Texto) {
     if (gAviso) {
         gAviso(Padre, Texto);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Texto, QMessageBox::Ok, Padre);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Texto, QMessageBox::Ok,
+                    Padre);
     box.exec();
 }
 
@@ -50,7 +55,8 @@ TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre
     PonColores(this, clQivoFondo, clQivoTexto);
 
     const int filas[4] = {14, 46, 78, 110};
-    const QString textos[4] = {tr("Card type"), tr("IDX in the script"), tr("Cards (Brovanta)"), tr("Device number")};
+    const QString textos[4] = {tr("Card type"), tr("IDX in the script"), tr("Cards (Brovanta)"),
+                               tr("Device number")};
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(textos[i], this);
         l->setGeometry(14, filas[i] + 3, 110, 16);
@@ -59,7 +65,8 @@ TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre
 
     ComboTipo = new QComboBox(this);
     ComboTipo->setGeometry(130, filas[0], 186, 22);
-    for (const TModeloTarjeta& m : Modelos) ComboTipo->addItem(QString::fromLatin1(m.Nombre), m.Tipo);
+    for (const TModeloTarjeta& m : Modelos)
+        ComboTipo->addItem(QString::fromLatin1(m.Nombre), m.Tipo);
     ComboTipo->setCurrentIndex(0);
 
     EditIdx = new QLineEdit(QStringLiteral("0"), this);
@@ -68,7 +75,8 @@ TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre
 
     ComboCards = new QComboBox(this);
     ComboCards->setGeometry(130, filas[2], 60, 22);
-    ComboCards->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    ComboCards->addItems(
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     ComboCards->setCurrentIndex(0);
 
     EditDevice = new QLineEdit(QString::number(Propuesto), this);
@@ -85,7 +93,8 @@ TDialogoAnadir::TDialogoAnadir(qint32 Propuesto, QWidget* Padre) : QDialog(Padre
     BtnCancelar = new QPushButton(tr("Cancel"), this);
     BtnCancelar->setGeometry(236, 160, 80, 26);
     BtnCancelar->setAutoDefault(false);
-    for (QPushButton* b : {BtnAnadir, BtnCancelar}) PonColores(b, clQivoEntrada, clQivoTextoBotonSec);
+    for (QPushButton* b : {BtnAnadir, BtnCancelar})
+        PonColores(b, clQivoEntrada, clQivoTextoBotonSec);
 
     connect(BtnAnadir, &QPushButton::clicked, this, &TDialogoAnadir::Confirma);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -33,7 +33,8 @@ void DibujaTarjeta(QPainter& P, const QRect& Fila, const TTarjetaEmu* Tarjeta, b
         P.setFont(Fuente(11));
         const QFontMetrics fmEstado(P.font());
         const int anchoEstado = fmEstado.horizontalAdvance(e.Texto);
-        const QRect rEstado(Fila.right() - 10 - anchoEstado, Fila.top() + 5, anchoEstado + 1, fmEstado.height());
+        const QRect rEstado(Fila.right() - 10 - anchoEstado, Fila.top() + 5, anchoEstado + 1,
+                            fmEstado.height());
         P.setPen(color);
         P.drawText(rEstado, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, e.Texto);
 
@@ -42,7 +43,8 @@ void DibujaTarjeta(QPainter& P, const QRect& Fila, const TTarjetaEmu* Tarjeta, b
         const int izq = Fila.left() + 26;
         const int ancho = qMax(0, rEstado.left() - 8 - izq);
         P.setPen(Seleccionada ? clQivoAcento : clQivoTexto);
-        P.drawText(QRect(izq, Fila.top() + 4, ancho, fmTitulo.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        P.drawText(QRect(izq, Fila.top() + 4, ancho, fmTitulo.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    fmTitulo.elidedText(Tarjeta->Titulo(), Qt::ElideRight, ancho));
     }
     P.restore();
@@ -141,8 +143,10 @@ void TAnclasDerecha::Aplica() {
     const int w = FBarra->width();
     for (const TAncla& a : std::as_const(FAnclas)) {
         QRect g = a.Hijo->geometry();
-        if (a.Estira) g.setWidth(qMax(0, w - a.Izquierda - a.Derecha));
-        else g.moveLeft(w - a.Derecha - a.Ancho);
+        if (a.Estira)
+            g.setWidth(qMax(0, w - a.Izquierda - a.Derecha));
+        else
+            g.moveLeft(w - a.Derecha - a.Ancho);
         a.Hijo->setGeometry(g);
     }
 }

@@ -41,8 +41,10 @@ const QColor clTextoResaltado{0x0A, 0x0F, 0x16};
 void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
     for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(g, rol, Fondo);
-        for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(g, rol, Letra);
+        for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window})
+            pal.setColor(g, rol, Fondo);
+        for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            pal.setColor(g, rol, Letra);
     }
     w->setPalette(pal);
 }
@@ -162,8 +164,10 @@ void TFormEmu::CreaControles() {
     BtnBuscar = CreaBoton(Barra1, tr("Search"), false, [this] { Busca(); });
     BtnBuscar->setGeometry(W - 176, 6, 70, 22);
     BtnConectar = CreaBoton(Barra1, tr("Connect"), false, [this] {
-        if (FSesion->Conectado()) Desconecta();
-        else Conecta();
+        if (FSesion->Conectado())
+            Desconecta();
+        else
+            Conecta();
     });
     BtnConectar->setGeometry(W - 100, 6, 90, 22);
     auto* anclas1 = new TAnclasDerecha(Barra1, W);
@@ -196,7 +200,8 @@ void TFormEmu::CreaControles() {
 
     // Card list: one 24-pixel row per card of the session, in the same order.
     Lista = new TQivoListaVirtual(this);
-    Lista->setItemDelegate(new TDelegadoTarjetas([this](int i) -> const TTarjetaEmu* { return FSesion->Tarjeta(i); }, Lista));
+    Lista->setItemDelegate(
+        new TDelegadoTarjetas([this](int i) -> const TTarjetaEmu* { return FSesion->Tarjeta(i); }, Lista));
     Lista->setFont(FuenteVentana());
     PonColores(Lista, clFilaTarjeta, clQivoTexto);
     Lista->setFrameShape(QFrame::NoFrame);
@@ -220,7 +225,8 @@ void TFormEmu::CreaControles() {
     connect(AccAvisosMapa, &QAction::triggered, this, [this] { FSesion->MuestraAvisosMapa(); });
     Log->addAction(AccAvisosMapa);
     Log->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(Log, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { LogDobleClic(i.row()); });
+    connect(Log, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { LogDobleClic(i.row()); });
     // Warnings are longer than the log is wide: a cut line shows whole in its tip.
     Log->viewport()->installEventFilter(this);
     pila->addWidget(Log);
@@ -244,13 +250,26 @@ void TFormEmu::CreaControles() {
     pila->addWidget(Pie);
 
     // The field names, so tests and the card window unit can find the controls.
-    const std::pair<QWidget*, const char*> nombres[] = {
-        {Cabecera, "Cabecera"}, {Titulo, "Titulo"}, {Subtitulo, "Subtitulo"}, {Lampara, "Lampara"},
-        {Barra1, "Barra1"}, {Barra2, "Barra2"}, {Pie, "Pie"}, {ComboQivo, "ComboQivo"},
-        {BtnBuscar, "BtnBuscar"}, {BtnConectar, "BtnConectar"}, {BtnFaltan, "BtnFaltan"},
-        {BtnAnadir, "BtnAnadir"}, {BtnQuitar, "BtnQuitar"}, {BtnReload, "BtnReload"}, {Lista, "Lista"},
-        {Log, "Log"}, {ChkInicio, "ChkInicio"}, {LblVersion, "LblVersion"}};
-    for (const auto& [w, n] : nombres) w->setObjectName(QLatin1String(n));
+    const std::pair<QWidget*, const char*> nombres[] = {{Cabecera, "Cabecera"},
+                                                        {Titulo, "Titulo"},
+                                                        {Subtitulo, "Subtitulo"},
+                                                        {Lampara, "Lampara"},
+                                                        {Barra1, "Barra1"},
+                                                        {Barra2, "Barra2"},
+                                                        {Pie, "Pie"},
+                                                        {ComboQivo, "ComboQivo"},
+                                                        {BtnBuscar, "BtnBuscar"},
+                                                        {BtnConectar, "BtnConectar"},
+                                                        {BtnFaltan, "BtnFaltan"},
+                                                        {BtnAnadir, "BtnAnadir"},
+                                                        {BtnQuitar, "BtnQuitar"},
+                                                        {BtnReload, "BtnReload"},
+                                                        {Lista, "Lista"},
+                                                        {Log, "Log"},
+                                                        {ChkInicio, "ChkInicio"},
+                                                        {LblVersion, "LblVersion"}};
+    for (const auto& [w, n] : nombres)
+        w->setObjectName(QLatin1String(n));
 
     Reloj = new QTimer(this);
     Reloj->setObjectName(QStringLiteral("Reloj"));
@@ -268,7 +287,8 @@ void TFormEmu::CreaRedPaneles() {
     f.Tarjetas = [this] {
         QList<TTarjetaEmu*> l;
         if (FSesion)
-            for (const auto& t : FSesion->Tarjetas()) l << t.get();
+            for (const auto& t : FSesion->Tarjetas())
+                l << t.get();
         return l;
     };
     f.Envia = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
@@ -291,8 +311,9 @@ void TFormEmu::Inicia(const QStringList& Parametros) {
             nombre = p.Nombre();
         } catch (const EPanel&) {
         }
-        AnadeLog(tr("Unsaved panel \"%1\" kept in %2: the panel editor offers it back when the panel is opened.")
-                     .arg(nombre, QDir::toNativeSeparators(r)));
+        AnadeLog(
+            tr("Unsaved panel \"%1\" kept in %2: the panel editor offers it back when the panel is opened.")
+                .arg(nombre, QDir::toNativeSeparators(r)));
     }
     if (Parametros.isEmpty()) {
         if (ChkInicio->isChecked()) Conecta();
@@ -306,8 +327,10 @@ void TFormEmu::ProcesaParametros(const QStringList& Parametros) {
 }
 
 void TFormEmu::RecibeEntrega(const QStringList& Parametros) {
-    if (isMinimized()) showNormal();
-    else show();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
     ProcesaParametros(Parametros);
@@ -324,7 +347,8 @@ void TFormEmu::FormMuestra() {
     if (!FSesion->Conectado()) return;
     // After the show has finished, so the card windows open beside a placed main window.
     QTimer::singleShot(0, this, [this] {
-        for (const auto& t : FSesion->Tarjetas()) MuestraVentanaTarjeta(t.get());
+        for (const auto& t : FSesion->Tarjetas())
+            MuestraVentanaTarjeta(t.get());
         raise();
         activateWindow();
     });
@@ -350,11 +374,21 @@ void TFormEmu::Termina() {
 
 // ---- Operations ----------------------------------------------------------------------------
 
-void TFormEmu::Conecta() { FSesion->Conecta(ComboQivo->currentText()); }
-void TFormEmu::Desconecta() { FSesion->Desconecta(); }
-void TFormEmu::EmulaFaltan() { FSesion->EmulaFaltan(); }
-void TFormEmu::PideReload() { FSesion->PideReload(); }
-void TFormEmu::Busca() { FSesion->Busca(); }
+void TFormEmu::Conecta() {
+    FSesion->Conecta(ComboQivo->currentText());
+}
+void TFormEmu::Desconecta() {
+    FSesion->Desconecta();
+}
+void TFormEmu::EmulaFaltan() {
+    FSesion->EmulaFaltan();
+}
+void TFormEmu::PideReload() {
+    FSesion->PideReload();
+}
+void TFormEmu::Busca() {
+    FSesion->Busca();
+}
 
 void TFormEmu::EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor) {
     FSesion->EnviaCambio(Tarjeta, Clase, N, Valor);
@@ -397,13 +431,16 @@ void TFormEmu::ActualizaEstado() {
 }
 
 void TFormEmu::AnadeLog(const QString& Texto) {
-    const QString linea = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + Texto;
+    const QString linea =
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + Texto;
     Log->Anade(linea);
     // A run can be followed, and checked by scripts, from a terminal.
     EscribeConsola(stdout, linea + QLatin1Char('\n'));
 }
 
-const QStringList& TFormEmu::LineasLog() const { return Log->Lineas(); }
+const QStringList& TFormEmu::LineasLog() const {
+    return Log->Lineas();
+}
 
 void TFormEmu::LogDobleClic(int Fila) {
     const QString& linea = Log->Lineas().value(Fila);
@@ -418,16 +455,23 @@ bool TFormEmu::eventFilter(QObject* Obj, QEvent* Ev) {
         const QModelIndex i = Log->indexAt(ayuda->pos());
         const QString linea = Log->Lineas().value(i.row());
         // Rows draw their text 4 pixels in from the left.
-        const bool cortada = i.isValid() && Log->visualRect(i).left() + 4 + Log->fontMetrics().horizontalAdvance(linea) >
-                                                Log->viewport()->width();
-        if (cortada) QToolTip::showText(ayuda->globalPos(), linea, Log->viewport(), Log->visualRect(i));
-        else QToolTip::hideText();
+        const bool cortada =
+            i.isValid() && Log->visualRect(i).left() + 4 + Log->fontMetrics().horizontalAdvance(linea) >
+                               Log->viewport()->width();
+        if (cortada)
+            QToolTip::showText(ayuda->globalPos(), linea, Log->viewport(), Log->visualRect(i));
+        else
+            QToolTip::hideText();
         return true;
     }
     return QWidget::eventFilter(Obj, Ev);
 }
-int TFormEmu::FilaSeleccionada() const { return Lista->ItemIndex(); }
-void TFormEmu::SeleccionaFila(int Fila) { Lista->setItemIndex(Fila); }
+int TFormEmu::FilaSeleccionada() const {
+    return Lista->ItemIndex();
+}
+void TFormEmu::SeleccionaFila(int Fila) {
+    Lista->setItemIndex(Fila);
+}
 
 // ---- Server box ----------------------------------------------------------------------------
 
@@ -440,14 +484,17 @@ void TFormEmu::ActualizaServidores() {
     ComboQivo->setEditText(texto);
 }
 
-void TFormEmu::PonTextoCaja(const QString& Texto) { ComboQivo->setEditText(Texto); }
+void TFormEmu::PonTextoCaja(const QString& Texto) {
+    ComboQivo->setEditText(Texto);
+}
 
 // ---- Settings ------------------------------------------------------------------------------
 
 void TFormEmu::GuardaAjustes() {
     QList<const TTarjetaEmu*> tarjetas;
     tarjetas.reserve(FSesion->NumTarjetas());
-    for (const auto& t : FSesion->Tarjetas()) tarjetas << t.get();
+    for (const auto& t : FSesion->Tarjetas())
+        tarjetas << t.get();
     // A settings file that cannot be written must not stop the emulator.
     ::GuardaAjustes(FicheroAjustes(), ComboQivo->currentText(), ChkInicio->isChecked(), tarjetas,
                     FSesion->Servidores());
@@ -456,11 +503,13 @@ void TFormEmu::GuardaAjustes() {
 void TFormEmu::CargaAjustes() {
     TAjustesEmu a;
     ::CargaAjustes(FicheroAjustes(), a);
-    for (const QString& s : a.Servidores) FSesion->AnadeServidorGuardado(s);
+    for (const QString& s : a.Servidores)
+        FSesion->AnadeServidorGuardado(s);
     ActualizaServidores();
     PonTextoCaja(a.Qivo);
     ChkInicio->setChecked(a.ConectarAlInicio);
-    for (auto& t : a.Tarjetas) FSesion->AdoptaTarjeta(std::move(t));
+    for (auto& t : a.Tarjetas)
+        FSesion->AdoptaTarjeta(std::move(t));
 }
 
 // ---- Card windows --------------------------------------------------------------------------

@@ -19,7 +19,9 @@ TServiciosPtr EnlazaVentanasTarjeta(TFormEmu& Ventana) {
         if (v) v->GuardaAjustes();
     };
     TServiciosPtr s = servicios;
-    Ventana.VentanasTarjeta.Muestra = [s](TTarjetaEmu* T, QWidget* Principal) { MuestraVentanaTarjeta(T, Principal, s); };
+    Ventana.VentanasTarjeta.Muestra = [s](TTarjetaEmu* T, QWidget* Principal) {
+        MuestraVentanaTarjeta(T, Principal, s);
+    };
     Ventana.VentanasTarjeta.Cierra = [](TTarjetaEmu* T) { CierraVentanaTarjeta(T); };
     Ventana.VentanasTarjeta.CierraTodas = [] { CierraVentanasTarjeta(); };
     Ventana.VentanasTarjeta.Refresca = [] { RefrescaVentanasTarjeta(); };

@@ -33,7 +33,8 @@ QString Usuario() {
 // One short text per user and data folder.
 QString Huella(const QString& Carpeta) {
     const QString clave = Usuario() + QLatin1Char('|') + QDir::cleanPath(QDir(Carpeta).absolutePath());
-    return QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
 }
 
 } // namespace
@@ -72,7 +73,9 @@ QString TInstanciaEmu::NombreServidor(const QString& Carpeta) {
     return nombre;
 }
 
-QString TInstanciaEmu::Une(const QStringList& Parametros) { return Parametros.join(QChar(1)); }
+QString TInstanciaEmu::Une(const QStringList& Parametros) {
+    return Parametros.join(QChar(1));
+}
 
 QStringList TInstanciaEmu::Divide(const QString& Texto) {
     if (Texto.isEmpty()) return {};
@@ -138,15 +141,18 @@ void TInstanciaEmu::LeeConexion(QLocalSocket* Socket) {
     Socket->write(reinterpret_cast<const char*>(resp), 4);
     Socket->flush();
     Socket->disconnectFromServer();
-    if (FAlRecibir) FAlRecibir(parametros);
-    else FPendientes << parametros;
+    if (FAlRecibir)
+        FAlRecibir(parametros);
+    else
+        FPendientes << parametros;
 }
 
 void TInstanciaEmu::PonAlRecibir(std::function<void(const QStringList&)> AlRecibir) {
     FAlRecibir = std::move(AlRecibir);
     if (!FAlRecibir) return;
     const QList<QStringList> pendientes = std::exchange(FPendientes, {});
-    for (const QStringList& p : pendientes) FAlRecibir(p);
+    for (const QStringList& p : pendientes)
+        FAlRecibir(p);
 }
 
 bool TInstanciaEmu::Entrega(const QStringList& Parametros, int EsperaMs) {

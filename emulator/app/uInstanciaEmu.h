@@ -1,7 +1,7 @@
 #pragma once
 // One running emulator per user and data folder. The first start holds a lock file in the data
-// folder (on Windows a named mutex of the user's session) and listens on a local socket that only the same user may open; a second start hands
-// its command-line parameters to the first through that socket and ends.
+// folder (on Windows a named mutex of the user's session) and listens on a local socket that only the same
+// user may open; a second start hands its command-line parameters to the first through that socket and ends.
 
 #include <QLockFile>
 #include <QObject>

@@ -120,13 +120,17 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
 
 TRedPaneles::~TRedPaneles() = default;
 
-void TRedPaneles::Para() { FServidor->Cierra(); }
+void TRedPaneles::Para() {
+    FServidor->Cierra();
+}
 
 void TRedPaneles::Inicia() {
     if (FAjustes.Activo && !FServidor->Abierto()) Pon(true, FAjustes.Puerto);
 }
 
-bool TRedPaneles::Activo() const { return FServidor->Abierto(); }
+bool TRedPaneles::Activo() const {
+    return FServidor->Abierto();
+}
 
 void TRedPaneles::Pon(bool Activo, quint16 Puerto, bool Recuerda) {
     const bool antes = FServidor->Abierto();
@@ -223,4 +227,6 @@ void TRedPaneles::Actualiza() {
     LblQr->setPixmap(QPixmap::fromImage(FQr));
 }
 
-void TRedPaneles::Guarda() { GuardaAjustesWeb(FFichero, FAjustes); }
+void TRedPaneles::Guarda() {
+    GuardaAjustesWeb(FFichero, FAjustes);
+}

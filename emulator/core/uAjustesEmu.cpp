@@ -15,7 +15,9 @@ const QString SecGeneral = QStringLiteral("General");
 const QString SecCards = QStringLiteral("Cards");
 const QString SecQivo = QStringLiteral("Qivo");
 
-bool Igual(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+bool Igual(const QString& A, const QString& B) {
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
 
 // A value is one line: a server name that arrived over the network with a line break in it
 // would otherwise start new keys or sections in the file.
@@ -41,7 +43,8 @@ QStringList Campos(const QString& Texto) {
     qsizetype i = 0;
     const qsizetype n = s.size();
     auto saltaBlancos = [&] {
-        while (i < n && s.at(i) <= QLatin1Char(' ')) ++i;
+        while (i < n && s.at(i) <= QLatin1Char(' '))
+            ++i;
     };
     while (i < n) {
         QString campo;
@@ -219,9 +222,13 @@ void TFicheroIni::BorraSeccion(const QString& Seccion) {
 
 // ---- Settings ----------------------------------------------------------------------------------
 
-QString FicheroAjustes() { return CarpetaDatos() + QStringLiteral("qivoemulator.ini"); }
+QString FicheroAjustes() {
+    return CarpetaDatos() + QStringLiteral("qivoemulator.ini");
+}
 
-QString QivoPorDefecto() { return QStringLiteral("127.0.0.1:8092"); }
+QString QivoPorDefecto() {
+    return QStringLiteral("127.0.0.1:8092");
+}
 
 void CargaAjustes(const QString& Fichero, TAjustesEmu& A) {
     TFicheroIni ini;

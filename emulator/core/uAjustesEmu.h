@@ -75,9 +75,9 @@ QString QivoPorDefecto();
 
 // What the settings file gives the main window at start.
 struct TAjustesEmu {
-    QStringList Servidores;         // known servers, in list order
-    QString Qivo = QivoPorDefecto(); // text of the server box
-    bool ConectarAlInicio = false;  // connect and open the cards at start
+    QStringList Servidores;                             // known servers, in list order
+    QString Qivo = QivoPorDefecto();                    // text of the server box
+    bool ConectarAlInicio = false;                      // connect and open the cards at start
     std::vector<std::unique_ptr<TTarjetaEmu>> Tarjetas; // new cards, in file order
 };
 

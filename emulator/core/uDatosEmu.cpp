@@ -2,4 +2,6 @@
 
 #include "uQivoCarpetas.h"
 
-QString CarpetaDatos() { return CarpetaDatosPrograma(QStringLiteral("QIVO Emulator")); }
+QString CarpetaDatos() {
+    return CarpetaDatosPrograma(QStringLiteral("QIVO Emulator"));
+}

@@ -78,7 +78,8 @@ public:
             // Written by hand: QString::number costs a string of its own for every variable.
             char Cifras[12];
             int c = int(sizeof Cifras);
-            for (qint32 l = v.Linea; l > 0; l /= 10) Cifras[--c] = char('0' + l % 10);
+            for (qint32 l = v.Linea; l > 0; l /= 10)
+                Cifras[--c] = char('0' + l % 10);
             Cifras[--c] = ':';
             s += QLatin1String(Cifras + c, int(sizeof Cifras) - c);
         }
@@ -134,7 +135,8 @@ private:
 };
 
 // Key prefixes of the label cache, in the order of this table.
-constexpr const char* Prefijos[] = {"I", "O", "D", "A", "K", "SSE", "SMO", "SCF", "SSR", "SST", "CST", "SR", "SDC"};
+constexpr const char* Prefijos[] = {"I",   "O",   "D",   "A",   "K",  "SSE", "SMO",
+                                    "SCF", "SSR", "SST", "CST", "SR", "SDC"};
 enum TPrefijo : quint8 { pI, pO, pD, pA, pK, pSSE, pSMO, pSCF, pSSR, pSST, pCST, pSR, pSDC };
 
 } // namespace
@@ -269,7 +271,8 @@ const QList<TControlScript>& TTarjetaEmu::Controles(const TQivoMapa* Mapa, const
     const QString Dev = QString::number(Idx);
     TOrigenes Origenes(*Mapa);
     QHash<qint64, qsizetype> Puntos;
-    std::vector<std::optional<TPiezas>> Nombres; // the names merged into each control, by position // group and number of a control -> its position in the list
+    std::vector<std::optional<TPiezas>> Nombres; // the names merged into each control, by position // group
+                                                 // and number of a control -> its position in the list
     for (const TMapaVar& v : Mapa->Vars) {
         if (v.Dev != Dev || !LinkDeControl(Tipo, v.Link)) continue;
         QString Nombre = v.Nombre.trimmed();

@@ -12,7 +12,6 @@
 #include <exception>
 #include <limits>
 
-
 namespace {
 
 constexpr qsizetype MaxServidores = 64; // entries of the server list filled by searches
@@ -46,11 +45,14 @@ TEstadoTarjeta EstadoTarjeta(const TTarjetaEmu& t) {
     if (!t.Enlazada) return {QCoreApplication::translate("TSesionEmu", "not linked"), 0x586270};
     if (t.Estado == EstadoReload)
         return {QCoreApplication::translate("TSesionEmu", "linked, RELOAD QIVO to use it"), 0xF2B705};
-    if (t.Estado == EstadoBusy) return {QCoreApplication::translate("TSesionEmu", "IDX taken by another card"), 0xE04040};
-    if (t.Estado == EstadoBadIdx) return {QCoreApplication::translate("TSesionEmu", "IDX not accepted"), 0xE04040};
+    if (t.Estado == EstadoBusy)
+        return {QCoreApplication::translate("TSesionEmu", "IDX taken by another card"), 0xE04040};
+    if (t.Estado == EstadoBadIdx)
+        return {QCoreApplication::translate("TSesionEmu", "IDX not accepted"), 0xE04040};
     if (t.Estado == EstadoType)
         return {QCoreApplication::translate("TSesionEmu", "another type in the device table"), 0xE04040};
-    if (t.Estado == EstadoNoIdx) return {QCoreApplication::translate("TSesionEmu", "linked, without IDX"), 0xF2B705};
+    if (t.Estado == EstadoNoIdx)
+        return {QCoreApplication::translate("TSesionEmu", "linked, without IDX"), 0xF2B705};
     return {QCoreApplication::translate("TSesionEmu", "linked"), 0x70D050};
 }
 
@@ -185,8 +187,7 @@ bool TSesionEmu::AdoptaTarjeta(std::unique_ptr<TTarjetaEmu> Tarjeta) {
 
 TTarjetaEmu* TSesionEmu::AnadeTarjeta(qint32 Tipo, qint32 Device, qint32 Cards, qint32 Idx, QString* Error) {
     if (BuscaTarjeta(Device)) {
-        if (Error)
-            *Error = tr("There is already a card with device number %1").arg(Device);
+        if (Error) *Error = tr("There is already a card with device number %1").arg(Device);
         return nullptr;
     }
     auto nueva = std::make_unique<TTarjetaEmu>(Tipo, Device, Cards, Idx);
@@ -582,7 +583,8 @@ void TSesionEmu::Busca() {
     EnviaA(pide, difusion, PuertoQivoDefecto);
     if (FConectado && FPuertoQivo != PuertoQivoDefecto) EnviaA(pide, difusion, FPuertoQivo);
     EnviaA(pide, QStringLiteral("127.0.0.1"), PuertoQivoDefecto);
-    Log(tr("Searching QIVO 9.1 (port %1): the ones that answer go to the list of QIVO").arg(PuertoQivoDefecto));
+    Log(tr("Searching QIVO 9.1 (port %1): the ones that answer go to the list of QIVO")
+            .arg(PuertoQivoDefecto));
 }
 
 QString TSesionEmu::ProcesaParametros(const QStringList& Parametros, const QString& TextoCaja) {
@@ -647,7 +649,8 @@ TEstadoSesion TSesionEmu::Estado() const {
         if (FNombreQivo.isEmpty())
             e.Texto = tr("Connected to QIVO at %1. %2 of %3 cards linked").arg(donde, n, total);
         else
-            e.Texto = tr("Connected to QIVO \"%1\" at %2. %3 of %4 cards linked").arg(FNombreQivo, donde, n, total);
+            e.Texto =
+                tr("Connected to QIVO \"%1\" at %2. %3 of %4 cards linked").arg(FNombreQivo, donde, n, total);
         if (FMapaActual)
             e.Texto += tr(", with script map");
         else if (!FTrozos.isEmpty())
@@ -661,7 +664,6 @@ TEstadoSesion TSesionEmu::Estado() const {
     e.ReloadActivo = FConectado;
     e.QuitarActivo = !FTarjetas.empty();
     e.ReloadResaltado = e.NReload > 0;
-    e.TextoReload =
-        e.NReload > 0 ? tr("Reload QIVO (%1)").arg(e.NReload) : tr("Reload QIVO");
+    e.TextoReload = e.NReload > 0 ? tr("Reload QIVO (%1)").arg(e.NReload) : tr("Reload QIVO");
     return e;
 }

@@ -89,9 +89,10 @@ bool TSesionEmu::CargaMapa(const QString& Ruta) {
     for (const auto& t : FTarjetas)
         t->Sucia = true;
     const qsizetype variables = FMapaActual->Vars.size();
-    FLineaMapa = FAvisosMapa.isEmpty()
-                     ? tr("Script map: %1 variables").arg(variables)
-                     : tr("Script map: %1 variables, %2 usage warnings").arg(variables).arg(FAvisosMapa.size());
+    FLineaMapa =
+        FAvisosMapa.isEmpty()
+            ? tr("Script map: %1 variables").arg(variables)
+            : tr("Script map: %1 variables, %2 usage warnings").arg(variables).arg(FAvisosMapa.size());
     Log(FLineaMapa);
     ActualizaEstado();
     return true;

@@ -11,12 +11,12 @@
 
 // Which edges or centres the align command lines up.
 enum TAlineacion {
-  arIzquierda, // left edges
-  arDerecha,   // right edges
-  arArriba,    // top edges
-  arAbajo,     // bottom edges
-  arCentroH,   // centres moved horizontally onto one vertical line
-  arCentroV    // centres moved vertically onto one horizontal line
+    arIzquierda, // left edges
+    arDerecha,   // right edges
+    arArriba,    // top edges
+    arAbajo,     // bottom edges
+    arCentroH,   // centres moved horizontally onto one vertical line
+    arCentroV    // centres moved vertically onto one horizontal line
 };
 
 // The parts at the positions Sel (0-based, any order), as rectangles in panel units.

@@ -38,14 +38,13 @@ QString ResumenElemento(const TPanelElem& elem, const TTarjetaEmu* tarjeta, cons
 
 // One ready-made part (or group of parts) of the editor's library.
 struct TPlantilla {
-  QString Grupo;
-  QString Nombre;
-  QString Xml; // part tags; x and y are offsets from the point where the user drops it
+    QString Grupo;
+    QString Nombre;
+    QString Xml; // part tags; x and y are offsets from the point where the user drops it
 
-  bool operator==(const TPlantilla& o) const
-  {
-    return Grupo == o.Grupo && Nombre == o.Nombre && Xml == o.Xml;
-  }
+    bool operator==(const TPlantilla& o) const {
+        return Grupo == o.Grupo && Nombre == o.Nombre && Xml == o.Xml;
+    }
 };
 
 // All templates in library order; every call returns a copy of the library.

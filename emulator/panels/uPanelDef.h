@@ -17,14 +17,14 @@
 // Mensaje() after "The panel" and the file name.
 class EPanel : public std::runtime_error {
 public:
-  explicit EPanel(const QString& mensaje, qsizetype posicion = -1);
-  const QString& Mensaje() const { return FMensaje; }
-  // Where in the text the fault lies (a character index), or -1 when the reader cannot tell.
-  qsizetype Posicion() const { return FPosicion; }
+    explicit EPanel(const QString& mensaje, qsizetype posicion = -1);
+    const QString& Mensaje() const { return FMensaje; }
+    // Where in the text the fault lies (a character index), or -1 when the reader cannot tell.
+    qsizetype Posicion() const { return FPosicion; }
 
 private:
-  QString FMensaje;
-  qsizetype FPosicion;
+    QString FMensaje;
+    qsizetype FPosicion;
 };
 
 // Ordered "name=value" entries. The name is the text before the first "=", the value all after
@@ -33,71 +33,71 @@ private:
 // the first entry. Stored order is kept because the file writes entries in that order.
 class TListaAttr {
 public:
-  TListaAttr() = default;
-  explicit TListaAttr(const QStringList& entradas) : FEntradas(entradas) {}
+    TListaAttr() = default;
+    explicit TListaAttr(const QStringList& entradas) : FEntradas(entradas) {}
 
-  int Count() const { return static_cast<int>(FEntradas.size()); }
-  bool Vacia() const { return FEntradas.isEmpty(); }
-  // Raw entry text "name=value" at position i (0-based).
-  const QString& Entrada(int i) const { return FEntradas.at(i); }
-  QString Nombre(int i) const;
-  QString Valor(int i) const;
-  const QStringList& Entradas() const { return FEntradas; }
+    int Count() const { return static_cast<int>(FEntradas.size()); }
+    bool Vacia() const { return FEntradas.isEmpty(); }
+    // Raw entry text "name=value" at position i (0-based).
+    const QString& Entrada(int i) const { return FEntradas.at(i); }
+    QString Nombre(int i) const;
+    QString Valor(int i) const;
+    const QStringList& Entradas() const { return FEntradas; }
 
-  // Position of the first entry named nombre, -1 when there is none.
-  int Indice(const QString& nombre) const;
-  bool Tiene(const QString& nombre) const { return Indice(nombre) >= 0; }
-  // Value of the first entry named nombre; empty when there is none.
-  QString Valor(const QString& nombre) const;
+    // Position of the first entry named nombre, -1 when there is none.
+    int Indice(const QString& nombre) const;
+    bool Tiene(const QString& nombre) const { return Indice(nombre) >= 0; }
+    // Value of the first entry named nombre; empty when there is none.
+    QString Valor(const QString& nombre) const;
 
-  // Replaces the first entry named nombre by nombre=valor, or appends that entry.
-  void Pon(const QString& nombre, const QString& valor);
-  // Appends nombre=valor even when the name is already there (the reader keeps duplicates).
-  void Agrega(const QString& nombre, const QString& valor);
-  // Appends a ready-made "name=value" entry.
-  void AgregaEntrada(const QString& entrada) { FEntradas.append(entrada); }
-  // Changes the value of the entry at position i, keeping its name as written.
-  void PonValor(int i, const QString& valor);
-  // Removes the entry at position i; Quita removes the first entry named nombre (true if any).
-  void Borra(int i);
-  bool Quita(const QString& nombre);
-  void Limpia() { FEntradas.clear(); }
+    // Replaces the first entry named nombre by nombre=valor, or appends that entry.
+    void Pon(const QString& nombre, const QString& valor);
+    // Appends nombre=valor even when the name is already there (the reader keeps duplicates).
+    void Agrega(const QString& nombre, const QString& valor);
+    // Appends a ready-made "name=value" entry.
+    void AgregaEntrada(const QString& entrada) { FEntradas.append(entrada); }
+    // Changes the value of the entry at position i, keeping its name as written.
+    void PonValor(int i, const QString& valor);
+    // Removes the entry at position i; Quita removes the first entry named nombre (true if any).
+    void Borra(int i);
+    bool Quita(const QString& nombre);
+    void Limpia() { FEntradas.clear(); }
 
-  bool operator==(const TListaAttr& o) const { return FEntradas == o.FEntradas; }
-  bool operator!=(const TListaAttr& o) const { return !(*this == o); }
+    bool operator==(const TListaAttr& o) const { return FEntradas == o.FEntradas; }
+    bool operator!=(const TListaAttr& o) const { return !(*this == o); }
 
 private:
-  QStringList FEntradas;
+    QStringList FEntradas;
 };
 
 // One part of a panel: a kind (the element name, lower case) and its attributes.
 class TPanelElem {
 public:
-  explicit TPanelElem(const QString& ATipo);
+    explicit TPanelElem(const QString& ATipo);
 
-  QString Tipo;
-  TListaAttr Attr;
+    QString Tipo;
+    TListaAttr Attr;
 
-  // Typed reads; Def when the attribute is missing or empty (or not of the type).
-  QString S(const QString& N, const QString& Def = QString()) const;
-  qint32 I(const QString& N, qint32 Def) const;
-  bool B(const QString& N, bool Def) const;
-  QColor C(const QString& N, const QColor& Def) const;
-  void Pon(const QString& N, const QString& V) { Attr.Pon(N, V); }
-  void PonI(const QString& N, qint32 V) { Attr.Pon(N, QString::number(V)); }
+    // Typed reads; Def when the attribute is missing or empty (or not of the type).
+    QString S(const QString& N, const QString& Def = QString()) const;
+    qint32 I(const QString& N, qint32 Def) const;
+    bool B(const QString& N, bool Def) const;
+    QColor C(const QString& N, const QColor& Def) const;
+    void Pon(const QString& N, const QString& V) { Attr.Pon(N, V); }
+    void PonI(const QString& N, qint32 V) { Attr.Pon(N, QString::number(V)); }
 
-  // Geometry in panel units; w and h are never below 4 (defaults x 0, y 0, w 40, h 30).
-  qint32 X() const;
-  qint32 Y() const;
-  qint32 W() const;
-  qint32 H() const;
-  // QRect(X, Y, W, H): contains() matches X <= px < X + W and Y <= py < Y + H.
-  // Beware QRect::right() is X + W - 1.
-  QRect Rect() const;
+    // Geometry in panel units; w and h are never below 4 (defaults x 0, y 0, w 40, h 30).
+    qint32 X() const;
+    qint32 Y() const;
+    qint32 W() const;
+    qint32 H() const;
+    // QRect(X, Y, W, H): contains() matches X <= px < X + W and Y <= py < Y + H.
+    // Beware QRect::right() is X + W - 1.
+    QRect Rect() const;
 
-  std::unique_ptr<TPanelElem> Copia() const;
-  // Kinds the mouse acts on: button, switch, selector, encoder, dualencoder, pot.
-  bool Interactivo() const;
+    std::unique_ptr<TPanelElem> Copia() const;
+    // Kinds the mouse acts on: button, switch, selector, encoder, dualencoder, pot.
+    bool Interactivo() const;
 };
 
 // Owning list of parts in drawing order (later parts are drawn over earlier ones). Parts keep
@@ -107,44 +107,44 @@ using TListaElems = std::vector<std::unique_ptr<TPanelElem>>;
 
 // One tag found by the tag reader.
 struct TEtiqueta {
-  QString Nombre;      // lower case
-  bool Cierre = false; // "</name>"
-  TListaAttr Attr;     // names lower case, values unescaped
+    QString Nombre;      // lower case
+    bool Cierre = false; // "</name>"
+    TListaAttr Attr;     // names lower case, values unescaped
 };
 
 // One panel: its own attributes, its parts and the file it was last loaded from or saved to.
 class TPanelDef {
 public:
-  TPanelDef();
-  TPanelDef(const TPanelDef&) = delete;
-  TPanelDef& operator=(const TPanelDef&) = delete;
-  TPanelDef(TPanelDef&&) = default;
-  TPanelDef& operator=(TPanelDef&&) = default;
+    TPanelDef();
+    TPanelDef(const TPanelDef&) = delete;
+    TPanelDef& operator=(const TPanelDef&) = delete;
+    TPanelDef(TPanelDef&&) = default;
+    TPanelDef& operator=(TPanelDef&&) = default;
 
-  TListaAttr Attr;
-  TListaElems Elems;
-  QString Fichero;
+    TListaAttr Attr;
+    TListaElems Elems;
+    QString Fichero;
 
-  // Frees all parts and restores the six attributes of a new panel; Fichero stays.
-  void Limpia();
-  // "name", or the file name of Fichero without extension when "name" is empty.
-  QString Nombre() const;
-  qint32 Ancho() const; // "width", 560 when not a number, never below 40
-  qint32 Alto() const;  // "height", 300 when not a number, never below 40
-  QColor Fondo() const; // "color", default #434C55
-  // "screws" unless the value is "no" in any case.
-  bool Tornillos() const;
+    // Frees all parts and restores the six attributes of a new panel; Fichero stays.
+    void Limpia();
+    // "name", or the file name of Fichero without extension when "name" is empty.
+    QString Nombre() const;
+    qint32 Ancho() const; // "width", 560 when not a number, never below 40
+    qint32 Alto() const;  // "height", 300 when not a number, never below 40
+    QColor Fondo() const; // "color", default #434C55
+    // "screws" unless the value is "no" in any case.
+    bool Tornillos() const;
 
-  // The whole panel as file text, lines ended by CR LF.
-  QString TextoXml() const;
-  // Replaces attributes and parts by those of Texto; throws EPanel and changes nothing when
-  // Texto is not a panel.
-  void DeTextoXml(const QString& Texto);
-  // Reads a file (UTF-8, byte order mark skipped); throws EPanel; sets Fichero on success.
-  void Carga(const QString& Ruta);
-  // Writes the file through a temporary file renamed into place, creating missing folders;
-  // throws EPanel with the file system's message; sets Fichero on success.
-  void Guarda(const QString& Ruta);
+    // The whole panel as file text, lines ended by CR LF.
+    QString TextoXml() const;
+    // Replaces attributes and parts by those of Texto; throws EPanel and changes nothing when
+    // Texto is not a panel.
+    void DeTextoXml(const QString& Texto);
+    // Reads a file (UTF-8, byte order mark skipped); throws EPanel; sets Fichero on success.
+    void Carga(const QString& Ruta);
+    // Writes the file through a temporary file renamed into place, creating missing folders;
+    // throws EPanel with the file system's message; sets Fichero on success.
+    void Guarda(const QString& Ruta);
 };
 
 // The six attributes of a new panel, in order.
@@ -179,9 +179,9 @@ QString CarpetaPanelesUsuario();
 bool LeeCabeceraPanel(const QString& ruta, QString& nombre, QString& tarjeta);
 // One loadable panel file of the two folders.
 struct TPanelListado {
-  QString Nombre;  // the panel's Nombre()
-  QString Ruta;    // full path
-  QString Tarjeta; // raw "card" value
+    QString Nombre;  // the panel's Nombre()
+    QString Ruta;    // full path
+    QString Tarjeta; // raw "card" value
 };
 // The loadable panels, user folder first; a user file hides the program file of the same
 // name (any case), even when the user file does not load.

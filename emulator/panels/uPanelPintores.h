@@ -14,7 +14,7 @@ inline constexpr QColor clVistaFondo{0x0E, 0x12, 0x18};
 
 // How panels are always drawn: smoothed shapes, text and stretched pictures.
 inline constexpr auto kHintsPanel =
-  QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+    QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
 
 // The plate and its screws.
 void DibujaFondo(QPainter& g, const TPanelDef& panel);

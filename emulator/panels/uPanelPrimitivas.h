@@ -25,11 +25,12 @@ QPainterPath CaminoDesplazado(double x, double y, double w, double h, double r, 
 // grown by half the width; the caller then fills the shape shrunk by half the width over it.
 // Two plain fills cost far less than a fill and a stroke, and on opaque colours they give the
 // same pixels.
-void BordeRedondeado(QPainter& g, double x, double y, double w, double h, double r, const QColor& c, double ancho);
+void BordeRedondeado(QPainter& g, double x, double y, double w, double h, double r, const QColor& c,
+                     double ancho);
 void RellenaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa);
 // Vertical gradient from arriba to abajo over the rectangle x, y - 0.5, w, h + 1.
-void DegradaCamino(QPainter& g, const QPainterPath& camino, const QColor& arriba, double x,
-                   double y, double w, double h, const QColor& abajo);
+void DegradaCamino(QPainter& g, const QPainterPath& camino, const QColor& arriba, double x, double y,
+                   double w, double h, const QColor& abajo);
 void TrazaCamino(QPainter& g, const QPainterPath& camino, const QColor& c, int alfa, double ancho);
 void Circulo(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r);
 // Diagonal gradient from a (top left) to b (bottom right).
@@ -41,15 +42,14 @@ void CirculoDegradadoDentro(QPainter& g, const QColor& a, const QColor& b, doubl
                             double ancho);
 void Aro(QPainter& g, const QColor& c, int alfa, double cx, double cy, double r, double ancho);
 // Straight line with round caps.
-void Linea(QPainter& g, const QColor& c, int alfa, double x1, double y1, double x2, double y2,
-           double ancho);
+void Linea(QPainter& g, const QColor& c, int alfa, double x1, double y1, double x2, double y2, double ancho);
 // Opaque line from radius r1 to r2 along an angle in degrees clockwise from 12 o'clock.
 void Raya(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, double angulo,
           double ancho);
 // Several such lines with one pen, handed to the painter in one call: ticks of a scale never
 // meet, and one call fills them all at once where one call each fills them one by one.
-void Rayas(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, const double* angulos, int n,
-           double ancho);
+void Rayas(QPainter& g, const QColor& c, double cx, double cy, double r1, double r2, const double* angulos,
+           int n, double ancho);
 // A knob with shadow, body, n grip lines, cap and rim.
 void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r);
 
@@ -57,8 +57,8 @@ void Mando(QPainter& g, const QColor& c, int n, double cx, double cy, double r);
 double TamanoTexto(const QString& texto, double w, double h, double fraccion);
 // Text in "Segoe UI" centred vertically in the rectangle; alineacion 0 left, 2 right, else
 // centred. "@transfer" draws the transfer symbol instead.
-void EscribeTexto(QPainter& g, const QString& texto, const QColor& c, double x, double y,
-                  double w, double h, double tamano, bool negrita, int alineacion, int alfa);
+void EscribeTexto(QPainter& g, const QString& texto, const QColor& c, double x, double y, double w, double h,
+                  double tamano, bool negrita, int alineacion, int alfa);
 // Width of a one-line text as EscribeTexto would write it.
 double AnchoTexto(const QString& texto, double tamano, bool negrita);
 // Two arrows, the upper pointing right, the lower pointing left (a radio's swap key).

@@ -12,9 +12,9 @@ class TTarjetaEmu;
 // One property all the parts have: its name as the first part writes it, the value when all
 // agree (Distinto false), else an empty value with Distinto true.
 struct TPropComun {
-  QString Nombre;
-  QString Valor;
-  bool Distinto = false;
+    QString Nombre;
+    QString Valor;
+    bool Distinto = false;
 };
 
 // The properties every part has, in the first part's order (names compared without case).
@@ -23,10 +23,10 @@ QList<TPropComun> PropsComunes(const QList<const TPanelElem*>& Partes);
 // One grid row after editing: the name it was filled with (empty for a row added since), its
 // name and value now, and whether the value was typed into.
 struct TFilaComun {
-  QString Original;
-  QString Nombre;
-  QString Valor;
-  bool ValorCambiado = false;
+    QString Original;
+    QString Nombre;
+    QString Valor;
+    bool ValorCambiado = false;
 };
 
 // Applies the rows to every part: a typed value is set on all, a renamed property is renamed

@@ -44,188 +44,188 @@ inline constexpr const char* KMimePlantilla = "application/x-qivo-panel-template
 
 class TPanelVista : public QWidget {
 public:
-  explicit TPanelVista(QWidget* owner = nullptr);
-  ~TPanelVista() override;
+    explicit TPanelVista(QWidget* owner = nullptr);
+    ~TPanelVista() override;
 
-  // ---- properties --------------------------------------------------------------------
-  TPanelDef* Panel() const { return FControl.Panel(); }
-  // Forgets everything tied to the previous panel (held part, selection, lifted guards, turn
-  // counts, pictures), fits and repaints. Sends no notification.
-  void PonPanel(TPanelDef* p);
-  // Cambio rebuilds the shown panel in place (an undo or redo, parts deleted): the view lets go
-  // of it while Cambio runs, exactly as PonPanel(nullptr) then PonPanel(panel), but keeps the
-  // part pictures. Each is checked against the new parts as after any change, and a new part
-  // that looks exactly like an old one takes its picture, so a 500-part panel is not drawn anew.
-  void RehacePanel(const std::function<void()>& Cambio);
-  TTarjetaEmu* Tarjeta() const { return FControl.Tarjeta(); }
-  void PonTarjeta(TTarjetaEmu* t);
-  bool Editando() const { return FControl.Editando(); }
-  void PonEditando(bool b);
-  qint32 Sel() const { return FSel; }
-  // Selects part i alone (-1 none); repaints and notifies OnSeleccion only when it changed.
-  void PonSel(qint32 i);
-  // Every selected part, sorted; Sel() is the one clicked last (the reference of "same size").
-  const QList<qint32>& Seleccion() const { return FSeleccion; }
-  bool Seleccionada(qint32 i) const { return FSeleccion.contains(i); }
-  // Selects the parts S (positions outside the panel are left out) with Principal as Sel()
-  // (the last of S when Principal is not among them); notifies OnSeleccion when it changed.
-  void PonSeleccion(const QList<qint32>& S, qint32 Principal = -1);
-  // The rubber band being drawn (control pixels), empty when none.
-  QRect Banda() const { return FModo == mrBanda ? QRect(FIniRaton, FRatonBanda).normalized() : QRect(); }
-  qint32 Rejilla() const { return FRejilla; }
-  void PonRejilla(qint32 g);
-  const QString& Pendiente() const { return FPendiente; }
-  // XML fragment placed by the next left click in edit mode; empty cancels.
-  void PonPendiente(const QString& xml) { FPendiente = xml; }
+    // ---- properties --------------------------------------------------------------------
+    TPanelDef* Panel() const { return FControl.Panel(); }
+    // Forgets everything tied to the previous panel (held part, selection, lifted guards, turn
+    // counts, pictures), fits and repaints. Sends no notification.
+    void PonPanel(TPanelDef* p);
+    // Cambio rebuilds the shown panel in place (an undo or redo, parts deleted): the view lets go
+    // of it while Cambio runs, exactly as PonPanel(nullptr) then PonPanel(panel), but keeps the
+    // part pictures. Each is checked against the new parts as after any change, and a new part
+    // that looks exactly like an old one takes its picture, so a 500-part panel is not drawn anew.
+    void RehacePanel(const std::function<void()>& Cambio);
+    TTarjetaEmu* Tarjeta() const { return FControl.Tarjeta(); }
+    void PonTarjeta(TTarjetaEmu* t);
+    bool Editando() const { return FControl.Editando(); }
+    void PonEditando(bool b);
+    qint32 Sel() const { return FSel; }
+    // Selects part i alone (-1 none); repaints and notifies OnSeleccion only when it changed.
+    void PonSel(qint32 i);
+    // Every selected part, sorted; Sel() is the one clicked last (the reference of "same size").
+    const QList<qint32>& Seleccion() const { return FSeleccion; }
+    bool Seleccionada(qint32 i) const { return FSeleccion.contains(i); }
+    // Selects the parts S (positions outside the panel are left out) with Principal as Sel()
+    // (the last of S when Principal is not among them); notifies OnSeleccion when it changed.
+    void PonSeleccion(const QList<qint32>& S, qint32 Principal = -1);
+    // The rubber band being drawn (control pixels), empty when none.
+    QRect Banda() const { return FModo == mrBanda ? QRect(FIniRaton, FRatonBanda).normalized() : QRect(); }
+    qint32 Rejilla() const { return FRejilla; }
+    void PonRejilla(qint32 g);
+    const QString& Pendiente() const { return FPendiente; }
+    // XML fragment placed by the next left click in edit mode; empty cancels.
+    void PonPendiente(const QString& xml) { FPendiente = xml; }
 
-  // The selected part, or null.
-  TPanelElem* Seleccionado() const;
-  // Drops every cached picture (after a part's file attribute changed).
-  void OlvidaImagenes();
-  // Fits again and repaints (after the panel's width or height changed).
-  void Refresca();
+    // The selected part, or null.
+    TPanelElem* Seleccionado() const;
+    // Drops every cached picture (after a part's file attribute changed).
+    void OlvidaImagenes();
+    // Fits again and repaints (after the panel's width or height changed).
+    void Refresca();
 
-  // One wheel step on the part under the screen point; false when not used.
-  bool Rueda(int delta, const QPoint& puntoPantalla, bool shift);
-  // Releases every held button or knob push, the mouse's and the fingers'; ends any drag. Hosts
-  // call it before they change the panel, close, hide or switch mode.
-  void SueltaPulsado();
+    // One wheel step on the part under the screen point; false when not used.
+    bool Rueda(int delta, const QPoint& puntoPantalla, bool shift);
+    // Releases every held button or knob push, the mouse's and the fingers'; ends any drag. Hosts
+    // call it before they change the panel, close, hide or switch mode.
+    void SueltaPulsado();
 
-  // Places the pending fragment with its origin at p (panel units), snapped to the grid.
-  // Throws EPanel when the fragment cannot be read; then nothing changes and it stays pending.
-  void ColocaPendiente(const QPointF& p);
+    // Places the pending fragment with its origin at p (panel units), snapped to the grid.
+    // Throws EPanel when the fragment cannot be read; then nothing changes and it stays pending.
+    void ColocaPendiente(const QPointF& p);
 
-  // ---- zoom (edit mode) -------------------------------------------------------------
-  // Scale 0.25 .. 4 (1: one panel unit per pixel) with the panel point under the control
-  // point Punto kept where it is; the view no longer fits the panel to the control.
-  void PonZoom(float Escala, const QPointF& Punto);
-  // Fits the panel to the control again (the view's own scale, as when opened).
-  void AjustaAlControl();
-  // A panel alone on its screen: scaled to fill the whole control (no margin, up to 16 times)
-  // and centred both ways. Off: the fit of a card window (a margin, at most 3 times, on top).
-  void PonLlena(bool b);
-  bool Llena() const { return FLlena; }
-  bool ZoomLibre() const { return FZoomLibre; }
-  // Moves the panel by (Dx, Dy) control pixels while zoomed.
-  void Desplaza(float Dx, float Dy);
+    // ---- zoom (edit mode) -------------------------------------------------------------
+    // Scale 0.25 .. 4 (1: one panel unit per pixel) with the panel point under the control
+    // point Punto kept where it is; the view no longer fits the panel to the control.
+    void PonZoom(float Escala, const QPointF& Punto);
+    // Fits the panel to the control again (the view's own scale, as when opened).
+    void AjustaAlControl();
+    // A panel alone on its screen: scaled to fill the whole control (no margin, up to 16 times)
+    // and centred both ways. Off: the fit of a card window (a margin, at most 3 times, on top).
+    void PonLlena(bool b);
+    bool Llena() const { return FLlena; }
+    bool ZoomLibre() const { return FZoomLibre; }
+    // Moves the panel by (Dx, Dy) control pixels while zoomed.
+    void Desplaza(float Dx, float Dy);
 
-  // ---- geometry, read by the hosts and by tests --------------------------------------
-  float Esc() const { return FEsc; }
-  float Ox() const { return FOx; }
-  float Oy() const { return FOy; }
-  TModoRaton Modo() const { return FModo; }
-  // Pixel position in the control -> panel units.
-  QPointF APanel(const QPointF& raton) const;
-  // Index of the part at p (panel units): the topmost part in edit mode; in use the topmost
-  // interactive part, else the topmost part; -1 over no part.
-  qint32 ElementoEn(const QPointF& p) const;
-  // Grid snapping of a panel coordinate (halves go to the even neighbour).
-  qint32 AjustaRejilla(qint32 v) const;
-  // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
-  qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
-  bool TapaLevantada(const TPanelElem* e) const { return FControl.Estado().Tapas.contains(e); }
-  // The part the mouse holds down.
-  const TPanelElem* Pulsado() const { return FControl.Pulsado(); }
-  // Whether the mouse or a finger holds part e down.
-  bool Sostenido(const TPanelElem* e) const { return FControl.Estado().Pulsados.contains(e); }
-  TPanelElem* Encima() const { return FEncima; }
+    // ---- geometry, read by the hosts and by tests --------------------------------------
+    float Esc() const { return FEsc; }
+    float Ox() const { return FOx; }
+    float Oy() const { return FOy; }
+    TModoRaton Modo() const { return FModo; }
+    // Pixel position in the control -> panel units.
+    QPointF APanel(const QPointF& raton) const;
+    // Index of the part at p (panel units): the topmost part in edit mode; in use the topmost
+    // interactive part, else the topmost part; -1 over no part.
+    qint32 ElementoEn(const QPointF& p) const;
+    // Grid snapping of a panel coordinate (halves go to the even neighbour).
+    qint32 AjustaRejilla(qint32 v) const;
+    // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
+    qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
+    bool TapaLevantada(const TPanelElem* e) const { return FControl.Estado().Tapas.contains(e); }
+    // The part the mouse holds down.
+    const TPanelElem* Pulsado() const { return FControl.Pulsado(); }
+    // Whether the mouse or a finger holds part e down.
+    bool Sostenido(const TPanelElem* e) const { return FControl.Estado().Pulsados.contains(e); }
+    TPanelElem* Encima() const { return FEncima; }
 
-  // The whole paint sequence into any painter whose device has the control's size.
-  void Dibuja(QPainter& g);
-  // The same, limited to a region of the control (pixels); what lies outside is left alone.
-  void Dibuja(QPainter& g, const QRegion& zona);
+    // The whole paint sequence into any painter whose device has the control's size.
+    void Dibuja(QPainter& g);
+    // The same, limited to a region of the control (pixels); what lies outside is left alone.
+    void Dibuja(QPainter& g, const QRegion& zona);
 
-  // Parts are drawn once into pictures that later paints reuse; off, every paint draws every
-  // part afresh (the pictures are the same either way, up to rounding of the edges).
-  bool UsaCache() const { return FUsaCache; }
-  void PonUsaCache(bool b);
-  // Memory the part pictures may take before the least recently used ones are dropped.
-  void PonLimiteCache(qint64 bytes);
-  qint64 BytesCache() const;
-  // Works out what changed since the last paint (the card's state, a part's attributes, a
-  // part held or turned) and gives the pixels to repaint; nothing changed gives an empty region.
-  QRegion Cambios();
-  // Asks for a repaint of just what changed: the host calls it when the card is dirty.
-  void ActualizaCambios();
+    // Parts are drawn once into pictures that later paints reuse; off, every paint draws every
+    // part afresh (the pictures are the same either way, up to rounding of the edges).
+    bool UsaCache() const { return FUsaCache; }
+    void PonUsaCache(bool b);
+    // Memory the part pictures may take before the least recently used ones are dropped.
+    void PonLimiteCache(qint64 bytes);
+    qint64 BytesCache() const;
+    // Works out what changed since the last paint (the card's state, a part's attributes, a
+    // part held or turned) and gives the pixels to repaint; nothing changed gives an empty region.
+    QRegion Cambios();
+    // Asks for a repaint of just what changed: the host calls it when the card is dirty.
+    void ActualizaCambios();
 
-  // ---- events ------------------------------------------------------------------------
-  TEnviaPanel OnEnvia;
-  TAvisoPanel OnSeleccion;
-  TAvisoPanel OnAntesCambio;
-  TAvisoPanel OnCambio;
-  TElemEvento OnEncima;
-  // A pending fragment clicked onto the panel could not be read (message of the reader).
-  // Mouse handlers must not throw, so the error comes back this way.
-  std::function<void(const QString& Mensaje)> OnErrorPendiente;
-  // Right click or the menu key in edit mode, at Punto (screen); the part under a right click
-  // is selected first unless it already was.
-  std::function<void(const QPoint& Punto)> OnMenu;
+    // ---- events ------------------------------------------------------------------------
+    TEnviaPanel OnEnvia;
+    TAvisoPanel OnSeleccion;
+    TAvisoPanel OnAntesCambio;
+    TAvisoPanel OnCambio;
+    TElemEvento OnEncima;
+    // A pending fragment clicked onto the panel could not be read (message of the reader).
+    // Mouse handlers must not throw, so the error comes back this way.
+    std::function<void(const QString& Mensaje)> OnErrorPendiente;
+    // Right click or the menu key in edit mode, at Punto (screen); the part under a right click
+    // is selected first unless it already was.
+    std::function<void(const QPoint& Punto)> OnMenu;
 
 protected:
-  bool event(QEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void leaveEvent(QEvent* e) override;
-  void wheelEvent(QWheelEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dragMoveEvent(QDragMoveEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
+    bool event(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
-  // The card, the panel and what the pointer did to them; what the painters read.
-  TControlPanel FControl;
-  qint32 FSel = -1;
-  QList<qint32> FSeleccion;
-  // Where each selected part was when a group drag began.
-  QList<QRect> FIniRects;
-  QList<qint32> FSelAntesBanda;
-  QPoint FRatonBanda;
-  bool FZoomLibre = false;
-  bool FLlena = false;
-  qint32 FRejilla = 5;
-  float FEsc = 1.0f;
-  float FOx = 0.0f;
-  float FOy = 0.0f;
-  TModoRaton FModo = mrNada;
-  QPoint FIniRaton;
-  QRect FIniRect;
-  TPanelElem* FEncima = nullptr;
-  QString FPendiente;
-  bool FUsaCache = true;
-  std::unique_ptr<TCachePanel> FCache;
+    // The card, the panel and what the pointer did to them; what the painters read.
+    TControlPanel FControl;
+    qint32 FSel = -1;
+    QList<qint32> FSeleccion;
+    // Where each selected part was when a group drag began.
+    QList<QRect> FIniRects;
+    QList<qint32> FSelAntesBanda;
+    QPoint FRatonBanda;
+    bool FZoomLibre = false;
+    bool FLlena = false;
+    qint32 FRejilla = 5;
+    float FEsc = 1.0f;
+    float FOx = 0.0f;
+    float FOy = 0.0f;
+    TModoRaton FModo = mrNada;
+    QPoint FIniRaton;
+    QRect FIniRect;
+    TPanelElem* FEncima = nullptr;
+    QString FPendiente;
+    bool FUsaCache = true;
+    std::unique_ptr<TCachePanel> FCache;
 
-  // Part pictures.
-  void OlvidaCache();
-  void DibujaDirecto(QPainter& g);
-  void DibujaConCache(QPainter& g, const QRegion& zona);
-  TEncuadre Encuadre(qreal dpr) const;
+    // Part pictures.
+    void OlvidaCache();
+    void DibujaDirecto(QPainter& g);
+    void DibujaConCache(QPainter& g, const QRegion& zona);
+    TEncuadre Encuadre(qreal dpr) const;
 
-  void AjustaEscala();
-  // Selection and rubber band (uPanelVistaSeleccion.cpp).
-  void EmpiezaBanda(const QPoint& Raton, bool Suma);
-  void MueveBanda(const QPoint& Raton);
-  void TerminaBanda();
-  void MueveGrupo(qint32 Dx, qint32 Dy);
-  void DibujaSeleccion(QPainter& g, const QRectF* zona = nullptr);
-  // Where a part lies, from its picture when the pictures were just brought up to date (reading
-  // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
-  QRect RectVigente(const TPanelElem& e) const;
-  // The edit overlay; with a zone (panel units) only what touches it.
-  void DibujaEdicion(QPainter& g, const QRectF* zona = nullptr);
+    void AjustaEscala();
+    // Selection and rubber band (uPanelVistaSeleccion.cpp).
+    void EmpiezaBanda(const QPoint& Raton, bool Suma);
+    void MueveBanda(const QPoint& Raton);
+    void TerminaBanda();
+    void MueveGrupo(qint32 Dx, qint32 Dy);
+    void DibujaSeleccion(QPainter& g, const QRectF* zona = nullptr);
+    // Where a part lies, from its picture when the pictures were just brought up to date (reading
+    // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
+    QRect RectVigente(const TPanelElem& e) const;
+    // The edit overlay; with a zone (panel units) only what touches it.
+    void DibujaEdicion(QPainter& g, const QRectF* zona = nullptr);
 
-  // What the pointer controller did: the changes go to the host, the view repaints.
-  void Aplica(const TEfectoPanel& r);
-  // Touch (uPanelVistaToque.cpp): the fingers of a touch screen in use; false leaves the event
-  // to Qt, which turns it into mouse events (edit mode, touchpads).
-  bool Toca(QTouchEvent* ev);
-  // A mouse event that a touch screen made up from a finger the view already took.
-  bool RatonDeToque(const QMouseEvent* ev) const;
-  // Fingers down that the controller knows, so a cancelled touch sequence can let them go.
-  QSet<int> FDedos;
-  void CambiaEncima(TPanelElem* e);
+    // What the pointer controller did: the changes go to the host, the view repaints.
+    void Aplica(const TEfectoPanel& r);
+    // Touch (uPanelVistaToque.cpp): the fingers of a touch screen in use; false leaves the event
+    // to Qt, which turns it into mouse events (edit mode, touchpads).
+    bool Toca(QTouchEvent* ev);
+    // A mouse event that a touch screen made up from a finger the view already took.
+    bool RatonDeToque(const QMouseEvent* ev) const;
+    // Fingers down that the controller knows, so a cancelled touch sequence can let them go.
+    QSet<int> FDedos;
+    void CambiaEncima(TPanelElem* e);
 };

@@ -20,212 +20,189 @@ const QColor clSeleccion{0xFF, 0xB0, 0x00};
 
 } // namespace
 
-void TPanelVista::PonSeleccion(const QList<qint32>& S, qint32 Principal)
-{
-  const QList<qint32> s = Panel() ? SeleccionValida(*Panel(), S) : QList<qint32>();
-  const qint32 p = s.contains(Principal) ? Principal : (s.isEmpty() ? -1 : s.last());
-  // Two empty lists may differ in their (null) storage, which Qt's comparison does not like.
-  const bool igual = s.size() == FSeleccion.size() && (s.isEmpty() || s == FSeleccion);
-  if (igual && p == FSel)
-    return;
-  FSeleccion = s;
-  FSel = p;
-  update();
-  if (OnSeleccion)
-    OnSeleccion();
+void TPanelVista::PonSeleccion(const QList<qint32>& S, qint32 Principal) {
+    const QList<qint32> s = Panel() ? SeleccionValida(*Panel(), S) : QList<qint32>();
+    const qint32 p = s.contains(Principal) ? Principal : (s.isEmpty() ? -1 : s.last());
+    // Two empty lists may differ in their (null) storage, which Qt's comparison does not like.
+    const bool igual = s.size() == FSeleccion.size() && (s.isEmpty() || s == FSeleccion);
+    if (igual && p == FSel) return;
+    FSeleccion = s;
+    FSel = p;
+    update();
+    if (OnSeleccion) OnSeleccion();
 }
 
-void TPanelVista::MueveGrupo(qint32 Dx, qint32 Dy)
-{
-  for (qsizetype k = 0; k < FSeleccion.size() && k < FIniRects.size(); ++k) {
-    TPanelElem& e = *Panel()->Elems[static_cast<size_t>(FSeleccion[k])];
-    const QRect& r = FIniRects[k];
-    if (e.X() != r.left() + Dx)
-      e.PonI(QStringLiteral("x"), r.left() + Dx);
-    if (e.Y() != r.top() + Dy)
-      e.PonI(QStringLiteral("y"), r.top() + Dy);
-  }
+void TPanelVista::MueveGrupo(qint32 Dx, qint32 Dy) {
+    for (qsizetype k = 0; k < FSeleccion.size() && k < FIniRects.size(); ++k) {
+        TPanelElem& e = *Panel()->Elems[static_cast<size_t>(FSeleccion[k])];
+        const QRect& r = FIniRects[k];
+        if (e.X() != r.left() + Dx) e.PonI(QStringLiteral("x"), r.left() + Dx);
+        if (e.Y() != r.top() + Dy) e.PonI(QStringLiteral("y"), r.top() + Dy);
+    }
 }
 
 // ---- rubber band ---------------------------------------------------------------------
 
-void TPanelVista::EmpiezaBanda(const QPoint& Raton, bool Suma)
-{
-  FModo = mrBanda;
-  FIniRaton = Raton;
-  FRatonBanda = Raton;
-  FSelAntesBanda = Suma ? FSeleccion : QList<qint32>();
+void TPanelVista::EmpiezaBanda(const QPoint& Raton, bool Suma) {
+    FModo = mrBanda;
+    FIniRaton = Raton;
+    FRatonBanda = Raton;
+    FSelAntesBanda = Suma ? FSeleccion : QList<qint32>();
 }
 
-void TPanelVista::MueveBanda(const QPoint& Raton)
-{
-  // Only where the band was and where it is now, with its pen.
-  const QRect antes = Banda();
-  FRatonBanda = Raton;
-  update(QRegion(antes.adjusted(-2, -2, 2, 2)) + Banda().adjusted(-2, -2, 2, 2));
+void TPanelVista::MueveBanda(const QPoint& Raton) {
+    // Only where the band was and where it is now, with its pen.
+    const QRect antes = Banda();
+    FRatonBanda = Raton;
+    update(QRegion(antes.adjusted(-2, -2, 2, 2)) + Banda().adjusted(-2, -2, 2, 2));
 }
 
-void TPanelVista::TerminaBanda()
-{
-  const QRect b = Banda();
-  update(b.adjusted(-2, -2, 2, 2));
-  FModo = mrNada;
-  if (!Panel())
-    return;
-  const QPointF a = APanel(QPointF(b.topLeft())), z = APanel(QPointF(b.topLeft() + QPoint(b.width(), b.height())));
-  const QRectF zona(a, z);
-  QList<qint32> s = FSelAntesBanda;
-  // A click that hardly moved draws no band.
-  const bool banda = (FRatonBanda - FIniRaton).manhattanLength() >= 3;
-  // Every part the band touches, even at one edge.
-  for (qint32 i = 0; banda && i < static_cast<qint32>(Panel()->Elems.size()); ++i) {
-    const QRect r = Panel()->Elems[static_cast<size_t>(i)]->Rect();
-    if (r.x() <= zona.right() && r.x() + r.width() >= zona.left() && r.y() <= zona.bottom() &&
-        r.y() + r.height() >= zona.top())
-      s.append(i);
-  }
-  PonSeleccion(s, FSel);
+void TPanelVista::TerminaBanda() {
+    const QRect b = Banda();
+    update(b.adjusted(-2, -2, 2, 2));
+    FModo = mrNada;
+    if (!Panel()) return;
+    const QPointF a = APanel(QPointF(b.topLeft())),
+                  z = APanel(QPointF(b.topLeft() + QPoint(b.width(), b.height())));
+    const QRectF zona(a, z);
+    QList<qint32> s = FSelAntesBanda;
+    // A click that hardly moved draws no band.
+    const bool banda = (FRatonBanda - FIniRaton).manhattanLength() >= 3;
+    // Every part the band touches, even at one edge.
+    for (qint32 i = 0; banda && i < static_cast<qint32>(Panel()->Elems.size()); ++i) {
+        const QRect r = Panel()->Elems[static_cast<size_t>(i)]->Rect();
+        if (r.x() <= zona.right() && r.x() + r.width() >= zona.left() && r.y() <= zona.bottom() &&
+            r.y() + r.height() >= zona.top())
+            s.append(i);
+    }
+    PonSeleccion(s, FSel);
 }
 
 // ---- drawing -------------------------------------------------------------------------
 
-void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona)
-{
-  if (!Panel())
-    return;
-  // Every outline, dashed and two pixels wide, in one call.
-  const double px = 1 / FEsc;
-  g.save();
-  const QTransform aPixeles = PixelesDe(g);
-  QList<QRect> rayas;
-  for (qint32 i : FSeleccion) {
-    if (i < 0 || i >= static_cast<qint32>(Panel()->Elems.size()))
-      continue;
-    const QRectF r = QRectF(RectVigente(*Panel()->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
-    if (zona && !zona->intersects(r.adjusted(-2 * px, -2 * px, 2 * px, 2 * px)))
-      continue;
-    MarcoDiscontinuo(rayas, aPixeles, r);
-  }
-  g.setRenderHint(QPainter::Antialiasing, false);
-  g.setPen(Qt::NoPen);
-  g.setBrush(clSeleccion);
-  g.drawRects(rayas.constData(), static_cast<int>(rayas.size()));
-  g.restore();
-  g.setBrush(Qt::NoBrush);
-  // The resize handle belongs to a part selected alone.
-  if (FSeleccion.size() == 1)
-    if (const TPanelElem* s = Seleccionado()) {
-      const double lado = 8 / FEsc;
-      g.fillRect(QRectF(s->X() + s->W() - lado / 2, s->Y() + s->H() - lado / 2, lado, lado), clSeleccion);
+void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona) {
+    if (!Panel()) return;
+    // Every outline, dashed and two pixels wide, in one call.
+    const double px = 1 / FEsc;
+    g.save();
+    const QTransform aPixeles = PixelesDe(g);
+    QList<QRect> rayas;
+    for (qint32 i : FSeleccion) {
+        if (i < 0 || i >= static_cast<qint32>(Panel()->Elems.size())) continue;
+        const QRectF r = QRectF(RectVigente(*Panel()->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
+        if (zona && !zona->intersects(r.adjusted(-2 * px, -2 * px, 2 * px, 2 * px))) continue;
+        MarcoDiscontinuo(rayas, aPixeles, r);
     }
-  if (FModo == mrBanda) {
-    const QRect b = Banda();
-    const QRectF r(APanel(QPointF(b.topLeft())), APanel(QPointF(b.topLeft() + QPoint(b.width(), b.height()))));
-    g.setPen(QPen(clSeleccion, 1 / FEsc, Qt::DotLine));
-    g.setBrush(QColor(0xFF, 0xB0, 0x00, 30));
-    g.drawRect(r);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setPen(Qt::NoPen);
+    g.setBrush(clSeleccion);
+    g.drawRects(rayas.constData(), static_cast<int>(rayas.size()));
+    g.restore();
     g.setBrush(Qt::NoBrush);
-  }
+    // The resize handle belongs to a part selected alone.
+    if (FSeleccion.size() == 1)
+        if (const TPanelElem* s = Seleccionado()) {
+            const double lado = 8 / FEsc;
+            g.fillRect(QRectF(s->X() + s->W() - lado / 2, s->Y() + s->H() - lado / 2, lado, lado),
+                       clSeleccion);
+        }
+    if (FModo == mrBanda) {
+        const QRect b = Banda();
+        const QRectF r(APanel(QPointF(b.topLeft())),
+                       APanel(QPointF(b.topLeft() + QPoint(b.width(), b.height()))));
+        g.setPen(QPen(clSeleccion, 1 / FEsc, Qt::DotLine));
+        g.setBrush(QColor(0xFF, 0xB0, 0x00, 30));
+        g.drawRect(r);
+        g.setBrush(Qt::NoBrush);
+    }
 }
 
-void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona)
-{
-  const qint32 r = FRejilla;
-  if (r > 4) {
-    const QColor punto(0xFF, 0xFF, 0xFF, 40);
-    const qint32 A = Panel()->Ancho(), B = Panel()->Alto();
-    // Only the dots of the zone being repainted, starting on the grid's own steps.
-    // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of points):
-    // every second one is left out, as often as needed.
-    qint32 paso = 2 * r;
-    while (paso * FEsc < 6 && paso < (1 << 20))
-      paso *= 2;
-    qint32 x0 = 0, y0 = 0, x1 = A, y1 = B;
-    if (zona) {
-      x0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->left() / paso)) * paso);
-      y0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->top() / paso)) * paso);
-      x1 = std::min<qint32>(A, static_cast<qint32>(std::ceil(zona->right())) + 1);
-      y1 = std::min<qint32>(B, static_cast<qint32>(std::ceil(zona->bottom())) + 1);
+void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona) {
+    const qint32 r = FRejilla;
+    if (r > 4) {
+        const QColor punto(0xFF, 0xFF, 0xFF, 40);
+        const qint32 A = Panel()->Ancho(), B = Panel()->Alto();
+        // Only the dots of the zone being repainted, starting on the grid's own steps.
+        // Zoomed out, dots closer than 6 pixels would grey the plate (and cost thousands of points):
+        // every second one is left out, as often as needed.
+        qint32 paso = 2 * r;
+        while (paso * FEsc < 6 && paso < (1 << 20))
+            paso *= 2;
+        qint32 x0 = 0, y0 = 0, x1 = A, y1 = B;
+        if (zona) {
+            x0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->left() / paso)) * paso);
+            y0 = std::max<qint32>(0, static_cast<qint32>(std::floor(zona->top() / paso)) * paso);
+            x1 = std::min<qint32>(A, static_cast<qint32>(std::ceil(zona->right())) + 1);
+            y1 = std::min<qint32>(B, static_cast<qint32>(std::ceil(zona->bottom())) + 1);
+        }
+        // Thousands of dots on a large plate: one call draws them all, each a square of one panel
+        // unit (points with a square cap cost a fifth of as many small rectangles).
+        QList<QPointF> puntos;
+        for (qint32 x = x0; x <= x1; x += paso)
+            for (qint32 y = y0; y <= y1; y += paso)
+                puntos.append(QPointF(x, y));
+        g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
+        g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
     }
-    // Thousands of dots on a large plate: one call draws them all, each a square of one panel
-    // unit (points with a square cap cost a fifth of as many small rectangles).
-    QList<QPointF> puntos;
-    for (qint32 x = x0; x <= x1; x += paso)
-      for (qint32 y = y0; y <= y1; y += paso)
-        puntos.append(QPointF(x, y));
-    g.setPen(QPen(punto, 1, Qt::SolidLine, Qt::SquareCap));
-    g.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
-  }
-  DibujaSeleccion(g, zona);
+    DibujaSeleccion(g, zona);
 }
 
 // ---- zoom ----------------------------------------------------------------------------
 
-void TPanelVista::PonZoom(float Escala, const QPointF& Punto)
-{
-  if (!Panel())
-    return;
-  const QPointF q = APanel(Punto);
-  FEsc = std::clamp(Escala, 0.25f, 4.0f);
-  FOx = static_cast<float>(Punto.x() - q.x() * FEsc);
-  FOy = static_cast<float>(Punto.y() - q.y() * FEsc);
-  FZoomLibre = true;
-  update();
+void TPanelVista::PonZoom(float Escala, const QPointF& Punto) {
+    if (!Panel()) return;
+    const QPointF q = APanel(Punto);
+    FEsc = std::clamp(Escala, 0.25f, 4.0f);
+    FOx = static_cast<float>(Punto.x() - q.x() * FEsc);
+    FOy = static_cast<float>(Punto.y() - q.y() * FEsc);
+    FZoomLibre = true;
+    update();
 }
 
-void TPanelVista::AjustaAlControl()
-{
-  FZoomLibre = false;
-  AjustaEscala();
-  update();
+void TPanelVista::AjustaAlControl() {
+    FZoomLibre = false;
+    AjustaEscala();
+    update();
 }
 
-void TPanelVista::Desplaza(float Dx, float Dy)
-{
-  if (!FZoomLibre)
-    return;
-  FOx += Dx;
-  FOy += Dy;
-  update();
+void TPanelVista::Desplaza(float Dx, float Dy) {
+    if (!FZoomLibre) return;
+    FOx += Dx;
+    FOy += Dy;
+    update();
 }
 
 // ---- context menu and dropped templates ----------------------------------------------
 
-void TPanelVista::contextMenuEvent(QContextMenuEvent* e)
-{
-  if (!Editando() || !OnMenu || FModo != mrNada) {
-    QWidget::contextMenuEvent(e);
-    return;
-  }
-  e->accept();
-  OnMenu(e->globalPos());
+void TPanelVista::contextMenuEvent(QContextMenuEvent* e) {
+    if (!Editando() || !OnMenu || FModo != mrNada) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    e->accept();
+    OnMenu(e->globalPos());
 }
 
-void TPanelVista::dragEnterEvent(QDragEnterEvent* e)
-{
-  if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
+void TPanelVista::dragEnterEvent(QDragEnterEvent* e) {
+    if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
+        e->acceptProposedAction();
+}
+
+void TPanelVista::dragMoveEvent(QDragMoveEvent* e) {
+    if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
+        e->acceptProposedAction();
+}
+
+void TPanelVista::dropEvent(QDropEvent* e) {
+    if (!Editando() || !Panel() || !e->mimeData()->hasFormat(QLatin1String(KMimePlantilla))) return;
     e->acceptProposedAction();
-}
-
-void TPanelVista::dragMoveEvent(QDragMoveEvent* e)
-{
-  if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
-    e->acceptProposedAction();
-}
-
-void TPanelVista::dropEvent(QDropEvent* e)
-{
-  if (!Editando() || !Panel() || !e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
-    return;
-  e->acceptProposedAction();
-  setFocus(Qt::MouseFocusReason);
-  const QString antes = FPendiente;
-  FPendiente = QString::fromUtf8(e->mimeData()->data(QLatin1String(KMimePlantilla)));
-  try {
-    ColocaPendiente(APanel(e->position()));
-  } catch (const EPanel& err) {
-    FPendiente = antes;
-    if (OnErrorPendiente)
-      OnErrorPendiente(err.Mensaje());
-  }
+    setFocus(Qt::MouseFocusReason);
+    const QString antes = FPendiente;
+    FPendiente = QString::fromUtf8(e->mimeData()->data(QLatin1String(KMimePlantilla)));
+    try {
+        ColocaPendiente(APanel(e->position()));
+    } catch (const EPanel& err) {
+        FPendiente = antes;
+        if (OnErrorPendiente) OnErrorPendiente(err.Mensaje());
+    }
 }

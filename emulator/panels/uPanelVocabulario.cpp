@@ -3,12 +3,12 @@
 namespace {
 
 struct TFila {
-  const char* Tipo; // "" for every kind
-  const char* Nombre;
-  TClaseAttr Clase;
-  qint32 Min, Max;
-  bool Vacio;
-  const char* Valores; // "|"-separated for caLista
+    const char* Tipo; // "" for every kind
+    const char* Nombre;
+    TClaseAttr Clase;
+    qint32 Min, Max;
+    bool Vacio;
+    const char* Valores; // "|"-separated for caLista
 };
 
 constexpr qint32 kCoord = 100000;
@@ -70,33 +70,29 @@ const TFila kFilas[] = {
     {"frame", "line", caEntero, 0, 100, false, ""},
 };
 
-TTipoAttr DeFila(const TFila& f)
-{
-  TTipoAttr t;
-  t.Clase = f.Clase;
-  t.Min = f.Min;
-  t.Max = f.Max;
-  t.Vacio = f.Vacio;
-  if (f.Clase == caLista)
-    t.Valores = QString::fromLatin1(f.Valores).split(QLatin1Char('|'));
-  return t;
+TTipoAttr DeFila(const TFila& f) {
+    TTipoAttr t;
+    t.Clase = f.Clase;
+    t.Min = f.Min;
+    t.Max = f.Max;
+    t.Vacio = f.Vacio;
+    if (f.Clase == caLista) t.Valores = QString::fromLatin1(f.Valores).split(QLatin1Char('|'));
+    return t;
 }
 
 } // namespace
 
-TTipoAttr TipoAtributo(const QString& Tipo, const QString& Nombre)
-{
-  for (const TFila& f : kFilas) {
-    const bool tipo = f.Tipo[0] == 0 ? Tipo != QLatin1String("panel") : Tipo == QLatin1String(f.Tipo);
-    if (tipo && Nombre.compare(QLatin1String(f.Nombre), Qt::CaseInsensitive) == 0)
-      return DeFila(f);
-  }
-  return TTipoAttr();
+TTipoAttr TipoAtributo(const QString& Tipo, const QString& Nombre) {
+    for (const TFila& f : kFilas) {
+        const bool tipo = f.Tipo[0] == 0 ? Tipo != QLatin1String("panel") : Tipo == QLatin1String(f.Tipo);
+        if (tipo && Nombre.compare(QLatin1String(f.Nombre), Qt::CaseInsensitive) == 0) return DeFila(f);
+    }
+    return TTipoAttr();
 }
 
-QStringList NombresColores()
-{
-  return {QStringLiteral("amber"), QStringLiteral("green"), QStringLiteral("red"),    QStringLiteral("white"),
-          QStringLiteral("blue"),  QStringLiteral("cyan"),  QStringLiteral("yellow"), QStringLiteral("orange"),
-          QStringLiteral("black"), QStringLiteral("grey"),  QStringLiteral("boeing"), QStringLiteral("dark")};
+QStringList NombresColores() {
+    return {QStringLiteral("amber"),  QStringLiteral("green"),  QStringLiteral("red"),
+            QStringLiteral("white"),  QStringLiteral("blue"),   QStringLiteral("cyan"),
+            QStringLiteral("yellow"), QStringLiteral("orange"), QStringLiteral("black"),
+            QStringLiteral("grey"),   QStringLiteral("boeing"), QStringLiteral("dark")};
 }

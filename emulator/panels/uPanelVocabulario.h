@@ -6,19 +6,19 @@
 #include <QStringList>
 
 enum TClaseAttr {
-  caTexto,  // free text
-  caEntero, // a whole number in Min..Max (empty allowed when Vacio)
-  caColor,  // a colour: a name of the suite or #RRGGBB (empty allowed when Vacio)
-  caSiNo,   // yes / no
-  caLista   // one of Valores
+    caTexto,  // free text
+    caEntero, // a whole number in Min..Max (empty allowed when Vacio)
+    caColor,  // a colour: a name of the suite or #RRGGBB (empty allowed when Vacio)
+    caSiNo,   // yes / no
+    caLista   // one of Valores
 };
 
 struct TTipoAttr {
-  TClaseAttr Clase = caTexto;
-  qint32 Min = 0;
-  qint32 Max = 0;
-  bool Vacio = false;
-  QStringList Valores;
+    TClaseAttr Clase = caTexto;
+    qint32 Min = 0;
+    qint32 Max = 0;
+    bool Vacio = false;
+    QStringList Valores;
 };
 
 // The attribute Nombre (any case) of a part of kind Tipo; "panel" for the panel's own

@@ -17,13 +17,15 @@ TAccesoWeb::TAccesoWeb() : FCodigo(CodigoNuevo()) {}
 QByteArray TAccesoWeb::CodigoNuevo() {
     QByteArray c;
     const quint64 azar = QRandomGenerator::system()->generate64();
-    for (int i = 0; i < kLargo; ++i) c += kAlfabeto[(azar >> (5 * i)) & 31];
+    for (int i = 0; i < kLargo; ++i)
+        c += kAlfabeto[(azar >> (5 * i)) & 31];
     return c;
 }
 
 bool TAccesoWeb::FormaValida(const QByteArray& Codigo) {
     if (Codigo.size() != kLargo) return false;
-    return std::all_of(Codigo.begin(), Codigo.end(), [](char c) { return QByteArrayView(kAlfabeto).contains(c); });
+    return std::all_of(Codigo.begin(), Codigo.end(),
+                       [](char c) { return QByteArrayView(kAlfabeto).contains(c); });
 }
 
 void TAccesoWeb::PonCodigo(const QByteArray& Codigo) {

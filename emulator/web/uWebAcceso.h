@@ -33,9 +33,9 @@ public:
     bool Coincide(const QByteArray& Dado) const;
 
     enum class TVeredicto {
-        Pasa,         // the cookie holds the code
-        PasaPorEnlace,// the address holds it: answer with a redirect that sets the cookie
-        Niega         // 403
+        Pasa,          // the cookie holds the code
+        PasaPorEnlace, // the address holds it: answer with a redirect that sets the cookie
+        Niega          // 403
     };
     // The verdict for one request from Ip at Ahora (ms of a steady clock). A wrong code counts
     // against the address; while it is held back every request from it is refused, right code

@@ -6,9 +6,9 @@
 #include <QString>
 
 struct TAjustesWeb {
-    bool Activo = false;  // off unless the user turns it on
+    bool Activo = false; // off unless the user turns it on
     quint16 Puerto = 8093;
-    QString Direccion;    // one address to listen on; empty: every interface
+    QString Direccion; // one address to listen on; empty: every interface
     // The access code, so a tablet keeps working across restarts until "New code". The file
     // lies in the user's own data folder.
     QByteArray Codigo;

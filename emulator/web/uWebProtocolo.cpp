@@ -27,18 +27,30 @@ bool TokenValido(const QByteArray& t) {
 
 QByteArray TextoEstado(int Codigo) {
     switch (Codigo) {
-    case 101: return "Switching Protocols";
-    case 200: return "OK";
-    case 303: return "See Other";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+    case 101:
+        return "Switching Protocols";
+    case 200:
+        return "OK";
+    case 303:
+        return "See Other";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Error";
     }
 }
 
@@ -109,7 +121,8 @@ TLecturaHttp LeePeticion(QByteArray& Buffer, TPeticionHttp& P) {
     return TLecturaHttp::Lista;
 }
 
-QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo, const QByteArray& Cuerpo, const QList<QByteArray>& Extra) {
+QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo, const QByteArray& Cuerpo,
+                         const QList<QByteArray>& Extra) {
     QByteArray r = "HTTP/1.1 " + QByteArray::number(Codigo) + ' ' + TextoEstado(Codigo) + "\r\n";
     if (!Tipo.isEmpty()) r += "Content-Type: " + Tipo + "\r\n";
     r += "Content-Length: " + QByteArray::number(Cuerpo.size()) + "\r\n";
@@ -121,7 +134,8 @@ QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo, const QByteArray& C
          "Referrer-Policy: no-referrer\r\n"
          "Content-Security-Policy: default-src 'self'; img-src 'self' blob:; frame-ancestors 'none'\r\n"
          "Connection: close\r\n";
-    for (const QByteArray& e : Extra) r += e + "\r\n";
+    for (const QByteArray& e : Extra)
+        r += e + "\r\n";
     r += "\r\n";
     r += Cuerpo;
     return r;
@@ -130,7 +144,8 @@ QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo, const QByteArray& C
 // ---- WebSocket -----------------------------------------------------------------------------
 
 QByteArray AceptaClaveWs(const QByteArray& Clave) {
-    return QCryptographicHash::hash(Clave + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1).toBase64();
+    return QCryptographicHash::hash(Clave + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+        .toBase64();
 }
 
 bool ClaveWsValida(const QByteArray& Clave) {
@@ -139,7 +154,8 @@ bool ClaveWsValida(const QByteArray& Clave) {
     return r && r.decoded.size() == 16;
 }
 
-TLecturaWs LeeTramaWs(QByteArray& Buffer, TTramaWs& T, qsizetype Maximo, quint16& Codigo, QByteArray& Motivo) {
+TLecturaWs LeeTramaWs(QByteArray& Buffer, TTramaWs& T, qsizetype Maximo, quint16& Codigo,
+                      QByteArray& Motivo) {
     const auto mala = [&](quint16 c, const char* m) {
         Codigo = c;
         Motivo = m;
@@ -156,8 +172,9 @@ TLecturaWs LeeTramaWs(QByteArray& Buffer, TTramaWs& T, qsizetype Maximo, quint16
         return mala(ciProtocolo, "unknown opcode");
     }
     const bool control = op >= 0x8;
-    if (!fin) return mala(control ? ciProtocolo : ciNoAceptado,
-                          control ? "fragmented control frame" : "fragmented messages are not accepted");
+    if (!fin)
+        return mala(control ? ciProtocolo : ciNoAceptado,
+                    control ? "fragmented control frame" : "fragmented messages are not accepted");
     quint64 largo = b1 & 0x7F;
     qsizetype cabeza = 2;
     if (largo == 126) {
@@ -167,7 +184,8 @@ TLecturaWs LeeTramaWs(QByteArray& Buffer, TTramaWs& T, qsizetype Maximo, quint16
     } else if (largo == 127) {
         if (Buffer.size() < 10) return TLecturaWs::Falta;
         largo = 0;
-        for (int i = 2; i < 10; ++i) largo = (largo << 8) | quint8(Buffer[i]);
+        for (int i = 2; i < 10; ++i)
+            largo = (largo << 8) | quint8(Buffer[i]);
         cabeza = 10;
     }
     if (control && largo > 125) return mala(ciProtocolo, "control frame too long");
@@ -178,7 +196,8 @@ TLecturaWs LeeTramaWs(QByteArray& Buffer, TTramaWs& T, qsizetype Maximo, quint16
     const char* mascara = Buffer.constData() + cabeza;
     T.Op = op;
     T.Datos = Buffer.mid(cabeza + 4, qsizetype(largo));
-    for (qsizetype i = 0; i < T.Datos.size(); ++i) T.Datos[i] = char(T.Datos[i] ^ mascara[i % 4]);
+    for (qsizetype i = 0; i < T.Datos.size(); ++i)
+        T.Datos[i] = char(T.Datos[i] ^ mascara[i % 4]);
     Buffer.remove(0, total);
     return TLecturaWs::Lista;
 }
@@ -196,7 +215,8 @@ QByteArray TramaWs(quint8 Op, const QByteArray& Datos) {
         r += char(n & 0xFF);
     } else {
         r += char(127);
-        for (int i = 7; i >= 0; --i) r += char((n >> (8 * i)) & 0xFF);
+        for (int i = 7; i >= 0; --i)
+            r += char((n >> (8 * i)) & 0xFF);
     }
     r += Datos;
     return r;
@@ -260,8 +280,10 @@ bool LeeMensajeWeb(const QByteArray& Texto, TMensajeWeb& M, QByteArray& Motivo) 
         }
         return true;
     }
-    static const std::pair<const char*, TMensajeWeb::TTipo> punteros[] = {
-        {"pd", TMensajeWeb::Baja}, {"pm", TMensajeWeb::Mueve}, {"pu", TMensajeWeb::Sube}, {"pc", TMensajeWeb::Cancela}};
+    static const std::pair<const char*, TMensajeWeb::TTipo> punteros[] = {{"pd", TMensajeWeb::Baja},
+                                                                          {"pm", TMensajeWeb::Mueve},
+                                                                          {"pu", TMensajeWeb::Sube},
+                                                                          {"pc", TMensajeWeb::Cancela}};
     for (const auto& [nombre, tipo] : punteros) {
         if (t != QLatin1String(nombre)) continue;
         M.Tipo = tipo;

@@ -16,8 +16,8 @@ inline constexpr qsizetype MaxCabeceraHttp = 8 * 1024;
 
 struct TPeticionHttp {
     QByteArray Metodo;
-    QByteArray Ruta;     // the path, without the query
-    QByteArray Consulta; // after "?", raw; empty when none
+    QByteArray Ruta;                                // the path, without the query
+    QByteArray Consulta;                            // after "?", raw; empty when none
     QList<QPair<QByteArray, QByteArray>> Cabeceras; // names in lower case, values trimmed
     // The first header of that name (lower case), empty when missing.
     QByteArray Cabecera(const QByteArray& Nombre) const;
@@ -40,8 +40,8 @@ enum class TLecturaHttp {
 TLecturaHttp LeePeticion(QByteArray& Buffer, TPeticionHttp& P);
 
 // A complete answer that closes the connection after it.
-QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo = QByteArray(), const QByteArray& Cuerpo = QByteArray(),
-                         const QList<QByteArray>& Extra = {});
+QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo = QByteArray(),
+                         const QByteArray& Cuerpo = QByteArray(), const QList<QByteArray>& Extra = {});
 
 // ---- WebSocket -----------------------------------------------------------------------------
 

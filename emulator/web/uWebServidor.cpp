@@ -9,7 +9,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-static void IniciaRecursosWeb() { Q_INIT_RESOURCE(qivoweb); }
+static void IniciaRecursosWeb() {
+    Q_INIT_RESOURCE(qivoweb);
+}
 
 namespace {
 
@@ -23,7 +25,9 @@ QString TextoIp(const QHostAddress& a) {
     return ok ? QHostAddress(v4).toString() : a.toString();
 }
 
-QByteArray Escapa(const QString& t) { return t.toHtmlEscaped().toUtf8(); }
+QByteArray Escapa(const QString& t) {
+    return t.toHtmlEscaped().toUtf8();
+}
 
 QByteArray Recurso(const QString& Nombre) {
     QFile f(QStringLiteral(":/web/") + Nombre);
@@ -54,13 +58,13 @@ struct TServidorWeb::TConexion {
     QTcpSocket* Socket = nullptr;
     QString Ip;
     QByteArray Buffer;
-    qint64 Desde = 0;       // when it came (HTTP) or last spoke (WebSocket)
+    qint64 Desde = 0; // when it came (HTTP) or last spoke (WebSocket)
     // WebSocket only.
     qint32 Device = -1;
     TTarjetaEmu* Tarjeta = nullptr;
     QString NombreTarjeta;
     std::unique_ptr<TVistaWeb> Vista;
-    QByteArray Motivo;      // why we closed it, for the log
+    QByteArray Motivo; // why we closed it, for the log
 };
 
 struct TServidorWeb::TPanelTarjeta {
@@ -82,7 +86,9 @@ TServidorWeb::TServidorWeb(TFuenteWeb Fuente, QObject* Padre) : QObject(Padre), 
     connect(FReloj, &QTimer::timeout, this, [this] { Revisa(); });
 }
 
-TServidorWeb::~TServidorWeb() { Cierra(); }
+TServidorWeb::~TServidorWeb() {
+    Cierra();
+}
 
 bool TServidorWeb::Abre(quint16 Puerto, const QHostAddress& Direccion, QString* Error) {
     Cierra();
@@ -114,8 +120,12 @@ void TServidorWeb::Cierra() {
     if (FReloj) FReloj->stop();
 }
 
-bool TServidorWeb::Abierto() const { return FServidor && FServidor->isListening(); }
-quint16 TServidorWeb::Puerto() const { return Abierto() ? FServidor->serverPort() : 0; }
+bool TServidorWeb::Abierto() const {
+    return FServidor && FServidor->isListening();
+}
+quint16 TServidorWeb::Puerto() const {
+    return Abierto() ? FServidor->serverPort() : 0;
+}
 
 int TServidorWeb::Navegadores() const {
     int n = 0;
@@ -129,7 +139,8 @@ void TServidorWeb::NuevoCodigo() {
     std::vector<TConexion*> ws;
     for (const auto& [s, c] : FConexiones)
         if (c->Estado == TConexion::Ws) ws.push_back(c.get());
-    for (TConexion* c : ws) CierraWs(c, ciPolitica, "the access code was renewed");
+    for (TConexion* c : ws)
+        CierraWs(c, ciPolitica, "the access code was renewed");
 }
 
 // ---- Connections -------------------------------------------------------------------------------
@@ -177,10 +188,11 @@ void TServidorWeb::Quita(TConexion* c) {
     if (propia->Vista) {
         Suelta(propia.get());
         if (FFuente.Log)
-            FFuente.Log(propia->Motivo.isEmpty()
-                            ? tr("Browser %1 left the panel of %2").arg(propia->Ip, propia->NombreTarjeta)
-                            : tr("Browser %1 left the panel of %2 (%3)")
-                                  .arg(propia->Ip, propia->NombreTarjeta, QString::fromLatin1(propia->Motivo)));
+            FFuente.Log(
+                propia->Motivo.isEmpty()
+                    ? tr("Browser %1 left the panel of %2").arg(propia->Ip, propia->NombreTarjeta)
+                    : tr("Browser %1 left the panel of %2 (%3)")
+                          .arg(propia->Ip, propia->NombreTarjeta, QString::fromLatin1(propia->Motivo)));
         const auto p = FPaneles.find(propia->Device);
         if (p != FPaneles.end() && --p->second->Vistas <= 0) {
             propia->Vista.reset(); // it reads the panel
@@ -198,10 +210,13 @@ void TServidorWeb::Lee(TConexion* c) {
         return;
     }
     // Never more than one request head (or one message) plus a frame header is held.
-    const qint64 cabe = (c->Estado == TConexion::Http ? MaxCabeceraHttp + 1 : MaxMensajeWs + 16) - c->Buffer.size();
+    const qint64 cabe =
+        (c->Estado == TConexion::Http ? MaxCabeceraHttp + 1 : MaxMensajeWs + 16) - c->Buffer.size();
     if (cabe > 0) c->Buffer += c->Socket->read(cabe);
-    if (c->Estado == TConexion::Http) AtiendeHttp(c);
-    else LeeWs(c);
+    if (c->Estado == TConexion::Http)
+        AtiendeHttp(c);
+    else
+        LeeWs(c);
 }
 
 void TServidorWeb::Responde(TConexion* c, const QByteArray& Respuesta) {
@@ -221,10 +236,16 @@ TTarjetaEmu* TServidorWeb::BuscaTarjeta(qint32 Device) const {
 void TServidorWeb::AtiendeHttp(TConexion* c) {
     TPeticionHttp p;
     switch (LeePeticion(c->Buffer, p)) {
-    case TLecturaHttp::Falta: return;
-    case TLecturaHttp::Grande: Responde(c, RespuestaHttp(431)); return;
-    case TLecturaHttp::Mala: Responde(c, RespuestaHttp(400)); return;
-    case TLecturaHttp::Lista: break;
+    case TLecturaHttp::Falta:
+        return;
+    case TLecturaHttp::Grande:
+        Responde(c, RespuestaHttp(431));
+        return;
+    case TLecturaHttp::Mala:
+        Responde(c, RespuestaHttp(400));
+        return;
+    case TLecturaHttp::Lista:
+        break;
     }
     // The code first: a request without it learns nothing, not even which paths exist.
     const TAccesoWeb::TVeredicto v = FAcceso.Juzga(p, c->Ip, Reloj());
@@ -250,12 +271,16 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
         Responde(c, RespuestaHttp(200, "text/css; charset=utf-8", Recurso(QStringLiteral("qivo.css"))));
     } else if (DeviceDeRuta(p.Ruta, "/card/", device)) {
         TTarjetaEmu* t = BuscaTarjeta(device);
-        if (t && PanelDe(t)) Responde(c, RespuestaHttp(200, "text/html; charset=utf-8", PaginaTarjeta(*t)));
-        else Responde(c, RespuestaHttp(404));
+        if (t && PanelDe(t))
+            Responde(c, RespuestaHttp(200, "text/html; charset=utf-8", PaginaTarjeta(*t)));
+        else
+            Responde(c, RespuestaHttp(404));
     } else if (DeviceDeRuta(p.Ruta, "/ws/", device)) {
         TTarjetaEmu* t = BuscaTarjeta(device);
-        if (!t) Responde(c, RespuestaHttp(404));
-        else AbreWs(c, p, t);
+        if (!t)
+            Responde(c, RespuestaHttp(404));
+        else
+            AbreWs(c, p, t);
     } else {
         Responde(c, RespuestaHttp(404));
     }
@@ -268,10 +293,12 @@ QByteArray TServidorWeb::PaginaInicio() const {
     if (FFuente.Tarjetas) {
         for (TTarjetaEmu* t : FFuente.Tarjetas()) {
             if (!t || !t->Enlazada || FFuente.RutaPanel(*t).isEmpty()) continue;
-            lista += "<li><a href=\"/card/" + QByteArray::number(t->Device) + "\">" + Escapa(t->Titulo()) + "</a></li>\n";
+            lista += "<li><a href=\"/card/" + QByteArray::number(t->Device) + "\">" + Escapa(t->Titulo()) +
+                     "</a></li>\n";
         }
     }
-    if (lista.isEmpty()) lista = "<li class=\"nada\">" + Escapa(tr("No linked card has a panel yet.")) + "</li>\n";
+    if (lista.isEmpty())
+        lista = "<li class=\"nada\">" + Escapa(tr("No linked card has a panel yet.")) + "</li>\n";
     QByteArray r = Recurso(QStringLiteral("inicio.html"));
     r.replace("{{TITULO}}", Escapa(tr("QIVO Emulator panels")));
     r.replace("{{LISTA}}", lista);
@@ -306,16 +333,21 @@ TServidorWeb::TPanelTarjeta* TServidorWeb::PanelDe(TTarjetaEmu* T) {
     return FPaneles.emplace(T->Device, std::move(p)).first->second.get();
 }
 
-bool TServidorWeb::Vigente(const TPanelTarjeta& p) const { return BuscaTarjeta(p.Device) == p.Tarjeta; }
+bool TServidorWeb::Vigente(const TPanelTarjeta& p) const {
+    return BuscaTarjeta(p.Device) == p.Tarjeta;
+}
 
-QString TServidorWeb::Quien(const TConexion* c) const { return c->Ip; }
+QString TServidorWeb::Quien(const TConexion* c) const {
+    return c->Ip;
+}
 
 // ---- WebSocket ---------------------------------------------------------------------------------
 
 void TServidorWeb::AbreWs(TConexion* c, const TPeticionHttp& P, TTarjetaEmu* T) {
     const bool pide = P.Cabecera("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
                       P.Cabecera("connection").toLower().contains("upgrade") &&
-                      P.Cabecera("sec-websocket-version") == "13" && ClaveWsValida(P.Cabecera("sec-websocket-key"));
+                      P.Cabecera("sec-websocket-version") == "13" &&
+                      ClaveWsValida(P.Cabecera("sec-websocket-key"));
     if (!pide) {
         Responde(c, RespuestaHttp(400));
         return;
@@ -354,7 +386,8 @@ void TServidorWeb::AbreWs(TConexion* c, const TPeticionHttp& P, TTarjetaEmu* T) 
         if (!primera) lista += ',';
         primera = false;
         QString nombre = t->Titulo();
-        nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('"'), QStringLiteral("\\\""));
         lista += "{\"d\":" + QByteArray::number(t->Device) + ",\"n\":\"" + nombre.toUtf8() + "\"}";
     }
     lista += "]}";
@@ -376,12 +409,22 @@ void TServidorWeb::LeeWs(TConexion* c) {
         }
         c->Desde = Reloj();
         switch (t.Op) {
-        case opTexto: MensajeWs(c, t.Datos); break;
-        case opBinario: CierraWs(c, ciNoAceptado, "binary messages are not accepted"); break;
-        case opPing: s->write(TramaWs(opPong, t.Datos)); break;
-        case opPong: break;
-        case opCierre: CierraWs(c, ciNormal, QByteArray()); break;
-        default: break;
+        case opTexto:
+            MensajeWs(c, t.Datos);
+            break;
+        case opBinario:
+            CierraWs(c, ciNoAceptado, "binary messages are not accepted");
+            break;
+        case opPing:
+            s->write(TramaWs(opPong, t.Datos));
+            break;
+        case opPong:
+            break;
+        case opCierre:
+            CierraWs(c, ciNormal, QByteArray());
+            break;
+        default:
+            break;
         }
         // A message may have closed it (or the card may be gone): nothing more of it is read.
         if (FConexiones.find(s) == FConexiones.end() || c->Estado != TConexion::Ws) return;
@@ -405,12 +448,13 @@ void TServidorWeb::MensajeWs(TConexion* c, const QByteArray& Texto) {
     if (m.Tipo == TMensajeWeb::Tam) {
         c->Vista->PonTam(m.W, m.H, m.Dpr);
         const QRectF p = c->Vista->Placa();
-        c->Socket->write(TramaWs(opTexto, QStringLiteral("{\"t\":\"placa\",\"x\":%1,\"y\":%2,\"w\":%3,\"h\":%4}")
-                                              .arg(p.x())
-                                              .arg(p.y())
-                                              .arg(p.width())
-                                              .arg(p.height())
-                                              .toLatin1()));
+        c->Socket->write(
+            TramaWs(opTexto, QStringLiteral("{\"t\":\"placa\",\"x\":%1,\"y\":%2,\"w\":%3,\"h\":%4}")
+                                 .arg(p.x())
+                                 .arg(p.y())
+                                 .arg(p.width())
+                                 .arg(p.height())
+                                 .toLatin1()));
         Envia(c);
         return;
     }
@@ -462,7 +506,8 @@ void TServidorWeb::Revisa() {
     const bool ping = ahora - FUltimoPing >= kPingMs;
     if (ping) FUltimoPing = ahora;
     std::vector<TConexion*> todas;
-    for (const auto& [s, c] : FConexiones) todas.push_back(c.get());
+    for (const auto& [s, c] : FConexiones)
+        todas.push_back(c.get());
     for (TConexion* c : todas) {
         if (FConexiones.find(c->Socket) == FConexiones.end()) continue;
         switch (c->Estado) {
@@ -485,8 +530,10 @@ void TServidorWeb::Revisa() {
     }
     // Panels of cards that are gone: their browsers were told above; the entries go now.
     for (auto i = FPaneles.begin(); i != FPaneles.end();) {
-        if (!Vigente(*i->second) && i->second->Vistas <= 0) i = FPaneles.erase(i);
-        else ++i;
+        if (!Vigente(*i->second) && i->second->Vistas <= 0)
+            i = FPaneles.erase(i);
+        else
+            ++i;
     }
     if (FConexiones.empty() && !Abierto()) FReloj->stop();
 }

@@ -38,7 +38,9 @@ QRectF TVistaWeb::Placa() const {
     return QRectF(FV.Ox, FV.Oy, panel->Ancho() * FV.Esc, panel->Alto() * FV.Esc);
 }
 
-QPointF TVistaWeb::APanel(double X, double Y) const { return QPointF((X - FV.Ox) / FV.Esc, (Y - FV.Oy) / FV.Esc); }
+QPointF TVistaWeb::APanel(double X, double Y) const {
+    return QPointF((X - FV.Ox) / FV.Esc, (Y - FV.Oy) / FV.Esc);
+}
 
 bool TVistaWeb::Revisa() {
     if (FImagen.isNull()) return false;
@@ -84,7 +86,8 @@ QByteArray TVistaWeb::Cambios() {
     FPendiente = QRegion();
     if (rects.size() > MaxRectangulos) {
         QRect todo;
-        for (const QRect& r : rects) todo |= r;
+        for (const QRect& r : rects)
+            todo |= r;
         rects = {todo};
     }
     QByteArray m;
@@ -128,13 +131,22 @@ bool TVistaWeb::Puntero(const TMensajeWeb& M, std::vector<TEnvioPanel>& Envios, 
         if (FControl.Toques() >= MaxToques) return true;
         r = FControl.ToqueEmpieza(M.Id, p);
         break;
-    case TMensajeWeb::Mueve: r = FControl.ToqueMueve(M.Id, p); break;
-    case TMensajeWeb::Sube: r = FControl.ToqueTermina(M.Id); break;
-    case TMensajeWeb::Cancela: r = FControl.ToqueCancela(M.Id); break;
-    case TMensajeWeb::Tam: break;
+    case TMensajeWeb::Mueve:
+        r = FControl.ToqueMueve(M.Id, p);
+        break;
+    case TMensajeWeb::Sube:
+        r = FControl.ToqueTermina(M.Id);
+        break;
+    case TMensajeWeb::Cancela:
+        r = FControl.ToqueCancela(M.Id);
+        break;
+    case TMensajeWeb::Tam:
+        break;
     }
     Envios.insert(Envios.end(), r.Envios.begin(), r.Envios.end());
     return true;
 }
 
-std::vector<TEnvioPanel> TVistaWeb::Suelta() { return FControl.SueltaTodos().Envios; }
+std::vector<TEnvioPanel> TVistaWeb::Suelta() {
+    return FControl.SueltaTodos().Envios;
+}

@@ -36,8 +36,8 @@ public:
     // something to send.
     bool Revisa();
     // The changed rectangles since the last call, as one binary message:
-    //   u16 count, then per rectangle u16 x, y, w, h (device pixels), u8 format (0 PNG; 1 JPEG, which the page also takes),
-    //   u32 length, and the picture's bytes (all numbers big-endian).
+    //   u16 count, then per rectangle u16 x, y, w, h (device pixels), u8 format (0 PNG; 1 JPEG, which the
+    //   page also takes), u32 length, and the picture's bytes (all numbers big-endian).
     // Empty when nothing changed.
     QByteArray Cambios();
 

@@ -37,40 +37,40 @@ const QColor clCaja{0x0B, 0x11, 0x18};
 const QColor clTitulo{0xF2, 0xB7, 0x05};
 
 // Looked up when shown, so they speak the language installed at that time.
-QString TextoCrudo() { return QCoreApplication::translate("TFormTarjeta", "Left click: on / off.  Right button: on while held."); }
-QString TextoPanel()
-{
+QString TextoCrudo() {
+    return QCoreApplication::translate("TFormTarjeta", "Left click: on / off.  Right button: on while held.");
+}
+QString TextoPanel() {
     return QCoreApplication::translate(
-        "TFormTarjeta", "Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob).");
+        "TFormTarjeta",
+        "Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob).");
 }
 
-QList<TFormTarjeta*>& Abiertas()
-{
+QList<TFormTarjeta*>& Abiertas() {
     static QList<TFormTarjeta*> lista;
     return lista;
 }
 
-void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra)
-{
+void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
     for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         if (Fondo.isValid())
-            for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(grupo, rol, Fondo);
-        for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) pal.setColor(grupo, rol, Letra);
+            for (auto rol : {QPalette::Base, QPalette::Button, QPalette::Window})
+                pal.setColor(grupo, rol, Fondo);
+        for (auto rol : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            pal.setColor(grupo, rol, Letra);
     }
     w->setPalette(pal);
 }
 
-QFont Fuente(const char* Familia, int Px, bool Negrita)
-{
+QFont Fuente(const char* Familia, int Px, bool Negrita) {
     QFont f(QString::fromLatin1(Familia));
     f.setPixelSize(Px);
     f.setBold(Negrita);
     return f;
 }
 
-TPanel* Tira(QWidget* Padre, const QColor& Color, TAlign Align)
-{
+TPanel* Tira(QWidget* Padre, const QColor& Color, TAlign Align) {
     auto* p = new TPanel(Padre);
     p->setColor(Color);
     p->setShowCaption(false);
@@ -78,14 +78,15 @@ TPanel* Tira(QWidget* Padre, const QColor& Color, TAlign Align)
     return p;
 }
 
-QString NombreFichero(const QString& Ruta) { return QFileInfo(Ruta).fileName(); }
+QString NombreFichero(const QString& Ruta) {
+    return QFileInfo(Ruta).fileName();
+}
 
 } // namespace
 
 // ---- Labels and canvas ---------------------------------------------------------------------
 
-void TEtiquetaElide::paintEvent(QPaintEvent*)
-{
+void TEtiquetaElide::paintEvent(QPaintEvent*) {
     QPainter g(this);
     g.setFont(font());
     g.setPen(palette().color(QPalette::WindowText));
@@ -93,14 +94,12 @@ void TEtiquetaElide::paintEvent(QPaintEvent*)
     g.drawText(rect(), int(Qt::AlignLeft | Qt::AlignVCenter), s);
 }
 
-TLienzoTarjeta::TLienzoTarjeta(TFormTarjeta* Form, QWidget* Padre) : QWidget(Padre), FForm(Form)
-{
+TLienzoTarjeta::TLienzoTarjeta(TFormTarjeta* Form, QWidget* Padre) : QWidget(Padre), FForm(Form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
-void TLienzoTarjeta::paintEvent(QPaintEvent*)
-{
+void TLienzoTarjeta::paintEvent(QPaintEvent*) {
     QPainter g(this);
     const qint32 alto = FForm->PintaCrudo(g, width());
     if (alto != FForm->AltoNecesario) {
@@ -110,15 +109,21 @@ void TLienzoTarjeta::paintEvent(QPaintEvent*)
     }
 }
 
-void TLienzoTarjeta::mousePressEvent(QMouseEvent* e) { FForm->RatonAbajo(e->button(), e->position().toPoint()); }
-void TLienzoTarjeta::mouseMoveEvent(QMouseEvent* e) { FForm->RatonMueve(e->buttons(), e->position().toPoint()); }
-void TLienzoTarjeta::mouseReleaseEvent(QMouseEvent* e) { FForm->RatonArriba(e->button(), e->position().toPoint()); }
+void TLienzoTarjeta::mousePressEvent(QMouseEvent* e) {
+    FForm->RatonAbajo(e->button(), e->position().toPoint());
+}
+void TLienzoTarjeta::mouseMoveEvent(QMouseEvent* e) {
+    FForm->RatonMueve(e->buttons(), e->position().toPoint());
+}
+void TLienzoTarjeta::mouseReleaseEvent(QMouseEvent* e) {
+    FForm->RatonArriba(e->button(), e->position().toPoint());
+}
 
 // ---- Window ------------------------------------------------------------------------------
 
 TFormTarjeta::TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S)
-    : QWidget(nullptr), Tarjeta(T), Servicios(S ? std::move(S) : std::make_shared<const TServiciosVentanas>())
-{
+    : QWidget(nullptr), Tarjeta(T),
+      Servicios(S ? std::move(S) : std::make_shared<const TServiciosVentanas>()) {
     Abiertas().append(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TFormTarjeta"));
@@ -139,8 +144,7 @@ TFormTarjeta::TFormTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S)
     if (TLugarVentana l; RecuerdaVentanas() && LeeLugarGuardado(T->Device, l)) PonLugar(l);
 }
 
-TFormTarjeta::~TFormTarjeta()
-{
+TFormTarjeta::~TFormTarjeta() {
     Abiertas().removeOne(this);
     // The card may go right after its window: an editor open for it must let go of it.
     if (TFormEditor* e = EditorAbierto(); e && e->Tarjeta == Tarjeta) e->SueltaTarjeta();
@@ -149,8 +153,7 @@ TFormTarjeta::~TFormTarjeta()
     Vista->PonPanel(nullptr);
 }
 
-void TFormTarjeta::CreaControles()
-{
+void TFormTarjeta::CreaControles() {
     Cabecera = Tira(this, clQivoCabecera, alTop);
     Cabecera->setObjectName(QStringLiteral("Cabecera"));
     Titulo = new QLabel(Cabecera);
@@ -171,8 +174,8 @@ void TFormTarjeta::CreaControles()
     ComboPanel->setObjectName(QStringLiteral("ComboPanel"));
     ComboPanel->setEditable(false);
     ComboPanel->setFont(FuenteVentana());
-    ComboPanel->setToolTip(tr(
-        "How the card is drawn: a panel (QIVO_Panels) or the raw view of its inputs and outputs"));
+    ComboPanel->setToolTip(
+        tr("How the card is drawn: a panel (QIVO_Panels) or the raw view of its inputs and outputs"));
     PonColores(ComboPanel, clCaja, clQivoTexto);
     connect(ComboPanel, &QComboBox::currentIndexChanged, this, [this](int i) { CambiaPanel(i); });
     auto boton = [this](const QString& Texto, bool Nuevo) {
@@ -218,13 +221,13 @@ void TFormTarjeta::CreaControles()
     Vista->PonTarjeta(Tarjeta);
     Vista->OnEnvia = [this](TClaseES c, qint32 n, qint32 v) { Reporta(c, n, v); };
     Vista->OnEncima = [this](TPanelVista*, TPanelElem* e) {
-        Info->setText(e ? ResumenElemento(*e, Tarjeta, Servicios->MapaActual(), Servicios->MapaId()) : QString());
+        Info->setText(e ? ResumenElemento(*e, Tarjeta, Servicios->MapaActual(), Servicios->MapaId())
+                        : QString());
         Info->update();
     };
 }
 
-void TFormTarjeta::resizeEvent(QResizeEvent* e)
-{
+void TFormTarjeta::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const int w = width(), h = height();
     if (FSolo) {
@@ -239,7 +242,8 @@ void TFormTarjeta::resizeEvent(QResizeEvent* e)
     BtnNuevo->setGeometry(w - 72, 4, 62, 22);
     Pie->setGeometry(0, h - kAltoPie, w, kAltoPie);
     Info->setGeometry(10, 5, std::max(0, w - 20), 16);
-    const QRect resto(0, kAltoCabecera + kAltoBarra, w, std::max(0, h - kAltoCabecera - kAltoBarra - kAltoPie));
+    const QRect resto(0, kAltoCabecera + kAltoBarra, w,
+                      std::max(0, h - kAltoCabecera - kAltoBarra - kAltoPie));
     Caja->setGeometry(resto);
     Vista->setGeometry(resto);
     const int ancho = Caja->viewport()->width();
@@ -249,27 +253,28 @@ void TFormTarjeta::resizeEvent(QResizeEvent* e)
     }
 }
 
-bool TFormTarjeta::eventFilter(QObject* Obj, QEvent* Ev)
-{
+bool TFormTarjeta::eventFilter(QObject* Obj, QEvent* Ev) {
     if (Ev->type() == QEvent::Wheel && (Obj == Lienzo || Obj == Caja->viewport())) {
         auto* w = static_cast<QWheelEvent*>(Ev);
         Desplaza(w->angleDelta().y() != 0 ? w->angleDelta().y() : w->angleDelta().x());
         w->accept();
         return true;
     }
-    if (Ev->type() == QEvent::Resize && Obj == Caja->viewport() && Lienzo->width() != Caja->viewport()->width()) {
+    if (Ev->type() == QEvent::Resize && Obj == Caja->viewport() &&
+        Lienzo->width() != Caja->viewport()->width()) {
         Lienzo->resize(Caja->viewport()->width(), Lienzo->height());
         Lienzo->update();
     }
     return QWidget::eventFilter(Obj, Ev);
 }
 
-void TFormTarjeta::wheelEvent(QWheelEvent* e)
-{
+void TFormTarjeta::wheelEvent(QWheelEvent* e) {
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
     if (Vista->isVisibleTo(this)) {
-        if (Vista->Rueda(delta, e->globalPosition().toPoint(), e->modifiers().testFlag(Qt::ShiftModifier))) e->accept();
-        else e->ignore();
+        if (Vista->Rueda(delta, e->globalPosition().toPoint(), e->modifiers().testFlag(Qt::ShiftModifier)))
+            e->accept();
+        else
+            e->ignore();
         return;
     }
     Desplaza(delta);
@@ -277,22 +282,19 @@ void TFormTarjeta::wheelEvent(QWheelEvent* e)
 }
 
 // One notch of 120 moves the raw view by 30 pixels.
-void TFormTarjeta::Desplaza(int Delta)
-{
+void TFormTarjeta::Desplaza(int Delta) {
     QScrollBar* s = Caja->verticalScrollBar();
     s->setValue(s->value() - Delta / 4);
 }
 
-void TFormTarjeta::showEvent(QShowEvent* e)
-{
+void TFormTarjeta::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     TituloOscuro(this);
     // After the show has finished: full screen needs the window in place.
     if (FPendiente) QTimer::singleShot(0, this, [this] { AplicaPendiente(); });
 }
 
-void TFormTarjeta::closeEvent(QCloseEvent* e)
-{
+void TFormTarjeta::closeEvent(QCloseEvent* e) {
     SueltaMomento();
     Vista->SueltaPulsado();
     Guarda();
@@ -301,8 +303,7 @@ void TFormTarjeta::closeEvent(QCloseEvent* e)
     Abiertas().removeOne(this);
 }
 
-void TFormTarjeta::TamanoParaPanel()
-{
+void TFormTarjeta::TamanoParaPanel() {
     QRect area(0, 0, 1280, 1024);
     if (const QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
     const int w = std::max(kAnchoMin, std::min(PanelDef.Ancho() + 16, area.width() - 80));
@@ -310,8 +311,7 @@ void TFormTarjeta::TamanoParaPanel()
     resize(w, std::max(h, kAltoMin));
 }
 
-QPoint PosicionTarjeta(const QRect& Cerca, const QSize& Tamano, const QRect& Area, int Abiertas)
-{
+QPoint PosicionTarjeta(const QRect& Cerca, const QSize& Tamano, const QRect& Area, int Abiertas) {
     const int a = 24 * (Abiertas % 6);
     int x, y;
     if (!Cerca.isEmpty()) {
@@ -329,8 +329,7 @@ QPoint PosicionTarjeta(const QRect& Cerca, const QSize& Tamano, const QRect& Are
     return {x, y};
 }
 
-void TFormTarjeta::Coloca(QWidget* Cerca)
-{
+void TFormTarjeta::Coloca(QWidget* Cerca) {
     // This window is already in the list; the cascade counts the others.
     const int otras = int(Abiertas().size()) - 1;
     QRect area(0, 0, 1280, 1024);
@@ -338,24 +337,30 @@ void TFormTarjeta::Coloca(QWidget* Cerca)
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     if (Cerca && Cerca->isVisible()) {
         cerca = Cerca->frameGeometry();
-        if (const QScreen* s = QGuiApplication::screenAt(cerca.center())) pantalla = s;
-        else pantalla = Cerca->screen();
+        if (const QScreen* s = QGuiApplication::screenAt(cerca.center()))
+            pantalla = s;
+        else
+            pantalla = Cerca->screen();
     }
     if (pantalla) area = pantalla->availableGeometry();
     move(PosicionTarjeta(cerca, frameGeometry().size(), area, otras));
 }
 
-void TFormTarjeta::ActualizaTitulo()
-{
+void TFormTarjeta::ActualizaTitulo() {
     const TTarjetaEmu& T = *Tarjeta;
     setWindowTitle(T.Titulo());
     Titulo->setText(T.Nombre().toUpper() + QStringLiteral("  ") + QString::number(T.Device));
     QString estado;
-    if (!T.Enlazada) estado = tr("Not linked with QIVO");
-    else if (T.Estado == QLatin1String("RELOAD")) estado = tr("Linked. QIVO needs a RELOAD to use it in the script");
-    else if (T.Estado == QLatin1String("BUSY")) estado = tr("Not used: its IDX is taken by another card");
-    else if (T.Estado == QLatin1String("NOIDX")) estado = tr("Linked, without IDX: the script does not use it");
-    else estado = tr("Linked with QIVO");
+    if (!T.Enlazada)
+        estado = tr("Not linked with QIVO");
+    else if (T.Estado == QLatin1String("RELOAD"))
+        estado = tr("Linked. QIVO needs a RELOAD to use it in the script");
+    else if (T.Estado == QLatin1String("BUSY"))
+        estado = tr("Not used: its IDX is taken by another card");
+    else if (T.Estado == QLatin1String("NOIDX"))
+        estado = tr("Linked, without IDX: the script does not use it");
+    else
+        estado = tr("Linked with QIVO");
     if (T.IdxEfectivo() >= 0) estado = QStringLiteral("IDX %1  ·  ").arg(T.IdxEfectivo()) + estado;
     const QString s = estado + QStringLiteral("  ·  ") + tr("QIVO device %1").arg(qint64(T.Device) + 1000);
     if (Subtitulo->text() != s) Subtitulo->setText(s);
@@ -363,13 +368,15 @@ void TFormTarjeta::ActualizaTitulo()
 
 // ---- Panel choice ---------------------------------------------------------------------------
 
-void TFormTarjeta::LlenaPaneles()
-{
+void TFormTarjeta::LlenaPaneles() {
     const TTarjetaEmu& T = *Tarjeta;
     QString buscada;
-    if (T.Panel == QLatin1String("-")) buscada.clear();
-    else if (!T.Panel.isEmpty()) buscada = RutaPanel(T.Panel);
-    else buscada = PanelDeTarjeta(T.Nombre(), T.Tipo);
+    if (T.Panel == QLatin1String("-"))
+        buscada.clear();
+    else if (!T.Panel.isEmpty())
+        buscada = RutaPanel(T.Panel);
+    else
+        buscada = PanelDeTarjeta(T.Nombre(), T.Tipo);
 
     const QSignalBlocker bloqueo(ComboPanel);
     ComboPanel->clear();
@@ -389,8 +396,7 @@ void TFormTarjeta::LlenaPaneles()
     UsaPanel(RutasPanel[elegida]);
 }
 
-void TFormTarjeta::UsaPanel(const QString& Ruta)
-{
+void TFormTarjeta::UsaPanel(const QString& Ruta) {
     Vista->PonPanel(nullptr);
     bool cargado = false;
     if (!Ruta.isEmpty()) {
@@ -409,7 +415,8 @@ void TFormTarjeta::UsaPanel(const QString& Ruta)
     } else {
         Vista->hide();
         Caja->show();
-        if (Ruta.isEmpty()) Info->setText(TextoCrudo());
+        if (Ruta.isEmpty())
+            Info->setText(TextoCrudo());
         else {
             const QSignalBlocker bloqueo(ComboPanel);
             ComboPanel->setCurrentIndex(0);
@@ -419,8 +426,7 @@ void TFormTarjeta::UsaPanel(const QString& Ruta)
     Info->update();
 }
 
-void TFormTarjeta::CambiaPanel(int Indice)
-{
+void TFormTarjeta::CambiaPanel(int Indice) {
     if (Indice < 0 || Indice >= RutasPanel.size()) return;
     const QString ruta = RutasPanel[Indice];
     Vista->SueltaPulsado();
@@ -429,8 +435,7 @@ void TFormTarjeta::CambiaPanel(int Indice)
     if (Servicios->AlElegirPanel) Servicios->AlElegirPanel(Tarjeta);
 }
 
-void TFormTarjeta::EditaPanelElegido(bool Nuevo)
-{
+void TFormTarjeta::EditaPanelElegido(bool Nuevo) {
     Vista->SueltaPulsado();
     // The services outlive this window's end inside the editor's loop.
     const TServiciosPtr servicios = Servicios;
@@ -440,9 +445,10 @@ void TFormTarjeta::EditaPanelElegido(bool Nuevo)
     // The window (and its card) may be freed while the modal editor runs: the program ends, or
     // the server removes the card. Nothing of it is touched afterwards unless it is still here.
     QPointer<TFormTarjeta> yo = this;
-    const QString guardada = servicios->Editor(ruta, Tarjeta, *servicios, this, [yo](TClaseES c, qint32 n, qint32 v) {
-        if (yo) yo->Reporta(c, n, v);
-    });
+    const QString guardada =
+        servicios->Editor(ruta, Tarjeta, *servicios, this, [yo](TClaseES c, qint32 n, qint32 v) {
+            if (yo) yo->Reporta(c, n, v);
+        });
     if (!yo) return;
     if (!guardada.isEmpty()) {
         Tarjeta->Panel = NombreFichero(guardada);
@@ -453,24 +459,24 @@ void TFormTarjeta::EditaPanelElegido(bool Nuevo)
 
 // ---- Mouse on the raw view -----------------------------------------------------------------
 
-void TFormTarjeta::Reporta(TClaseES Clase, qint32 N, qint32 Valor)
-{
+void TFormTarjeta::Reporta(TClaseES Clase, qint32 N, qint32 Valor) {
     if (Servicios->AlCambiar) Servicios->AlCambiar(Tarjeta, Clase, N, Valor);
 }
 
-void TFormTarjeta::Repinta()
-{
-    if (Vista->isVisibleTo(this)) Vista->ActualizaCambios();
-    else Lienzo->update();
+void TFormTarjeta::Repinta() {
+    if (Vista->isVisibleTo(this))
+        Vista->ActualizaCambios();
+    else
+        Lienzo->update();
 }
 
-void TFormTarjeta::RatonAbajo(Qt::MouseButton Boton, QPoint P)
-{
+void TFormTarjeta::RatonAbajo(Qt::MouseButton Boton, QPoint P) {
     const qint32 i = ZonaEn(P.x(), P.y());
     if (i < 0) return;
     const TZona z = Zonas[i];
     TTarjetaEmu& T = *Tarjeta;
-    if (z.Clase == ceEntrada && T.EntradaValida(z.N) && (Boton == Qt::LeftButton || Boton == Qt::RightButton)) {
+    if (z.Clase == ceEntrada && T.EntradaValida(z.N) &&
+        (Boton == Qt::LeftButton || Boton == Qt::RightButton)) {
         quint8& e = T.Entradas[size_t(z.N)];
         if (Boton == Qt::RightButton) {
             // A second held input would be left on for good: let go of the first one.
@@ -494,8 +500,7 @@ void TFormTarjeta::RatonAbajo(Qt::MouseButton Boton, QPoint P)
     }
 }
 
-void TFormTarjeta::AnalogDesdeX(const TZona& Z, qint32 X)
-{
+void TFormTarjeta::AnalogDesdeX(const TZona& Z, qint32 X) {
     if (Z.N < 1 || Z.N > MaxAnalog) return;
     const qint32 v = std::clamp((X - Z.R.left() - 4) * 255 / 254, 0, 255);
     qint32& a = Tarjeta->Analog[size_t(Z.N)];
@@ -507,8 +512,7 @@ void TFormTarjeta::AnalogDesdeX(const TZona& Z, qint32 X)
     Lienzo->update();
 }
 
-void TFormTarjeta::RatonMueve(Qt::MouseButtons Botones, QPoint P)
-{
+void TFormTarjeta::RatonMueve(Qt::MouseButtons Botones, QPoint P) {
     if (Arrastre >= 0 && Arrastre < Zonas.size() && Zonas[Arrastre].Clase == ceAnalog &&
         Botones.testFlag(Qt::LeftButton)) {
         AnalogDesdeX(Zonas[Arrastre], P.x());
@@ -523,14 +527,12 @@ void TFormTarjeta::RatonMueve(Qt::MouseButtons Botones, QPoint P)
     }
 }
 
-void TFormTarjeta::RatonArriba(Qt::MouseButton Boton, QPoint)
-{
+void TFormTarjeta::RatonArriba(Qt::MouseButton Boton, QPoint) {
     Arrastre = -1;
     if (Momento >= 0 && Boton == MomentoBoton) SueltaMomento();
 }
 
-void TFormTarjeta::SueltaMomento()
-{
+void TFormTarjeta::SueltaMomento() {
     if (Momento < 0) return;
     const qint32 n = Momento;
     Momento = -1;
@@ -544,42 +546,42 @@ void TFormTarjeta::SueltaMomento()
 
 // ---- Unit operations ------------------------------------------------------------------------
 
-const QList<TFormTarjeta*>& VentanasTarjetaAbiertas() { return Abiertas(); }
+const QList<TFormTarjeta*>& VentanasTarjetaAbiertas() {
+    return Abiertas();
+}
 
-TFormTarjeta* VentanaDeTarjeta(const TTarjetaEmu* T)
-{
+TFormTarjeta* VentanaDeTarjeta(const TTarjetaEmu* T) {
     for (TFormTarjeta* f : Abiertas())
         if (f->Tarjeta == T) return f;
     return nullptr;
 }
 
-void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S)
-{
+void MuestraVentanaTarjeta(TTarjetaEmu* T, QWidget* Cerca, TServiciosPtr S) {
     if (!T) return;
     TFormTarjeta* f = VentanaDeTarjeta(T);
     if (!f) f = new TFormTarjeta(T, Cerca, std::move(S));
-    if (f->isMinimized()) f->showNormal();
-    else f->show();
+    if (f->isMinimized())
+        f->showNormal();
+    else
+        f->show();
     f->raise();
     f->activateWindow();
 }
 
-void CierraVentanaTarjeta(TTarjetaEmu* T)
-{
+void CierraVentanaTarjeta(TTarjetaEmu* T) {
     // The card goes next: the window must not outlive it, not even until the event loop.
     delete VentanaDeTarjeta(T);
 }
 
-void CierraVentanasTarjeta()
-{
+void CierraVentanasTarjeta() {
     // The program ends: an open editor ends its run once this returns to its loop.
     TerminaEditorPanel();
     GuardaLugaresAbiertos();
-    while (!Abiertas().isEmpty()) delete Abiertas().takeLast();
+    while (!Abiertas().isEmpty())
+        delete Abiertas().takeLast();
 }
 
-void RefrescaVentanasTarjeta()
-{
+void RefrescaVentanasTarjeta() {
     const QList<TFormTarjeta*> lista = Abiertas();
     for (TFormTarjeta* f : lista) {
         TTarjetaEmu& T = *f->Tarjeta;
@@ -594,5 +596,6 @@ void RefrescaVentanasTarjeta()
             f->Repinta();
         }
     }
-    for (TFormTarjeta* f : lista) f->Tarjeta->Sucia = false;
+    for (TFormTarjeta* f : lista)
+        f->Tarjeta->Sucia = false;
 }

@@ -22,8 +22,7 @@ const QColor clLamparaOff{0x24, 0x2A, 0x30};
 const QColor clDigitoFondo{0x04, 0x06, 0x08};
 const QColor clDigitoApagado{0x40, 0x30, 0x20};
 
-QFont Fuente(const char* Familia, int Px, bool Negrita)
-{
+QFont Fuente(const char* Familia, int Px, bool Negrita) {
     QFont f(QString::fromLatin1(Familia));
     f.setPixelSize(Px);
     f.setBold(Negrita);
@@ -31,18 +30,18 @@ QFont Fuente(const char* Familia, int Px, bool Negrita)
 }
 
 // Halves of a leftover round down, also when the text is wider than its box.
-int Mitad(int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); }
+int Mitad(int n) {
+    return n >= 0 ? n / 2 : -((1 - n) / 2);
+}
 
 // Text at (x, y) as its top-left corner.
-void Texto(QPainter& g, int x, int y, const QString& s)
-{
+void Texto(QPainter& g, int x, int y, const QString& s) {
     const QFontMetrics fm(g.font());
     g.drawText(x, y + fm.ascent(), s);
 }
 
 // Text centred in the rectangle (left, top, right, bottom).
-void TextoCentrado(QPainter& g, const QRect& r, const QString& s)
-{
+void TextoCentrado(QPainter& g, const QRect& r, const QString& s) {
     const QFontMetrics fm(g.font());
     const int x = r.left() + Mitad(r.width() - fm.horizontalAdvance(s));
     const int y = r.top() + Mitad(r.height() - fm.height());
@@ -50,16 +49,14 @@ void TextoCentrado(QPainter& g, const QRect& r, const QString& s)
 }
 
 // A filled and outlined rectangle covering left .. right - 1, top .. bottom - 1.
-void Rectangulo(QPainter& g, int l, int t, int r, int b, const QColor& Relleno, const QColor& Borde)
-{
+void Rectangulo(QPainter& g, int l, int t, int r, int b, const QColor& Relleno, const QColor& Borde) {
     g.fillRect(QRect(l, t, r - l, b - t), Relleno);
     g.setPen(Borde);
     g.setBrush(Qt::NoBrush);
     g.drawRect(l, t, r - l - 1, b - t - 1);
 }
 
-QString EtiquetaOtra(const QString& Prefijo, qint32 N)
-{
+QString EtiquetaOtra(const QString& Prefijo, qint32 N) {
     // The prefixes are the server's keywords; only the names shown for them are translated.
     static const struct {
         const char* Prefijo;
@@ -77,13 +74,13 @@ QString EtiquetaOtra(const QString& Prefijo, qint32 N)
     };
     const QString n = QString::number(N);
     for (const auto& e : kNombres)
-        if (Prefijo == QLatin1String(e.Prefijo)) return QCoreApplication::translate("TFormTarjeta", e.Texto).arg(n);
+        if (Prefijo == QLatin1String(e.Prefijo))
+            return QCoreApplication::translate("TFormTarjeta", e.Texto).arg(n);
     return Prefijo + QLatin1Char(' ') + n;
 }
 
 // "SSE:3" -> prefix "SSE", number 3; a number that does not read gives 0.
-void PartesClave(const QString& Clave, QString& Prefijo, qint32& N)
-{
+void PartesClave(const QString& Clave, QString& Prefijo, qint32& N) {
     const qsizetype p = Clave.indexOf(QLatin1Char(':'));
     Prefijo = p < 0 ? Clave : Clave.left(p);
     bool ok = false;
@@ -93,8 +90,7 @@ void PartesClave(const QString& Clave, QString& Prefijo, qint32& N)
 
 } // namespace
 
-qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
-{
+qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W) {
     const TTarjetaEmu& T = *Tarjeta;
     const TQivoMapa* mapa = Servicios->MapaActual();
     const QString mapaId = mapa ? Servicios->MapaId() : QString();
@@ -247,7 +243,8 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
                 Texto(g, 10, y + 7, QString::number(k));
             }
             const qint32 izq = 18 * j + 6 * (j / 8) + 44;
-            Rectangulo(g, izq, y, izq + 16, y + 26, clDigitoFondo, usada(ceDigito, k) ? clQivoTextoSec : clBorde);
+            Rectangulo(g, izq, y, izq + 16, y + 26, clDigitoFondo,
+                       usada(ceDigito, k) ? clQivoTextoSec : clBorde);
             const QRect r(QPoint(izq, y), QPoint(izq + 15, y + 25));
             g.setFont(fCifra);
             const qint32 d = T.Digitos[size_t(k)];
@@ -279,7 +276,8 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
         }
     }
 
-    if (nBancos <= 0 && T.NAna <= 0 && T.NKeys <= 0 && T.NDigOut <= 0 && T.NDigits <= 0 && T.Otras.isEmpty()) {
+    if (nBancos <= 0 && T.NAna <= 0 && T.NKeys <= 0 && T.NDigOut <= 0 && T.NDigits <= 0 &&
+        T.Otras.isEmpty()) {
         titulo(tr("OUTPUTS"));
         subtitulo(tr("Nothing yet: what QIVO sends to this card is shown here."));
     }
@@ -287,28 +285,37 @@ qint32 TFormTarjeta::PintaCrudo(QPainter& g, qint32 W)
     return y + 10;
 }
 
-qint32 TFormTarjeta::ZonaEn(qint32 X, qint32 Y) const
-{
+qint32 TFormTarjeta::ZonaEn(qint32 X, qint32 Y) const {
     for (qint32 i = 0; i < Zonas.size(); ++i)
         if (Zonas[i].R.contains(X, Y)) return i;
     return -1;
 }
 
-QString TFormTarjeta::DescribeZona(const TZona& Z) const
-{
+QString TFormTarjeta::DescribeZona(const TZona& Z) const {
     QString s;
     switch (Z.Clase) {
-    case ceEntrada: s = tr("Input %1").arg(Z.N); break;
+    case ceEntrada:
+        s = tr("Input %1").arg(Z.N);
+        break;
     case ceAnalog:
         s = tr("Analog input #%1 = %2")
                 .arg(Z.N)
                 .arg(Z.N >= 1 && Z.N <= MaxAnalog ? Tarjeta->Analog[size_t(Z.N)] : 0);
         break;
-    case ceTecla: s = tr("Key %1").arg(Z.N); break;
-    case ceSalida: s = tr("Output %1").arg(Z.N); break;
-    case ceDigito: s = tr("Digit %1").arg(Z.N); break;
-    case ceOtra: s = Z.Codigo + QLatin1Char(' ') + QString::number(Z.N); break;
-    default: break;
+    case ceTecla:
+        s = tr("Key %1").arg(Z.N);
+        break;
+    case ceSalida:
+        s = tr("Output %1").arg(Z.N);
+        break;
+    case ceDigito:
+        s = tr("Digit %1").arg(Z.N);
+        break;
+    case ceOtra:
+        s = Z.Codigo + QLatin1Char(' ') + QString::number(Z.N);
+        break;
+    default:
+        break;
     }
     const TQivoMapa* mapa = Servicios->MapaActual();
     if (!mapa) return s;

@@ -28,19 +28,19 @@ constexpr qint32 kLadoMax = 100000;
 
 bool RemembersOn = false;
 
-QString ClaveDevice(qint32 Device) { return QStringLiteral("Device%1").arg(Device); }
+QString ClaveDevice(qint32 Device) {
+    return QStringLiteral("Device%1").arg(Device);
+}
 
 // A message quotes at most a line's readable start of what the user typed.
-QString Recorta(const QString& s)
-{
+QString Recorta(const QString& s) {
     QString r = s.section(QLatin1Char('\n'), 0, 0).simplified();
     if (r.size() > 40) r = r.left(40) + QStringLiteral("...");
     return r;
 }
 
 // Qt's screens in the order of PantallasActuales: the primary first.
-QList<QScreen*> PantallasQt()
-{
+QList<QScreen*> PantallasQt() {
     QList<QScreen*> r = QGuiApplication::screens();
     QScreen* primaria = QGuiApplication::primaryScreen();
     if (r.removeOne(primaria)) r.prepend(primaria);
@@ -48,8 +48,7 @@ QList<QScreen*> PantallasQt()
 }
 
 // The screen of that name and geometry by the rules of EligePantalla; null without screens.
-QScreen* PantallaQt(const QString& Nombre, const QRect& Geo)
-{
+QScreen* PantallaQt(const QString& Nombre, const QRect& Geo) {
     const QList<QScreen*> qs = PantallasQt();
     const int i = EligePantalla(PantallasActuales(), Nombre, Geo);
     return i >= 0 && i < qs.size() ? qs[i] : nullptr;
@@ -59,20 +58,18 @@ QScreen* PantallaQt(const QString& Nombre, const QRect& Geo)
 
 // ---- Screens and placement -------------------------------------------------------------------
 
-QList<TPantallaInfo> PantallasActuales()
-{
+QList<TPantallaInfo> PantallasActuales() {
     QList<TPantallaInfo> r;
-    for (const QScreen* s : PantallasQt()) r.append({s->name(), s->geometry(), s->availableGeometry()});
+    for (const QScreen* s : PantallasQt())
+        r.append({s->name(), s->geometry(), s->availableGeometry()});
     return r;
 }
 
-QString NombrePantalla(const TPantallaInfo& P)
-{
+QString NombrePantalla(const TPantallaInfo& P) {
     return QStringLiteral("%1 (%2 x %3)").arg(P.Nombre).arg(P.Geometria.width()).arg(P.Geometria.height());
 }
 
-QString TextoLugar(const TLugarVentana& L)
-{
+QString TextoLugar(const TLugarVentana& L) {
     return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,")
                .arg(L.Marco.x())
                .arg(L.Marco.y())
@@ -87,8 +84,7 @@ QString TextoLugar(const TLugarVentana& L)
            L.Pantalla;
 }
 
-bool LeeLugar(const QString& Texto, TLugarVentana& L)
-{
+bool LeeLugar(const QString& Texto, TLugarVentana& L) {
     const QStringList c = Texto.split(QLatin1Char(','));
     if (c.size() < 11) return false;
     qint32 n[10];
@@ -99,8 +95,8 @@ bool LeeLugar(const QString& Texto, TLugarVentana& L)
     }
     const auto posicion = [](qint32 v) { return v > -kAlcance && v < kAlcance; };
     const auto lado = [](qint32 v) { return v > 0 && v <= kLadoMax; };
-    if (!posicion(n[0]) || !posicion(n[1]) || !lado(n[2]) || !lado(n[3]) || !posicion(n[6]) || !posicion(n[7]) ||
-        !lado(n[8]) || !lado(n[9]) || (n[4] != 0 && n[4] != 1) || (n[5] != 0 && n[5] != 1))
+    if (!posicion(n[0]) || !posicion(n[1]) || !lado(n[2]) || !lado(n[3]) || !posicion(n[6]) ||
+        !posicion(n[7]) || !lado(n[8]) || !lado(n[9]) || (n[4] != 0 && n[4] != 1) || (n[5] != 0 && n[5] != 1))
         return false;
     L.Marco = QRect(n[0], n[1], n[2], n[3]);
     L.Solo = n[4] == 1;
@@ -110,8 +106,7 @@ bool LeeLugar(const QString& Texto, TLugarVentana& L)
     return true;
 }
 
-int EligePantalla(const QList<TPantallaInfo>& Pantallas, const QString& Nombre, const QRect& Geo)
-{
+int EligePantalla(const QList<TPantallaInfo>& Pantallas, const QString& Nombre, const QRect& Geo) {
     if (Pantallas.isEmpty()) return -1;
     const auto mismoNombre = [&Nombre](const TPantallaInfo& p) {
         return !Nombre.isEmpty() && p.Nombre.compare(Nombre, Qt::CaseInsensitive) == 0;
@@ -128,8 +123,7 @@ int EligePantalla(const QList<TPantallaInfo>& Pantallas, const QString& Nombre, 
     return 0;
 }
 
-QRect LugarEnPantalla(const QRect& Marco, const QRect& GeoGuardada, const TPantallaInfo& P)
-{
+QRect LugarEnPantalla(const QRect& Marco, const QRect& GeoGuardada, const TPantallaInfo& P) {
     QRect r = Marco;
     // Another screen (or the same one moved in the desktop): the same offset from its corner.
     if (GeoGuardada.isValid() && GeoGuardada.topLeft() != P.Geometria.topLeft())
@@ -147,37 +141,39 @@ QRect LugarEnPantalla(const QRect& Marco, const QRect& GeoGuardada, const TPanta
 
 // ---- Remembered windows ----------------------------------------------------------------------
 
-void PonRecuerdaVentanas(bool Si) { RemembersOn = Si; }
-bool RecuerdaVentanas() { return RemembersOn; }
+void PonRecuerdaVentanas(bool Si) {
+    RemembersOn = Si;
+}
+bool RecuerdaVentanas() {
+    return RemembersOn;
+}
 
-bool LeeLugarGuardado(qint32 Device, TLugarVentana& L)
-{
+bool LeeLugarGuardado(qint32 Device, TLugarVentana& L) {
     TFicheroIni ini;
     if (!ini.Carga(FicheroAjustes())) return false;
     return LeeLugar(ini.Lee(SecVentanas, ClaveDevice(Device)), L);
 }
 
-bool GuardaLugares(const QList<std::pair<qint32, TLugarVentana>>& Lugares)
-{
+bool GuardaLugares(const QList<std::pair<qint32, TLugarVentana>>& Lugares) {
     if (Lugares.isEmpty()) return true;
     TFicheroIni ini;
     ini.Carga(FicheroAjustes());
-    for (const auto& [device, lugar] : Lugares) ini.Escribe(SecVentanas, ClaveDevice(device), TextoLugar(lugar));
+    for (const auto& [device, lugar] : Lugares)
+        ini.Escribe(SecVentanas, ClaveDevice(device), TextoLugar(lugar));
     return ini.Guarda(FicheroAjustes());
 }
 
-void GuardaLugaresAbiertos()
-{
+void GuardaLugaresAbiertos() {
     if (!RemembersOn) return;
     QList<std::pair<qint32, TLugarVentana>> l;
-    for (const TFormTarjeta* f : VentanasTarjetaAbiertas()) l.append({f->Tarjeta->Device, f->Lugar()});
+    for (const TFormTarjeta* f : VentanasTarjetaAbiertas())
+        l.append({f->Tarjeta->Device, f->Lugar()});
     GuardaLugares(l);
 }
 
 // ---- Command line ---------------------------------------------------------------------------
 
-bool LeePedidoPanel(const QString& Texto, TPedidoPanel& Pedido, QString& Error)
-{
+bool LeePedidoPanel(const QString& Texto, TPedidoPanel& Pedido, QString& Error) {
     const qsizetype arroba = Texto.indexOf(QLatin1Char('@'));
     const QString device = (arroba < 0 ? Texto : Texto.left(arroba)).trimmed();
     bool ok = false;
@@ -191,14 +187,14 @@ bool LeePedidoPanel(const QString& Texto, TPedidoPanel& Pedido, QString& Error)
     Pedido.Device = n;
     Pedido.Pantalla = arroba < 0 ? QString() : Texto.mid(arroba + 1).trimmed();
     if (arroba >= 0 && Pedido.Pantalla.isEmpty()) {
-        Error = QCoreApplication::translate("TFormTarjeta", "--panel %1: no screen after @").arg(Recorta(Texto));
+        Error =
+            QCoreApplication::translate("TFormTarjeta", "--panel %1: no screen after @").arg(Recorta(Texto));
         return false;
     }
     return true;
 }
 
-int PantallaPedida(const QList<TPantallaInfo>& Pantallas, const QString& Texto)
-{
+int PantallaPedida(const QList<TPantallaInfo>& Pantallas, const QString& Texto) {
     bool ok = false;
     const int n = Texto.toInt(&ok);
     if (ok) return n >= 1 && n <= Pantallas.size() ? n - 1 : -1;
@@ -207,9 +203,9 @@ int PantallaPedida(const QList<TPantallaInfo>& Pantallas, const QString& Texto)
     return -1;
 }
 
-void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjetaEmu*(qint32)>& Busca, QWidget* Cerca,
-                        const TServiciosPtr& Servicios, const std::function<void(const QString&)>& Log)
-{
+void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjetaEmu*(qint32)>& Busca,
+                        QWidget* Cerca, const TServiciosPtr& Servicios,
+                        const std::function<void(const QString&)>& Log) {
     const auto log = [&Log](const QString& s) {
         if (Log) Log(QStringLiteral("*** ") + s);
     };
@@ -222,7 +218,8 @@ void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjeta
         }
         TTarjetaEmu* t = Busca ? Busca(p.Device) : nullptr;
         if (!t) {
-            log(QCoreApplication::translate("TFormTarjeta", "--panel: there is no card with device %1").arg(p.Device));
+            log(QCoreApplication::translate("TFormTarjeta", "--panel: there is no card with device %1")
+                    .arg(p.Device));
             continue;
         }
         MuestraVentanaTarjeta(t, Cerca, Servicios);
@@ -239,7 +236,8 @@ void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjeta
         const QList<TPantallaInfo> ps = PantallasActuales();
         int i = PantallaPedida(ps, p.Pantalla);
         if (i < 0) {
-            log(QCoreApplication::translate("TFormTarjeta", "--panel: no screen %1; the primary screen is used")
+            log(QCoreApplication::translate("TFormTarjeta",
+                                            "--panel: no screen %1; the primary screen is used")
                     .arg(Recorta(p.Pantalla)));
             i = 0;
         }
@@ -249,14 +247,15 @@ void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjeta
 
 // ---- The card window alone and full screen ---------------------------------------------------
 
-void TFormTarjeta::CreaAtajos()
-{
+void TFormTarjeta::CreaAtajos() {
     // On the window and its children: the panel view has the focus most of the time.
     FAtajoSolo = new QShortcut(QKeySequence(Qt::Key_F11), this);
     FAtajoSolo->setContext(Qt::WindowShortcut);
     connect(FAtajoSolo, &QShortcut::activated, this, [this] {
-        if (FSolo || FCompleta) SalSolo();
-        else PonSolo(true);
+        if (FSolo || FCompleta)
+            SalSolo();
+        else
+            PonSolo(true);
     });
     FAtajoSalir = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     FAtajoSalir->setContext(Qt::WindowShortcut);
@@ -264,8 +263,7 @@ void TFormTarjeta::CreaAtajos()
     connect(FAtajoSalir, &QShortcut::activated, this, [this] { SalSolo(); });
 }
 
-void TFormTarjeta::MuestraSolo(bool b)
-{
+void TFormTarjeta::MuestraSolo(bool b) {
     FSolo = b;
     FAtajoSalir->setEnabled(FSolo || FCompleta);
     Cabecera->setVisible(!b);
@@ -277,8 +275,7 @@ void TFormTarjeta::MuestraSolo(bool b)
     resizeEvent(&ev);
 }
 
-void TFormTarjeta::PonSolo(bool b)
-{
+void TFormTarjeta::PonSolo(bool b) {
     // Only a panel shows alone; the raw view needs its choice and footer.
     if (b && !Vista->isVisibleTo(this)) return;
     if (!b && FCompleta) {
@@ -290,8 +287,7 @@ void TFormTarjeta::PonSolo(bool b)
     Guarda();
 }
 
-void TFormTarjeta::PonCompleta(const QString& Pantalla, const QRect& Geo)
-{
+void TFormTarjeta::PonCompleta(const QString& Pantalla, const QRect& Geo) {
     if (!Vista->isVisibleTo(this)) return;
     QScreen* s = PantallaQt(Pantalla, Geo);
     if (!s) return;
@@ -317,8 +313,7 @@ void TFormTarjeta::PonCompleta(const QString& Pantalla, const QRect& Geo)
     Guarda();
 }
 
-void TFormTarjeta::SalSolo()
-{
+void TFormTarjeta::SalSolo() {
     FPendiente = false;
     if (FCompleta) {
         FCompleta = false;
@@ -326,8 +321,9 @@ void TFormTarjeta::SalSolo()
         const QList<TPantallaInfo> ps = PantallasActuales();
         if (FMarcoNormal.isValid() && !ps.isEmpty()) {
             // Back where it was, on the screen it was on; that screen gone, on the primary one.
-            const auto en = std::find_if(ps.cbegin(), ps.cend(),
-                                         [this](const TPantallaInfo& p) { return p.Geometria.intersects(FMarcoNormal); });
+            const auto en = std::find_if(ps.cbegin(), ps.cend(), [this](const TPantallaInfo& p) {
+                return p.Geometria.intersects(FMarcoNormal);
+            });
             const QRect r = en != ps.cend() ? LugarEnPantalla(FMarcoNormal, en->Geometria, *en)
                                             : LugarEnPantalla(FMarcoNormal, QRect(), ps.first());
             resize(r.size());
@@ -339,8 +335,7 @@ void TFormTarjeta::SalSolo()
     Guarda();
 }
 
-TLugarVentana TFormTarjeta::Lugar() const
-{
+TLugarVentana TFormTarjeta::Lugar() const {
     TLugarVentana l;
     l.Marco = FCompleta && FMarcoNormal.isValid() ? FMarcoNormal : QRect(frameGeometry().topLeft(), size());
     const QScreen* s = FCompleta ? PantallaQt(FPantallaCompleta, FGeoCompleta) : screen();
@@ -353,8 +348,7 @@ TLugarVentana TFormTarjeta::Lugar() const
     return l;
 }
 
-void TFormTarjeta::PonLugar(const TLugarVentana& L)
-{
+void TFormTarjeta::PonLugar(const TLugarVentana& L) {
     const QList<TPantallaInfo> ps = PantallasActuales();
     const int i = EligePantalla(ps, L.Pantalla, L.GeoPantalla);
     if (i < 0) return;
@@ -364,7 +358,8 @@ void TFormTarjeta::PonLugar(const TLugarVentana& L)
     int j = ps[i].Geometria.intersects(L.Marco) ? i : -1;
     for (int k = 0; j < 0 && k < ps.size(); ++k)
         if (ps[k].Geometria.intersects(L.Marco)) j = k;
-    const QRect r = j >= 0 ? LugarEnPantalla(L.Marco, ps[j].Geometria, ps[j]) : LugarEnPantalla(L.Marco, L.GeoPantalla, ps[i]);
+    const QRect r = j >= 0 ? LugarEnPantalla(L.Marco, ps[j].Geometria, ps[j])
+                           : LugarEnPantalla(L.Marco, L.GeoPantalla, ps[i]);
     resize(r.size());
     move(r.topLeft());
     FPendiente = L.Solo || L.Completa;
@@ -374,8 +369,7 @@ void TFormTarjeta::PonLugar(const TLugarVentana& L)
     FLugarPendiente.GeoPantalla = ps[i].Geometria;
 }
 
-void TFormTarjeta::AplicaPendiente()
-{
+void TFormTarjeta::AplicaPendiente() {
     // Alone and full screen come back once the card is linked, when the panel shows live state.
     if (!FPendiente || !Tarjeta->Enlazada || !isVisible()) return;
     FPendiente = false;
@@ -390,19 +384,19 @@ void TFormTarjeta::AplicaPendiente()
     Guarda();
 }
 
-void TFormTarjeta::Guarda()
-{
+void TFormTarjeta::Guarda() {
     if (RemembersOn) GuardaLugares({{Tarjeta->Device, Lugar()}});
 }
 
-QMenu* TFormTarjeta::CreaMenu(QWidget* Padre)
-{
+QMenu* TFormTarjeta::CreaMenu(QWidget* Padre) {
     auto* m = new QMenu(Padre);
     m->setObjectName(QStringLiteral("MenuTarjeta"));
     const bool panel = Vista->isVisibleTo(this);
     QAction* solo = m->addAction(tr("Panel alone"), this, [this] {
-        if (FSolo) SalSolo();
-        else PonSolo(true);
+        if (FSolo)
+            SalSolo();
+        else
+            PonSolo(true);
     });
     solo->setObjectName(QStringLiteral("AccSolo"));
     solo->setCheckable(true);
@@ -426,8 +420,7 @@ QMenu* TFormTarjeta::CreaMenu(QWidget* Padre)
     return m;
 }
 
-void TFormTarjeta::contextMenuEvent(QContextMenuEvent* e)
-{
+void TFormTarjeta::contextMenuEvent(QContextMenuEvent* e) {
     // A right button on a part of the panel or a zone of the raw view is theirs (a guard's
     // cover closes, an input is held): the menu comes up elsewhere, or from the keyboard.
     if (e->reason() == QContextMenuEvent::Mouse) {

@@ -31,9 +31,9 @@ QString NombrePantalla(const TPantallaInfo& P);
 
 // What is remembered of one card's window.
 struct TLugarVentana {
-    QRect Marco;       // the window as a window (not full screen): frame's top left, client size
-    QString Pantalla;  // the screen it was on (full screen: the one it filled)
-    QRect GeoPantalla; // that screen's geometry then, to find it again when its name changed
+    QRect Marco;           // the window as a window (not full screen): frame's top left, client size
+    QString Pantalla;      // the screen it was on (full screen: the one it filled)
+    QRect GeoPantalla;     // that screen's geometry then, to find it again when its name changed
     bool Solo = false;     // the panel alone, without header, choice and footer
     bool Completa = false; // full screen on Pantalla (always the panel alone)
 };
@@ -80,5 +80,6 @@ void GuardaLugaresAbiertos();
 // Opens the panel of each requested card alone, full screen on the requested screen, at start.
 // Busca finds a card by its device; a window not open yet opens with Servicios; Log takes a line
 // for each request that cannot be done.
-void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjetaEmu*(qint32)>& Busca, QWidget* Cerca,
-                        const TServiciosPtr& Servicios, const std::function<void(const QString&)>& Log);
+void AbrePanelesPedidos(const QStringList& Pedidos, const std::function<TTarjetaEmu*(qint32)>& Busca,
+                        QWidget* Cerca, const TServiciosPtr& Servicios,
+                        const std::function<void(const QString&)>& Log);

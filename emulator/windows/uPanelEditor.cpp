@@ -39,28 +39,27 @@ QPointer<TFormEditor> gAbierto;
 
 const QColor clCeldaFija{0x0E, 0x14, 0x1D};
 
-void Colorea(QWidget* w, const QColor& Fondo, const QColor& Texto)
-{
+void Colorea(QWidget* w, const QColor& Fondo, const QColor& Texto) {
     QPalette pal = w->palette();
     for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         if (Fondo.isValid())
-            for (auto rol : {QPalette::Base, QPalette::Window}) pal.setColor(grupo, rol, Fondo);
-        for (auto rol : {QPalette::Text, QPalette::WindowText}) pal.setColor(grupo, rol, Texto);
+            for (auto rol : {QPalette::Base, QPalette::Window})
+                pal.setColor(grupo, rol, Fondo);
+        for (auto rol : {QPalette::Text, QPalette::WindowText})
+            pal.setColor(grupo, rol, Texto);
     }
     w->setPalette(pal);
     w->setAutoFillBackground(Fondo.isValid());
 }
 
-QFont Fuente(const char* Familia, int Px, bool Negrita)
-{
+QFont Fuente(const char* Familia, int Px, bool Negrita) {
     QFont f(QString::fromLatin1(Familia));
     f.setPixelSize(Px);
     f.setBold(Negrita);
     return f;
 }
 
-TPanel* Tira(QWidget* Padre, int Alto, TAlign Align)
-{
+TPanel* Tira(QWidget* Padre, int Alto, TAlign Align) {
     auto* p = new TPanel(Padre);
     p->setColor(clQivoCabecera);
     p->setShowCaption(false);
@@ -70,8 +69,7 @@ TPanel* Tira(QWidget* Padre, int Alto, TAlign Align)
 }
 
 // A column heading: B612 bold 11 in amber, top aligned, margins 8, 6, 4, 4.
-QLabel* Encabezado(QWidget* Padre, const QString& Texto)
-{
+QLabel* Encabezado(QWidget* Padre, const QString& Texto) {
     auto* l = new QLabel(Texto, Padre);
     l->setFont(Fuente(kFuenteB612, 11, true));
     Colorea(l, QColor(), clQivoAcento);
@@ -81,8 +79,7 @@ QLabel* Encabezado(QWidget* Padre, const QString& Texto)
 }
 
 // W inside a box with the margins 4 left, 0 top, 4 right, 4 bottom of the right column.
-QWidget* ConMargenes(QWidget* Padre, QWidget* W)
-{
+QWidget* ConMargenes(QWidget* Padre, QWidget* W) {
     auto* caja = new QWidget(Padre);
     auto* l = new QVBoxLayout(caja);
     l->setContentsMargins(4, 0, 4, 4);
@@ -96,8 +93,7 @@ QWidget* ConMargenes(QWidget* Padre, QWidget* W)
 
 TFormEditor::TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* AMapa, const QString& AMapaId,
                          TEnviaPanel AEnvia)
-    : QWidget(nullptr), Tarjeta(T), Mapa(AMapa), MapaId(AMapaId)
-{
+    : QWidget(nullptr), Tarjeta(T), Mapa(AMapa), MapaId(AMapaId) {
     setObjectName(QStringLiteral("TFormEditor"));
     if (Tarjeta) FClaveTarjeta = Tarjeta->Nombre() + QLatin1Char(' ') + QString::number(Tarjeta->Device);
     if (!Ruta.isEmpty()) {
@@ -123,8 +119,7 @@ TFormEditor::TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* A
     qApp->installEventFilter(this);
 }
 
-TFormEditor::~TFormEditor()
-{
+TFormEditor::~TFormEditor() {
     qApp->removeEventFilter(this);
     // A cell editor still open hands its value over while the grid goes, when this editor is
     // half gone: neither its type nor its change may reach us then.
@@ -141,8 +136,7 @@ TFormEditor::~TFormEditor()
     Vista->PonPanel(nullptr);
 }
 
-void TFormEditor::CreaControles()
-{
+void TFormEditor::CreaControles() {
     resize(1120, 640);
     setMinimumSize(760, 420);
     setFont(FuenteVentana());
@@ -165,15 +159,20 @@ void TFormEditor::CreaControles()
         {"BtnNuevo", tr("New"), 8, 50, &TFormEditor::Nuevo, tr("New panel (Ctrl+N)")},
         {"BtnAbrir", tr("Open..."), 62, 60, &TFormEditor::Abre, tr("Open a panel file (Ctrl+O)")},
         {"BtnGuardar", tr("Save"), 126, 50, nullptr, tr("Save the panel (Ctrl+S)")},
-        {"BtnGuardarComo", tr("Save as..."), 180, 70, nullptr, tr("Save the panel in another file (Ctrl+Shift+S)")},
+        {"BtnGuardarComo", tr("Save as..."), 180, 70, nullptr,
+         tr("Save the panel in another file (Ctrl+Shift+S)")},
         {"BtnBorrar", tr("Delete"), 264, 56, &TFormEditor::Borra, tr("Delete the selected parts (Delete)")},
-        {"BtnDuplicar", tr("Duplicate"), 324, 66, &TFormEditor::Duplica, tr("Duplicate the selected parts (Ctrl+D)")},
-        {"BtnFrente", tr("To front"), 394, 60, &TFormEditor::AlFrente, tr("Bring the selected parts to the front")},
-        {"BtnFondo", tr("To back"), 458, 60, &TFormEditor::AlFondo, tr("Send the selected parts to the back")},
+        {"BtnDuplicar", tr("Duplicate"), 324, 66, &TFormEditor::Duplica,
+         tr("Duplicate the selected parts (Ctrl+D)")},
+        {"BtnFrente", tr("To front"), 394, 60, &TFormEditor::AlFrente,
+         tr("Bring the selected parts to the front")},
+        {"BtnFondo", tr("To back"), 458, 60, &TFormEditor::AlFondo,
+         tr("Send the selected parts to the back")},
         {"BtnArreglo", tr("Arrange"), 522, 60, nullptr,
          tr("Arrange the selected parts: align, distribute, make the same size")},
         {"BtnDeshacer", tr("Undo"), 588, 50, &TFormEditor::Deshace, tr("Undo the last change (Ctrl+Z)")},
-        {"BtnRehacer", tr("Redo"), 642, 50, &TFormEditor::Rehace, tr("Redo the change undone (Ctrl+Y, Ctrl+Shift+Z)")},
+        {"BtnRehacer", tr("Redo"), 642, 50, &TFormEditor::Rehace,
+         tr("Redo the change undone (Ctrl+Y, Ctrl+Shift+Z)")},
         {"BtnXml", tr("XML..."), 698, 56, &TFormEditor::EditaXml, tr("Edit the whole panel as XML text")},
         {"BtnProbar", tr("Try it"), 758, 60, &TFormEditor::CambiaModo,
          tr("Try the panel against the card, as in the card window")},
@@ -184,10 +183,14 @@ void TFormEditor::CreaControles()
             // The buttons take no focus: a value being typed into the grid is handed over first.
             AceptaCelda();
             FTandaFlechas = false;
-            if (accion) (this->*accion)();
-            else if (nombre == QLatin1String("BtnGuardar")) Guarda();
-            else if (nombre == QLatin1String("BtnArreglo")) MuestraMenuArreglo();
-            else GuardaComo();
+            if (accion)
+                (this->*accion)();
+            else if (nombre == QLatin1String("BtnGuardar"))
+                Guarda();
+            else if (nombre == QLatin1String("BtnArreglo"))
+                MuestraMenuArreglo();
+            else
+                GuardaComo();
         });
         b->setObjectName(QLatin1String(d.Nombre));
         b->setToolTip(d.Ayuda);
@@ -243,9 +246,12 @@ void TFormEditor::CreaControles()
     Vista->OnCambio = [this] { CambiaDeVista(); };
     Vista->OnEncima = [this](TPanelVista*, TPanelElem* e) {
         MiraMapa();
-        if (e) PonEstado(ResumenElemento(*e, Tarjeta, Mapa, MapaId));
-        else if (!Vista->Pendiente().isEmpty()) PonEstado(tr("Click on the panel where the part goes (Esc: cancel)."));
-        else PonEstado(QString());
+        if (e)
+            PonEstado(ResumenElemento(*e, Tarjeta, Mapa, MapaId));
+        else if (!Vista->Pendiente().isEmpty())
+            PonEstado(tr("Click on the panel where the part goes (Esc: cancel)."));
+        else
+            PonEstado(QString());
     };
     Vista->OnErrorPendiente = [this](const QString& m) { Aviso(tr("The XML is not valid: ") + m); };
     Vista->OnMenu = [this](const QPoint& p) { CreaMenuContextual()->popup(p); };
@@ -284,8 +290,7 @@ void TFormEditor::CreaControles()
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { GuardaRecuperacion(); });
 }
 
-QWidget* TFormEditor::CreaColumnaIzquierda()
-{
+QWidget* TFormEditor::CreaColumnaIzquierda() {
     auto* col = new QWidget(this);
     col->setObjectName(QStringLiteral("ColumnaIzquierda"));
     Colorea(col, clQivoGrupo, clQivoTexto);
@@ -311,8 +316,7 @@ QWidget* TFormEditor::CreaColumnaIzquierda()
     return col;
 }
 
-QWidget* TFormEditor::CreaColumnaDerecha()
-{
+QWidget* TFormEditor::CreaColumnaDerecha() {
     auto* col = new QWidget(this);
     col->setObjectName(QStringLiteral("ColumnaDerecha"));
     Colorea(col, clQivoGrupo, clQivoTexto);
@@ -375,14 +379,14 @@ QWidget* TFormEditor::CreaColumnaDerecha()
     Vars->setObjectName(QStringLiteral("Vars"));
     Vars->setFrameShape(QFrame::NoFrame);
     Colorea(Vars, clQivoLista, clQivoTexto);
-    Vars->setToolTip(tr("Double click: give it to the part selected (Shift: 2nd input of a switch, inner knob of a "
-                        "dual encoder). Nothing selected: adds a part for it."));
+    Vars->setToolTip(
+        tr("Double click: give it to the part selected (Shift: 2nd input of a switch, inner knob of a "
+           "dual encoder). Nothing selected: adds a part for it."));
     l->addWidget(ConMargenes(col, Vars), 1);
     return col;
 }
 
-void TFormEditor::LlenaArbol()
-{
+void TFormEditor::LlenaArbol() {
     Libreria = Plantillas();
     static_cast<TArbolPlantillas*>(Arbol)->Libreria = Libreria;
     Arbol->clear();
@@ -402,8 +406,7 @@ void TFormEditor::LlenaArbol()
     Arbol->expandAll();
 }
 
-void TFormEditor::MiraMapa()
-{
+void TFormEditor::MiraMapa() {
     if (!FuenteMapa.Mapa) return;
     const TQivoMapa* m = FuenteMapa.Mapa();
     const QString id = FuenteMapa.MapaId ? FuenteMapa.MapaId() : QString();
@@ -415,8 +418,7 @@ void TFormEditor::MiraMapa()
     LlenaVars();
 }
 
-void TFormEditor::LlenaVars()
-{
+void TFormEditor::LlenaVars() {
     QStringList lineas;
     LlenaItemsVar(Tarjeta, Mapa, MapaId, lineas, Items);
     Vars->clear();
@@ -425,8 +427,7 @@ void TFormEditor::LlenaVars()
 
 // ---- Window events ------------------------------------------------------------------------------
 
-void TFormEditor::showEvent(QShowEvent* e)
-{
+void TFormEditor::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     TituloOscuro(this);
     if (!FMostrado) {
@@ -435,14 +436,12 @@ void TFormEditor::showEvent(QShowEvent* e)
     }
 }
 
-void TFormEditor::resizeEvent(QResizeEvent* e)
-{
+void TFormEditor::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     ColocaTira();
 }
 
-void TFormEditor::ColocaTira()
-{
+void TFormEditor::ColocaTira() {
     // One row when it fits; otherwise "Arrange" ... "Try it" and the grid choice start a second
     // row, so that no control covers another or leaves the strip down to the minimum width.
     constexpr int kFinRejilla = 924, kAnchoAyuda = 26, kMargen = 8, kArreglo = 522;
@@ -460,8 +459,7 @@ void TFormEditor::ColocaTira()
     if (FAyuda) FAyuda->move(width() - kAnchoAyuda - kMargen, FAyuda->y());
 }
 
-void TFormEditor::closeEvent(QCloseEvent* e)
-{
+void TFormEditor::closeEvent(QCloseEvent* e) {
     Vista->SueltaPulsado();
     AceptaCelda();
     if (!FTerminando && !PreguntaGuardar()) {
@@ -472,16 +470,17 @@ void TFormEditor::closeEvent(QCloseEvent* e)
     if (FBucle) FBucle->quit();
 }
 
-void TFormEditor::EjecutaModal(const QRect& Area)
-{
+void TFormEditor::EjecutaModal(const QRect& Area) {
     setWindowModality(Qt::ApplicationModal);
     show();
     if (Area.isValid()) {
         // The frame is known once shown: the whole window, frame included, fits the area.
         const QSize marco = frameGeometry().size() - size();
-        resize(std::min(width(), Area.width() - marco.width()), std::min(height(), Area.height() - marco.height()));
+        resize(std::min(width(), Area.width() - marco.width()),
+               std::min(height(), Area.height() - marco.height()));
         const QSize fuera = frameGeometry().size();
-        move(Area.left() + (Area.width() - fuera.width()) / 2, Area.top() + (Area.height() - fuera.height()) / 2);
+        move(Area.left() + (Area.width() - fuera.width()) / 2,
+             Area.top() + (Area.height() - fuera.height()) / 2);
     }
     QEventLoop bucle;
     FBucle = &bucle;
@@ -494,8 +493,7 @@ void TFormEditor::EjecutaModal(const QRect& Area)
     hide();
 }
 
-void TFormEditor::SueltaTarjeta()
-{
+void TFormEditor::SueltaTarjeta() {
     if (!Tarjeta) return;
     if (!Vista->Editando()) CambiaModo();
     Tarjeta = nullptr;
@@ -504,8 +502,7 @@ void TFormEditor::SueltaTarjeta()
     LlenaVars();
 }
 
-void TFormEditor::Termina()
-{
+void TFormEditor::Termina() {
     FTerminando = true;
     Vista->SueltaPulsado();
     AceptaCelda();
@@ -513,22 +510,23 @@ void TFormEditor::Termina()
     if (FBucle) FBucle->quit();
 }
 
-TFormEditor* EditorAbierto() { return gAbierto.data(); }
+TFormEditor* EditorAbierto() {
+    return gAbierto.data();
+}
 
-void TerminaEditorPanel()
-{
+void TerminaEditorPanel() {
     if (TFormEditor* f = EditorAbierto()) f->Termina();
 }
 
-bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
-{
+bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev) {
     if (Ev->type() == QEvent::MouseButtonDblClick && Obj == Vars->viewport()) {
         const bool shift = static_cast<QMouseEvent*>(Ev)->modifiers().testFlag(Qt::ShiftModifier);
         // After the list has handled the click that selected the line.
         QTimer::singleShot(0, this, [this, shift] { AsignaItem(shift); });
         return false;
     }
-    if (Ev->type() != QEvent::KeyPress || !Obj->isWidgetType() || static_cast<QWidget*>(Obj)->window() != this)
+    if (Ev->type() != QEvent::KeyPress || !Obj->isWidgetType() ||
+        static_cast<QWidget*>(Obj)->window() != this)
         return QWidget::eventFilter(Obj, Ev);
     auto* k = static_cast<QKeyEvent*>(Ev);
     // A cell editor of the grid has the focus: the grid is being typed into.
@@ -539,14 +537,17 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
     if (ctrl && (k->key() == Qt::Key_S || k->key() == Qt::Key_N || k->key() == Qt::Key_O)) {
         // What is being typed into the grid counts.
         AceptaCelda();
-        if (k->key() == Qt::Key_N) Nuevo();
-        else if (k->key() == Qt::Key_O) Abre();
-        else if (shift) GuardaComo();
-        else Guarda();
+        if (k->key() == Qt::Key_N)
+            Nuevo();
+        else if (k->key() == Qt::Key_O)
+            Abre();
+        else if (shift)
+            GuardaComo();
+        else
+            Guarda();
         return true;
     }
-    if (Obj == Props && !enCelda &&
-        (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert)) {
+    if (Obj == Props && !enCelda && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert)) {
         const int r = Props->currentRow();
         if (k->key() == Qt::Key_Insert) {
             Llenando = true;
@@ -562,8 +563,7 @@ bool TFormEditor::eventFilter(QObject* Obj, QEvent* Ev)
     return QWidget::eventFilter(Obj, Ev);
 }
 
-bool TFormEditor::TeclaEnVista(QKeyEvent* K)
-{
+bool TFormEditor::TeclaEnVista(QKeyEvent* K) {
     const bool ctrl = K->modifiers().testFlag(Qt::ControlModifier);
     const bool shift = K->modifiers().testFlag(Qt::ShiftModifier);
     if (K->key() == Qt::Key_Escape) {
@@ -574,24 +574,42 @@ bool TFormEditor::TeclaEnVista(QKeyEvent* K)
         return true;
     }
     if (!Vista->Editando()) return false;
-    if (ctrl && ((K->key() == Qt::Key_Z && shift) || K->key() == Qt::Key_Y)) Rehace();
-    else if (ctrl && K->key() == Qt::Key_Z) Deshace();
-    else if (ctrl && K->key() == Qt::Key_D) Duplica();
-    else if (ctrl && K->key() == Qt::Key_A) SeleccionaTodo();
-    else if (ctrl && K->key() == Qt::Key_C) Copia();
-    else if (ctrl && K->key() == Qt::Key_X) Corta();
-    else if (ctrl && K->key() == Qt::Key_V) Pega();
-    else if (ctrl && K->key() == Qt::Key_0) Vista->AjustaAlControl();
-    else if (K->key() == Qt::Key_Delete) Borra();
+    if (ctrl && ((K->key() == Qt::Key_Z && shift) || K->key() == Qt::Key_Y))
+        Rehace();
+    else if (ctrl && K->key() == Qt::Key_Z)
+        Deshace();
+    else if (ctrl && K->key() == Qt::Key_D)
+        Duplica();
+    else if (ctrl && K->key() == Qt::Key_A)
+        SeleccionaTodo();
+    else if (ctrl && K->key() == Qt::Key_C)
+        Copia();
+    else if (ctrl && K->key() == Qt::Key_X)
+        Corta();
+    else if (ctrl && K->key() == Qt::Key_V)
+        Pega();
+    else if (ctrl && K->key() == Qt::Key_0)
+        Vista->AjustaAlControl();
+    else if (K->key() == Qt::Key_Delete)
+        Borra();
     else {
         const qint32 paso = K->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
         qint32 dx = 0, dy = 0;
         switch (K->key()) {
-        case Qt::Key_Left: dx = -paso; break;
-        case Qt::Key_Right: dx = paso; break;
-        case Qt::Key_Up: dy = -paso; break;
-        case Qt::Key_Down: dy = paso; break;
-        default: return false;
+        case Qt::Key_Left:
+            dx = -paso;
+            break;
+        case Qt::Key_Right:
+            dx = paso;
+            break;
+        case Qt::Key_Up:
+            dy = -paso;
+            break;
+        case Qt::Key_Down:
+            dy = paso;
+            break;
+        default:
+            return false;
         }
         // Without a selected part the arrows go on to the view.
         if (!Vista->Seleccionado()) return false;
@@ -603,9 +621,9 @@ bool TFormEditor::TeclaEnVista(QKeyEvent* K)
 // ---- Modal run ----------------------------------------------------------------------------------
 
 QString EditaPanel(const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios, QWidget* Cerca,
-                   TEnviaPanel AEnvia)
-{
-    auto f = std::make_unique<TFormEditor>(Ruta, T, Servicios.MapaActual(), Servicios.MapaId(), std::move(AEnvia));
+                   TEnviaPanel AEnvia) {
+    auto f =
+        std::make_unique<TFormEditor>(Ruta, T, Servicios.MapaActual(), Servicios.MapaId(), std::move(AEnvia));
     f->RelojMs = Servicios.Reloj;
     if (Servicios.Mapa.Mapa) {
         f->FuenteMapa = Servicios.Mapa;

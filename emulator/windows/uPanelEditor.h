@@ -43,7 +43,6 @@ class TEtiquetaElide;
 class TPanel;
 class TQivoMapa;
 
-
 // The property grid: a table that can hand over the value being typed, as Enter would.
 class TTablaProps : public QTableWidget {
 public:
@@ -64,7 +63,8 @@ struct TDialogosEditor {
     // File-open dialog; returns the chosen path or empty.
     std::function<QString(QWidget* Padre, const QString& Carpeta, const QString& Filtro)> Abre;
     // File-save dialog proposing Propuesto in Carpeta; returns the chosen path or empty.
-    std::function<QString(QWidget* Padre, const QString& Carpeta, const QString& Propuesto, const QString& Filtro)>
+    std::function<QString(QWidget* Padre, const QString& Carpeta, const QString& Propuesto,
+                          const QString& Filtro)>
         GuardaComo;
     // The XML dialog: true with the edited text on "OK", false on "Cancel".
     std::function<bool(QWidget* Padre, QString& Texto)> EditaXml;

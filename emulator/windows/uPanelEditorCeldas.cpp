@@ -15,8 +15,7 @@
 
 namespace {
 
-QIcon Muestra(const QColor& c)
-{
+QIcon Muestra(const QColor& c) {
     QPixmap p(12, 12);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -30,12 +29,12 @@ QIcon Muestra(const QColor& c)
 // entry that opens the colour dialog.
 class TCampoColor : public QComboBox {
 public:
-    TCampoColor(bool Vacio, QWidget* Padre) : QComboBox(Padre)
-    {
+    TCampoColor(bool Vacio, QWidget* Padre) : QComboBox(Padre) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         if (Vacio) addItem(QString());
-        for (const QString& n : NombresColores()) addItem(Muestra(ColorDeTexto(n, Qt::black)), n);
+        for (const QString& n : NombresColores())
+            addItem(Muestra(ColorDeTexto(n, Qt::black)), n);
         addItem(TDelegadoProps::tr("Other colour..."));
         FOtro = count() - 1;
         connect(this, &QComboBox::activated, this, [this](int i) {
@@ -47,8 +46,7 @@ public:
             setEditText(c.isValid() ? c.name(QColor::HexRgb).toUpper() : FAntes);
         });
     }
-    void Pon(const QString& Texto)
-    {
+    void Pon(const QString& Texto) {
         FAntes = Texto;
         setEditText(Texto);
     }
@@ -67,31 +65,30 @@ const char* const kVarios = "qivoVarios";
 // Item data of a list entry that stands for "(several)".
 constexpr int kRolMarcador = Qt::UserRole + 7;
 
-void Toca(QWidget* Editor)
-{
+void Toca(QWidget* Editor) {
     if (!Editor->property(kLlenando).toBool()) Editor->setProperty(kTocado, true);
 }
 
-bool Varios(const QModelIndex& Indice) { return Indice.data(kRolVarios).toInt() == vaDistinto; }
+bool Varios(const QModelIndex& Indice) {
+    return Indice.data(kRolVarios).toInt() == vaDistinto;
+}
 
 } // namespace
 
 TDelegadoProps::TDelegadoProps(std::function<QString()> Tipo, QObject* Padre)
-    : QStyledItemDelegate(Padre), FTipo(std::move(Tipo))
-{
+    : QStyledItemDelegate(Padre), FTipo(std::move(Tipo)) {}
+
+QString TDelegadoProps::TextoVarios() {
+    return tr("(several)");
 }
 
-QString TDelegadoProps::TextoVarios() { return tr("(several)"); }
-
-TTipoAttr TDelegadoProps::TipoDeFila(const QModelIndex& Indice) const
-{
+TTipoAttr TDelegadoProps::TipoDeFila(const QModelIndex& Indice) const {
     if (Indice.column() != 1) return TTipoAttr();
     const QString nombre = Indice.sibling(Indice.row(), 0).data().toString().trimmed();
     return nombre.isEmpty() ? TTipoAttr() : TipoAtributo(FTipo ? FTipo() : QString(), nombre);
 }
 
-void TDelegadoProps::initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const
-{
+void TDelegadoProps::initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const {
     QStyledItemDelegate::initStyleOption(Opcion, Indice);
     // The parts differ: say so instead of showing an empty value.
     if (Varios(Indice) && Opcion->text.isEmpty()) {
@@ -102,8 +99,7 @@ void TDelegadoProps::initStyleOption(QStyleOptionViewItem* Opcion, const QModelI
 }
 
 QWidget* TDelegadoProps::createEditor(QWidget* Padre, const QStyleOptionViewItem& Opcion,
-                                      const QModelIndex& Indice) const
-{
+                                      const QModelIndex& Indice) const {
     const TTipoAttr t = TipoDeFila(Indice);
     const bool varios = Varios(Indice);
     QWidget* w = nullptr;
@@ -113,8 +109,10 @@ QWidget* TDelegadoProps::createEditor(QWidget* Padre, const QStyleOptionViewItem
         // An attribute that may stay empty shows its empty value below the range; differing
         // values show "(several)" there instead, until a number is given.
         s->setRange(t.Vacio || varios ? t.Min - 1 : t.Min, t.Max);
-        if (varios) s->setSpecialValueText(TextoVarios());
-        else if (t.Vacio) s->setSpecialValueText(QStringLiteral(" "));
+        if (varios)
+            s->setSpecialValueText(TextoVarios());
+        else if (t.Vacio)
+            s->setSpecialValueText(QStringLiteral(" "));
         s->setFrame(false);
         connect(s, &QSpinBox::valueChanged, s, [s] { Toca(s); });
         connect(s, &QSpinBox::textChanged, s, [s] { Toca(s); });
@@ -154,7 +152,8 @@ QWidget* TDelegadoProps::createEditor(QWidget* Padre, const QStyleOptionViewItem
         w = c;
         break;
     }
-    case caTexto: break;
+    case caTexto:
+        break;
     }
     if (!w) {
         w = QStyledItemDelegate::createEditor(Padre, Opcion, Indice);
@@ -169,8 +168,7 @@ QWidget* TDelegadoProps::createEditor(QWidget* Padre, const QStyleOptionViewItem
 
 // Editors are told apart by what they are, not by the row's type now: the row may have been
 // renamed while its editor was open.
-void TDelegadoProps::setEditorData(QWidget* Editor, const QModelIndex& Indice) const
-{
+void TDelegadoProps::setEditorData(QWidget* Editor, const QModelIndex& Indice) const {
     const QString v = Indice.data(Qt::EditRole).toString();
     const bool varios = Editor->property(kVarios).toBool() && Varios(Indice);
     Editor->setProperty(kLlenando, true);
@@ -178,13 +176,17 @@ void TDelegadoProps::setEditorData(QWidget* Editor, const QModelIndex& Indice) c
         bool ok = false;
         const int n = v.trimmed().toInt(&ok);
         const bool vacio = !s->specialValueText().isEmpty();
-        if (varios) s->setValue(s->minimum());
-        else s->setValue(ok ? n : (vacio ? s->minimum() : std::clamp(0, s->minimum(), s->maximum())));
+        if (varios)
+            s->setValue(s->minimum());
+        else
+            s->setValue(ok ? n : (vacio ? s->minimum() : std::clamp(0, s->minimum(), s->maximum())));
     } else if (auto* c = dynamic_cast<TCampoColor*>(Editor)) {
         c->Pon(v);
     } else if (auto* k = qobject_cast<QCheckBox*>(Editor)) {
-        if (varios) k->setCheckState(Qt::PartiallyChecked);
-        else k->setChecked(TextoEsVerdad(v));
+        if (varios)
+            k->setCheckState(Qt::PartiallyChecked);
+        else
+            k->setChecked(TextoEsVerdad(v));
     } else if (auto* l = qobject_cast<QComboBox*>(Editor)) {
         int i = varios ? -1 : l->findText(v.trimmed(), Qt::MatchFixedString);
         // A word the vocabulary does not list stays as it is until another is chosen; differing
@@ -202,8 +204,8 @@ void TDelegadoProps::setEditorData(QWidget* Editor, const QModelIndex& Indice) c
     Editor->setProperty(kTocado, false);
 }
 
-void TDelegadoProps::setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Indice) const
-{
+void TDelegadoProps::setModelData(QWidget* Editor, QAbstractItemModel* Modelo,
+                                  const QModelIndex& Indice) const {
     // Opened and left alone: the field may show something else than the cell holds (a number
     // out of its range, 0 for an empty number, unticked for differing values), which is no
     // value the user gave.
@@ -232,6 +234,8 @@ void TDelegadoProps::setModelData(QWidget* Editor, QAbstractItemModel* Modelo, c
     }
     // Writing the same text again is no edit, unless the parts differed: then the value typed
     // (the empty one, say) goes to all of them.
-    if (Indice.data(Qt::EditRole).toString() != v) Modelo->setData(Indice, v, Qt::EditRole);
-    else if (varios && Varios(Indice)) Modelo->setData(Indice, int(vaDado), kRolVarios);
+    if (Indice.data(Qt::EditRole).toString() != v)
+        Modelo->setData(Indice, v, Qt::EditRole);
+    else if (varios && Varios(Indice))
+        Modelo->setData(Indice, int(vaDado), kRolVarios);
 }

@@ -42,7 +42,8 @@ public:
     // The placeholder of a cell whose parts differ.
     static QString TextoVarios();
 
-    QWidget* createEditor(QWidget* Padre, const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override;
+    QWidget* createEditor(QWidget* Padre, const QStyleOptionViewItem& Opcion,
+                          const QModelIndex& Indice) const override;
     void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override;
     void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Indice) const override;
 

@@ -24,18 +24,18 @@ TDialogosEditor DialogosEditor;
 
 namespace {
 
-QString FiltroPaneles() { return QCoreApplication::translate("TFormEditor", "QIVO Emulator panels (*.panel)"); }
+QString FiltroPaneles() {
+    return QCoreApplication::translate("TFormEditor", "QIVO Emulator panels (*.panel)");
+}
 
-bool DelPrograma(const QString& Ruta)
-{
+bool DelPrograma(const QString& Ruta) {
     const QString carpeta = QDir::cleanPath(QFileInfo(CarpetaPanelesPrograma()).absoluteFilePath());
     return QDir::cleanPath(QFileInfo(Ruta).absolutePath()).compare(carpeta, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-QString NombreFicheroPropuesto(const QString& Nombre)
-{
+QString NombreFicheroPropuesto(const QString& Nombre) {
     QString s;
     for (QChar c : Nombre)
         if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u' ' ||
@@ -49,23 +49,21 @@ QString NombreFicheroPropuesto(const QString& Nombre)
 
 // ---- Status, caption, modified ------------------------------------------------------------------
 
-void TFormEditor::PonEstado(const QString& Texto)
-{
+void TFormEditor::PonEstado(const QString& Texto) {
     Estado->setText(Texto);
     Estado->update();
 }
 
-void TFormEditor::ActualizaCaption()
-{
+void TFormEditor::ActualizaCaption() {
     QString s = tr("Panel editor - ");
     if (Modificado) s += QStringLiteral("* ");
     s += Panel.Nombre();
-    s += Panel.Fichero.isEmpty() ? tr("  (not saved)") : QStringLiteral("  (") + Panel.Fichero + QLatin1Char(')');
+    s += Panel.Fichero.isEmpty() ? tr("  (not saved)")
+                                 : QStringLiteral("  (") + Panel.Fichero + QLatin1Char(')');
     setWindowTitle(s);
 }
 
-void TFormEditor::MarcaModificado()
-{
+void TFormEditor::MarcaModificado() {
     // A new change ends what could be redone and is a state of its own; undo and redo bring
     // back a state that was there before, maybe the one saved.
     if (!FRehaciendo) {
@@ -78,12 +76,13 @@ void TFormEditor::MarcaModificado()
     ActualizaCaption();
     Vista->update();
     // Back where it was saved, the copy holds nothing the file does not.
-    if (Modificado) ProgramaRecuperacion();
-    else OlvidaRecuperacion();
+    if (Modificado)
+        ProgramaRecuperacion();
+    else
+        OlvidaRecuperacion();
 }
 
-void TFormEditor::OlvidaPasos()
-{
+void TFormEditor::OlvidaPasos() {
     Deshacer.clear();
     SelDeshacer.clear();
     FEstadosDeshacer.clear();
@@ -94,52 +93,53 @@ void TFormEditor::OlvidaPasos()
     Modificado = false;
 }
 
-void TFormEditor::Aviso(const QString& Texto)
-{
-    if (DialogosEditor.Aviso) DialogosEditor.Aviso(this, Texto);
-    else QMessageBox::warning(this, tr("Warning"), Texto);
+void TFormEditor::Aviso(const QString& Texto) {
+    if (DialogosEditor.Aviso)
+        DialogosEditor.Aviso(this, Texto);
+    else
+        QMessageBox::warning(this, tr("Warning"), Texto);
 }
 
 // ---- Undo ---------------------------------------------------------------------------------------
 
-void TFormEditor::GuardaDeshacer()
-{
+void TFormEditor::GuardaDeshacer() {
     // A drag still going on is a step of its own, before this one.
     AcabaArrastre();
     ApilaDeshacer(Panel.TextoXml(), Vista->Seleccion());
 }
 
-void TFormEditor::ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel)
-{
+void TFormEditor::ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel) {
     // The step holds the state shown now: the change that follows makes a new one.
     Deshacer.append(Texto);
     SelDeshacer.append(Sel);
     FEstadosDeshacer.append(FEstado);
-    while (Deshacer.size() > kMaxDeshacer) Deshacer.removeFirst();
-    while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeFirst();
-    while (FEstadosDeshacer.size() > Deshacer.size()) FEstadosDeshacer.removeFirst();
+    while (Deshacer.size() > kMaxDeshacer)
+        Deshacer.removeFirst();
+    while (SelDeshacer.size() > Deshacer.size())
+        SelDeshacer.removeFirst();
+    while (FEstadosDeshacer.size() > Deshacer.size())
+        FEstadosDeshacer.removeFirst();
     FPasoVista = false;
     FAntesVista.clear();
     FTandaFlechas = false;
 }
 
-void TFormEditor::QuitaUltimoPaso()
-{
+void TFormEditor::QuitaUltimoPaso() {
     if (!Deshacer.isEmpty()) Deshacer.removeLast();
-    while (SelDeshacer.size() > Deshacer.size()) SelDeshacer.removeLast();
-    while (FEstadosDeshacer.size() > Deshacer.size()) FEstadosDeshacer.removeLast();
+    while (SelDeshacer.size() > Deshacer.size())
+        SelDeshacer.removeLast();
+    while (FEstadosDeshacer.size() > Deshacer.size())
+        FEstadosDeshacer.removeLast();
 }
 
-void TFormEditor::AcabaArrastre()
-{
+void TFormEditor::AcabaArrastre() {
     const TModoRaton m = Vista->Modo();
     if (m != mrMover && m != mrTamano) return;
     Vista->SueltaPulsado();
     CambiaDeVista();
 }
 
-void TFormEditor::CambiaDeVista()
-{
+void TFormEditor::CambiaDeVista() {
     // A click that only selected a part (or a drag that ended where it began) changed nothing:
     // it takes no undo step (so a full history keeps its oldest step) and leaves the panel as
     // saved.
@@ -151,8 +151,7 @@ void TFormEditor::CambiaDeVista()
     if (!nada) MarcaModificado();
 }
 
-void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
-{
+void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio) {
     const QString fichero = Panel.Fichero;
     Vista->RehacePanel([this, &Cambio, &fichero] {
         Cambio();
@@ -163,13 +162,14 @@ void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio)
     MarcaModificado();
 }
 
-void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<quint64>& EstDe, QStringList& A,
-                            QList<QList<qint32>>& SelA, QList<quint64>& EstA)
-{
+void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<quint64>& EstDe,
+                            QStringList& A, QList<QList<qint32>>& SelA, QList<quint64>& EstA) {
     // The selection and state lists follow their texts; should one ever fall short, the oldest
     // steps lose their selection and count as never saved, never the panel.
-    while (SelDe.size() < De.size()) SelDe.prepend({});
-    while (EstDe.size() < De.size()) EstDe.prepend(++FUltimoEstado);
+    while (SelDe.size() < De.size())
+        SelDe.prepend({});
+    while (EstDe.size() < De.size())
+        EstDe.prepend(++FUltimoEstado);
     const QList<qint32> sel = SelDe.last();
     A.append(Panel.TextoXml());
     SelA.append(Vista->Seleccion());
@@ -190,8 +190,7 @@ void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<
     FPasoVista = false;
 }
 
-void TFormEditor::Deshace()
-{
+void TFormEditor::Deshace() {
     // A drag under way is the last step, and the one undone.
     AcabaArrastre();
     FTandaFlechas = false;
@@ -199,8 +198,7 @@ void TFormEditor::Deshace()
     PasoAtras(Deshacer, SelDeshacer, FEstadosDeshacer, Rehacer, SelRehacer, FEstadosRehacer);
 }
 
-void TFormEditor::Rehace()
-{
+void TFormEditor::Rehace() {
     // A drag that ends now is a change, which leaves nothing to redo.
     AcabaArrastre();
     FTandaFlechas = false;
@@ -215,16 +213,18 @@ void TFormEditor::Rehace()
 
 // ---- Property grid ------------------------------------------------------------------------------
 
-void TFormEditor::LlenaProps()
-{
+void TFormEditor::LlenaProps() {
     if (Vista->Seleccion().size() > 1) {
         LlenaPropsComunes();
         return;
     }
     Llenando = true;
     const TPanelElem* e = Vista->Seleccionado();
-    if (e) TituloProps->setText(NombreTipo(e->Tipo).toUpper() + QStringLiteral("  <") + e->Tipo + QLatin1Char('>'));
-    else TituloProps->setText(tr("PANEL"));
+    if (e)
+        TituloProps->setText(NombreTipo(e->Tipo).toUpper() + QStringLiteral("  <") + e->Tipo +
+                             QLatin1Char('>'));
+    else
+        TituloProps->setText(tr("PANEL"));
     const TListaAttr& attr = e ? e->Attr : Panel.Attr;
     Props->clearContents();
     // One empty row at the end takes a new property.
@@ -242,8 +242,7 @@ void TFormEditor::LlenaProps()
     PropsGuardadas = false;
 }
 
-void TFormEditor::FilaFija(int Fila)
-{
+void TFormEditor::FilaFija(int Fila) {
     // A name the reader took from a hand-written file but the grid would refuse: the row is
     // shown, not edited, and goes back to the part as it came.
     const bool antes = Llenando;
@@ -253,19 +252,18 @@ void TFormEditor::FilaFija(int Fila)
         if (!it) continue;
         it->setFlags(it->flags() & ~Qt::ItemIsEditable);
         it->setForeground(clQivoTextoSec);
-        it->setToolTip(tr("This property is kept as the file has it; the grid cannot edit its name (XML... can)."));
+        it->setToolTip(
+            tr("This property is kept as the file has it; the grid cannot edit its name (XML... can)."));
     }
     Llenando = antes;
 }
 
-bool TFormEditor::FilaEsFija(int Fila) const
-{
+bool TFormEditor::FilaEsFija(int Fila) const {
     const QTableWidgetItem* n = Props->item(Fila, 0);
     return n && !n->flags().testFlag(Qt::ItemIsEditable);
 }
 
-void TTablaProps::AceptaEdicion()
-{
+void TTablaProps::AceptaEdicion() {
     if (state() != EditingState) return;
     QWidget* celda = indexWidget(currentIndex());
     if (!celda) return;
@@ -274,13 +272,11 @@ void TTablaProps::AceptaEdicion()
     closeEditor(celda, QAbstractItemDelegate::NoHint);
 }
 
-void TFormEditor::AceptaCelda()
-{
+void TFormEditor::AceptaCelda() {
     static_cast<TTablaProps*>(Props)->AceptaEdicion();
 }
 
-bool TFormEditor::NombreTecleado(QTableWidgetItem* It)
-{
+bool TFormEditor::NombreTecleado(QTableWidgetItem* It) {
     const QString nombre = It->text().trimmed();
     if (nombre.isEmpty()) return true;
     if (NombreAtributoValido(nombre.toLower())) {
@@ -291,14 +287,14 @@ bool TFormEditor::NombreTecleado(QTableWidgetItem* It)
         }
         return true;
     }
-    PonEstado(tr("\"%1\" is not a property name: use only letters, digits, \"_\", \"-\" and \".\".").arg(nombre));
+    PonEstado(
+        tr("\"%1\" is not a property name: use only letters, digits, \"_\", \"-\" and \".\".").arg(nombre));
     // The grid shows the attributes as they are, once the cell editor has let go of the item.
     QTimer::singleShot(0, this, [this] { LlenaProps(); });
     return false;
 }
 
-void TFormEditor::PropsEditadas()
-{
+void TFormEditor::PropsEditadas() {
     if (Llenando) return;
     if (!PropsGuardadas) {
         GuardaDeshacer();
@@ -333,8 +329,7 @@ void TFormEditor::PropsEditadas()
 
 // ---- Library ------------------------------------------------------------------------------------
 
-void TFormEditor::EligePlantilla(int I)
-{
+void TFormEditor::EligePlantilla(int I) {
     AceptaCelda();
     if (I < 0 || I >= Libreria.size()) return;
     if (!Vista->Editando()) CambiaModo();
@@ -345,16 +340,14 @@ void TFormEditor::EligePlantilla(int I)
 
 // ---- Try mode -----------------------------------------------------------------------------------
 
-void TFormEditor::ModoEdicion()
-{
+void TFormEditor::ModoEdicion() {
     Vista->PonEditando(true);
     BtnProbar->setCaption(tr("Try it"));
     BtnProbar->setColor(clQivoEntrada);
     BtnProbar->setFontColor(clQivoTextoBotonSec);
 }
 
-void TFormEditor::CambiaModo()
-{
+void TFormEditor::CambiaModo() {
     AcabaArrastre();
     Vista->PonPendiente(QString());
     if (Vista->Editando()) {
@@ -372,8 +365,7 @@ void TFormEditor::CambiaModo()
 
 // ---- Part commands ------------------------------------------------------------------------------
 
-void TFormEditor::Borra()
-{
+void TFormEditor::Borra() {
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     GuardaDeshacer();
@@ -383,8 +375,7 @@ void TFormEditor::Borra()
     MarcaModificado();
 }
 
-void TFormEditor::Duplica()
-{
+void TFormEditor::Duplica() {
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     GuardaDeshacer();
@@ -393,12 +384,12 @@ void TFormEditor::Duplica()
     MarcaModificado();
 }
 
-void TFormEditor::AlFrente()
-{
+void TFormEditor::AlFrente() {
     const QList<qint32> sel = Vista->Seleccion();
     const qint32 n = qint32(Panel.Elems.size()), k = qint32(sel.size());
     QList<qint32> fin;
-    for (qint32 j = n - k; j < n; ++j) fin.append(j);
+    for (qint32 j = n - k; j < n; ++j)
+        fin.append(j);
     if (sel.isEmpty() || sel == fin) return;
     const qint32 principal = Vista->Sel();
     GuardaDeshacer();
@@ -407,11 +398,11 @@ void TFormEditor::AlFrente()
     MarcaModificado();
 }
 
-void TFormEditor::AlFondo()
-{
+void TFormEditor::AlFondo() {
     const QList<qint32> sel = Vista->Seleccion();
     QList<qint32> inicio;
-    for (qint32 j = 0; j < qint32(sel.size()); ++j) inicio.append(j);
+    for (qint32 j = 0; j < qint32(sel.size()); ++j)
+        inicio.append(j);
     if (sel.isEmpty() || sel == inicio) return;
     const qint32 principal = Vista->Sel();
     GuardaDeshacer();
@@ -420,16 +411,15 @@ void TFormEditor::AlFondo()
     MarcaModificado();
 }
 
-void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
-{
+void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda) {
     // A drag ended by the key is a step of its own, which also ends a run of nudges.
     AcabaArrastre();
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     // Held down, an arrow repeats many times a second: the whole run is one step.
     const quint32 ahora = RelojMs ? RelojMs() : RelojVentanas();
-    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() && FCuantasFlechas == sel.size() &&
-                       ahora - FUltimaFlecha < kPausaFlechas;
+    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() &&
+                       FCuantasFlechas == sel.size() && ahora - FUltimaFlecha < kPausaFlechas;
     if (!sigue) GuardaDeshacer();
     FTandaFlechas = Tanda;
     FSelFlechas = Vista->Sel();
@@ -440,8 +430,7 @@ void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda)
     MarcaModificado();
 }
 
-void TFormEditor::AsignaItem(bool Shift)
-{
+void TFormEditor::AsignaItem(bool Shift) {
     AcabaArrastre();
     AceptaCelda();
     MiraMapa();
@@ -465,25 +454,26 @@ void TFormEditor::AsignaItem(bool Shift)
     const QList<QPair<QString, QString>> attrs = AtributosAsignados(*e, it, Shift);
     if (attrs.isEmpty()) return;
     GuardaDeshacer();
-    for (const auto& a : attrs) e->Pon(a.first, a.second);
+    for (const auto& a : attrs)
+        e->Pon(a.first, a.second);
     LlenaProps();
     MarcaModificado();
 }
 
 // ---- Files --------------------------------------------------------------------------------------
 
-bool TFormEditor::PreguntaGuardar()
-{
+bool TFormEditor::PreguntaGuardar() {
     AcabaArrastre();
     AceptaCelda();
     if (!Modificado) return true;
     const QString texto = tr("The panel \"%1\" has changes. Save them?").arg(Panel.Nombre());
     TRespuestaEditor r;
-    if (DialogosEditor.Pregunta) r = DialogosEditor.Pregunta(this, texto);
+    if (DialogosEditor.Pregunta)
+        r = DialogosEditor.Pregunta(this, texto);
     else {
-        const auto b = QMessageBox::question(this, tr("Confirm"), texto,
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                             QMessageBox::Yes);
+        const auto b =
+            QMessageBox::question(this, tr("Confirm"), texto,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         r = b == QMessageBox::Yes ? reSi : b == QMessageBox::No ? reNo : reCancelar;
     }
     if (r == reSi) return Guarda();
@@ -492,8 +482,7 @@ bool TFormEditor::PreguntaGuardar()
     return r == reNo;
 }
 
-void TFormEditor::Nuevo()
-{
+void TFormEditor::Nuevo() {
     if (!PreguntaGuardar()) return;
     Vista->PonPanel(nullptr);
     Panel.Limpia();
@@ -511,14 +500,14 @@ void TFormEditor::Nuevo()
     OfreceRecuperacion();
 }
 
-void TFormEditor::Abre()
-{
+void TFormEditor::Abre() {
     if (!PreguntaGuardar()) return;
     const QString carpeta =
         Panel.Fichero.isEmpty() ? CarpetaPanelesPrograma() : QFileInfo(Panel.Fichero).absolutePath();
     const QString filtro = FiltroPaneles() + QStringLiteral(";;") + tr("All files (*)");
-    const QString ruta = DialogosEditor.Abre ? DialogosEditor.Abre(this, carpeta, filtro)
-                                             : QFileDialog::getOpenFileName(this, tr("Open panel"), carpeta, filtro);
+    const QString ruta = DialogosEditor.Abre
+                             ? DialogosEditor.Abre(this, carpeta, filtro)
+                             : QFileDialog::getOpenFileName(this, tr("Open panel"), carpeta, filtro);
     if (ruta.isEmpty()) return;
     Vista->PonPanel(nullptr);
     try {
@@ -537,8 +526,7 @@ void TFormEditor::Abre()
     OfreceRecuperacion();
 }
 
-bool TFormEditor::Guarda()
-{
+bool TFormEditor::Guarda() {
     AceptaCelda();
     // The panels delivered with the program are not written over: a changed copy goes to the
     // user's folder, where it hides the delivered one.
@@ -546,14 +534,14 @@ bool TFormEditor::Guarda()
     return GuardaComo();
 }
 
-bool TFormEditor::GuardaComo()
-{
+bool TFormEditor::GuardaComo() {
     AceptaCelda();
     const QString carpeta = CarpetaPanelesUsuario();
     QDir().mkpath(carpeta);
     const QString propuesto = NombreFicheroPropuesto(Panel.Nombre());
     QString ruta;
-    if (DialogosEditor.GuardaComo) ruta = DialogosEditor.GuardaComo(this, carpeta, propuesto, FiltroPaneles());
+    if (DialogosEditor.GuardaComo)
+        ruta = DialogosEditor.GuardaComo(this, carpeta, propuesto, FiltroPaneles());
     else {
         QFileDialog d(this, tr("Save panel as"), carpeta, FiltroPaneles());
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -565,8 +553,7 @@ bool TFormEditor::GuardaComo()
     return GuardaEn(ruta);
 }
 
-bool TFormEditor::GuardaEn(const QString& Ruta)
-{
+bool TFormEditor::GuardaEn(const QString& Ruta) {
     // What is saved is where a dragged part is let go.
     AcabaArrastre();
     FTandaFlechas = false;
@@ -590,12 +577,12 @@ bool TFormEditor::GuardaEn(const QString& Ruta)
 
 // ---- XML dialog ---------------------------------------------------------------------------------
 
-void TFormEditor::EditaXml()
-{
+void TFormEditor::EditaXml() {
     AcabaArrastre();
     QString texto = Panel.TextoXml();
     bool ok;
-    if (DialogosEditor.EditaXml) ok = DialogosEditor.EditaXml(this, texto);
+    if (DialogosEditor.EditaXml)
+        ok = DialogosEditor.EditaXml(this, texto);
     else {
         TDialogoXml d(this);
         d.Texto->setPlainText(texto);
@@ -617,4 +604,3 @@ void TFormEditor::EditaXml()
         }
     });
 }
-

@@ -13,25 +13,24 @@
 #include <QMimeData>
 #include <QTableWidget>
 
-QList<TPanelElem*> TFormEditor::PartesSeleccionadas() const
-{
+QList<TPanelElem*> TFormEditor::PartesSeleccionadas() const {
     QList<TPanelElem*> r;
-    for (qint32 i : Vista->Seleccion()) r.append(Panel.Elems[size_t(i)].get());
+    for (qint32 i : Vista->Seleccion())
+        r.append(Panel.Elems[size_t(i)].get());
     return r;
 }
 
-void TFormEditor::SeleccionaTodo()
-{
+void TFormEditor::SeleccionaTodo() {
     AcabaArrastre();
     QList<qint32> todas;
-    for (qint32 i = 0; i < qint32(Panel.Elems.size()); ++i) todas.append(i);
+    for (qint32 i = 0; i < qint32(Panel.Elems.size()); ++i)
+        todas.append(i);
     Vista->PonSeleccion(todas, Vista->Sel());
 }
 
 // ---- clipboard ----------------------------------------------------------------------------------
 
-void TFormEditor::Copia()
-{
+void TFormEditor::Copia() {
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.isEmpty()) return;
     const QString xml = XmlDePartes(Panel, sel);
@@ -42,8 +41,7 @@ void TFormEditor::Copia()
     PonEstado(sel.size() == 1 ? tr("Copied 1 part.") : tr("Copied %1 parts.").arg(sel.size()));
 }
 
-void TFormEditor::Corta()
-{
+void TFormEditor::Corta() {
     const int n = int(Vista->Seleccion().size());
     if (n == 0) return;
     Copia();
@@ -51,12 +49,13 @@ void TFormEditor::Corta()
     PonEstado(n == 1 ? tr("Cut 1 part.") : tr("Cut %1 parts.").arg(n));
 }
 
-void TFormEditor::Pega()
-{
+void TFormEditor::Pega() {
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     QString texto;
-    if (m) texto = m->hasFormat(QLatin1String(KMimePanel)) ? QString::fromUtf8(m->data(QLatin1String(KMimePanel)))
-                                                          : m->text();
+    if (m)
+        texto = m->hasFormat(QLatin1String(KMimePanel))
+                    ? QString::fromUtf8(m->data(QLatin1String(KMimePanel)))
+                    : m->text();
     TListaElems partes;
     try {
         PartesDeXml(texto, partes);
@@ -84,14 +83,15 @@ void TFormEditor::Pega()
     MarcaModificado();
     QString estado = nuevas.size() == 1 ? tr("Pasted 1 part.") : tr("Pasted %1 parts.").arg(nuevas.size());
     if (!ausentes.isEmpty())
-        estado += QLatin1Char(' ') + tr("Warning: the card %1 has no %2.").arg(Tarjeta->Nombre(), ausentes.join(QLatin1String(", ")));
+        estado +=
+            QLatin1Char(' ') +
+            tr("Warning: the card %1 has no %2.").arg(Tarjeta->Nombre(), ausentes.join(QLatin1String(", ")));
     PonEstado(estado);
 }
 
 // ---- arrange ------------------------------------------------------------------------------------
 
-bool TFormEditor::AplicaArreglo(const QList<QRect>& Rects)
-{
+bool TFormEditor::AplicaArreglo(const QList<QRect>& Rects) {
     const QList<qint32> sel = Vista->Seleccion();
     if (Rects == RectsDe(Panel, sel)) return false;
     GuardaDeshacer();
@@ -101,28 +101,24 @@ bool TFormEditor::AplicaArreglo(const QList<QRect>& Rects)
     return true;
 }
 
-void TFormEditor::Alinea(TAlineacion A)
-{
+void TFormEditor::Alinea(TAlineacion A) {
     if (Vista->Seleccion().size() < 2) return;
     AplicaArreglo(Alineados(RectsDe(Panel, Vista->Seleccion()), A));
 }
 
-void TFormEditor::Distribuye(bool Horizontal)
-{
+void TFormEditor::Distribuye(bool Horizontal) {
     if (Vista->Seleccion().size() < 3) return;
     AplicaArreglo(Distribuidos(RectsDe(Panel, Vista->Seleccion()), Horizontal));
 }
 
-void TFormEditor::IgualaTamano(bool Ancho, bool Alto)
-{
+void TFormEditor::IgualaTamano(bool Ancho, bool Alto) {
     const QList<qint32> sel = Vista->Seleccion();
     if (sel.size() < 2) return;
     // The part clicked last gives its size to the others.
     AplicaArreglo(MismoTamano(RectsDe(Panel, sel), int(sel.indexOf(Vista->Sel())), Ancho, Alto));
 }
 
-void TFormEditor::LlenaMenuArreglo(QMenu* M)
-{
+void TFormEditor::LlenaMenuArreglo(QMenu* M) {
     const qsizetype n = Vista->Editando() ? Vista->Seleccion().size() : 0;
     auto pon = [this, M](const QString& Texto, qsizetype Minimo, qsizetype N, std::function<void()> Accion) {
         // A value being typed into the grid is handed over first, as with the buttons.
@@ -147,13 +143,13 @@ void TFormEditor::LlenaMenuArreglo(QMenu* M)
     pon(tr("Make same height"), 2, n, [this] { IgualaTamano(false, true); });
 }
 
-QMenu* TFormEditor::CreaMenuContextual()
-{
+QMenu* TFormEditor::CreaMenuContextual() {
     auto* m = new QMenu(this);
     m->setObjectName(QStringLiteral("MenuVista"));
     m->setAttribute(Qt::WA_DeleteOnClose);
     const bool hay = Vista->Editando() && !Vista->Seleccion().isEmpty();
-    auto pon = [this, m](const QString& Texto, const QKeySequence& Tecla, bool Activa, void (TFormEditor::*Accion)()) {
+    auto pon = [this, m](const QString& Texto, const QKeySequence& Tecla, bool Activa,
+                         void (TFormEditor::*Accion)()) {
         QAction* a = m->addAction(Texto, this, [this, Accion] {
             AceptaCelda();
             (this->*Accion)();
@@ -178,20 +174,21 @@ QMenu* TFormEditor::CreaMenuContextual()
     arreglo->setObjectName(QStringLiteral("MenuArreglo"));
     LlenaMenuArreglo(arreglo);
     m->addSeparator();
-    pon(tr("Select all"), QKeySequence(QKeySequence::SelectAll), !Panel.Elems.empty(), &TFormEditor::SeleccionaTodo);
+    pon(tr("Select all"), QKeySequence(QKeySequence::SelectAll), !Panel.Elems.empty(),
+        &TFormEditor::SeleccionaTodo);
     return m;
 }
 
 // ---- shared properties --------------------------------------------------------------------------
 
-void TFormEditor::LlenaPropsComunes()
-{
+void TFormEditor::LlenaPropsComunes() {
     Llenando = true;
     const QList<TPanelElem*> partes = PartesSeleccionadas();
     QList<const TPanelElem*> leer(partes.begin(), partes.end());
     FComunes = PropsComunes(leer);
-    const bool mismoTipo = std::all_of(partes.begin(), partes.end(),
-                                       [&partes](const TPanelElem* e) { return e->Tipo == partes.first()->Tipo; });
+    const bool mismoTipo = std::all_of(partes.begin(), partes.end(), [&partes](const TPanelElem* e) {
+        return e->Tipo == partes.first()->Tipo;
+    });
     QString titulo = tr("%1 PARTS").arg(partes.size());
     if (mismoTipo) titulo += QStringLiteral("  <") + partes.first()->Tipo + QLatin1Char('>');
     TituloProps->setText(titulo);
@@ -204,7 +201,8 @@ void TFormEditor::LlenaPropsComunes()
         auto* v = new QTableWidgetItem(p.Valor);
         v->setData(kRolOriginal, p.Valor);
         v->setData(kRolVarios, int(p.Distinto ? vaDistinto : vaIgual));
-        if (p.Distinto) v->setToolTip(tr("The selected parts differ here; a value typed in is set on all of them."));
+        if (p.Distinto)
+            v->setToolTip(tr("The selected parts differ here; a value typed in is set on all of them."));
         Props->setItem(i, 0, n);
         Props->setItem(i, 1, v);
         if (!NombreAtributoValido(p.Nombre)) FilaFija(i);
@@ -213,8 +211,7 @@ void TFormEditor::LlenaPropsComunes()
     PropsGuardadas = false;
 }
 
-void TFormEditor::PropsComunesEditadas()
-{
+void TFormEditor::PropsComunesEditadas() {
     QList<TFilaComun> filas;
     for (int r = 0; r < Props->rowCount(); ++r) {
         const QTableWidgetItem* n = Props->item(r, 0);
@@ -224,7 +221,8 @@ void TFormEditor::PropsComunesEditadas()
         f.Nombre = n ? n->text() : QString();
         f.Valor = v ? v->text() : QString();
         // A value given to parts that differed counts even when it is the empty one shown.
-        f.ValorCambiado = v && (v->text() != v->data(kRolOriginal).toString() || v->data(kRolVarios).toInt() == vaDado);
+        f.ValorCambiado =
+            v && (v->text() != v->data(kRolOriginal).toString() || v->data(kRolVarios).toInt() == vaDado);
         filas.append(f);
     }
     const QList<TPanelElem*> partes = PartesSeleccionadas();
@@ -248,8 +246,7 @@ void TFormEditor::PropsComunesEditadas()
     MarcaModificado();
 }
 
-void TFormEditor::MuestraMenuArreglo()
-{
+void TFormEditor::MuestraMenuArreglo() {
     auto* m = new QMenu(this);
     m->setObjectName(QStringLiteral("MenuArreglo"));
     m->setAttribute(Qt::WA_DeleteOnClose);

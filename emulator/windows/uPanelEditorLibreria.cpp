@@ -11,8 +11,7 @@
 
 #include <algorithm>
 
-QImage ImagenPlantilla(const QString& Xml, const QSize& Max)
-{
+QImage ImagenPlantilla(const QString& Xml, const QSize& Max) {
     TPanelDef panel;
     try {
         ElementosDeXml(Xml, panel.Elems);
@@ -21,7 +20,8 @@ QImage ImagenPlantilla(const QString& Xml, const QSize& Max)
     }
     if (panel.Elems.empty()) return QImage();
     QRect caja;
-    for (const auto& e : panel.Elems) caja = caja.isNull() ? e->Rect() : caja.united(e->Rect());
+    for (const auto& e : panel.Elems)
+        caja = caja.isNull() ? e->Rect() : caja.united(e->Rect());
     // Room for captions and labels drawn around the parts.
     const int m = 14;
     for (const auto& e : panel.Elems) {
@@ -46,14 +46,12 @@ QImage ImagenPlantilla(const QString& Xml, const QSize& Max)
     return img;
 }
 
-TArbolPlantillas::TArbolPlantillas(QWidget* Padre) : QTreeWidget(Padre)
-{
+TArbolPlantillas::TArbolPlantillas(QWidget* Padre) : QTreeWidget(Padre) {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
 }
 
-QString TArbolPlantillas::Ayuda(int I)
-{
+QString TArbolPlantillas::Ayuda(int I) {
     if (I < 0 || I >= Libreria.size()) return QString();
     auto it = FImagenes.find(I);
     if (it == FImagenes.end()) {
@@ -71,10 +69,11 @@ QString TArbolPlantillas::Ayuda(int I)
     return s;
 }
 
-QStringList TArbolPlantillas::mimeTypes() const { return {QLatin1String(KMimePlantilla)}; }
+QStringList TArbolPlantillas::mimeTypes() const {
+    return {QLatin1String(KMimePlantilla)};
+}
 
-QMimeData* TArbolPlantillas::mimeData(const QList<QTreeWidgetItem*>& Items) const
-{
+QMimeData* TArbolPlantillas::mimeData(const QList<QTreeWidgetItem*>& Items) const {
     const int i = Items.isEmpty() ? -1 : Items.first()->data(0, Qt::UserRole).toInt();
     if (i < 0 || i >= Libreria.size()) return nullptr;
     auto* m = new QMimeData;
@@ -82,8 +81,7 @@ QMimeData* TArbolPlantillas::mimeData(const QList<QTreeWidgetItem*>& Items) cons
     return m;
 }
 
-void TArbolPlantillas::startDrag(Qt::DropActions Acciones)
-{
+void TArbolPlantillas::startDrag(Qt::DropActions Acciones) {
     QTreeWidgetItem* it = currentItem();
     const int i = it ? it->data(0, Qt::UserRole).toInt() : -1;
     QMimeData* m = it ? mimeData({it}) : nullptr;
@@ -99,14 +97,15 @@ void TArbolPlantillas::startDrag(Qt::DropActions Acciones)
     d->exec(Acciones & Qt::CopyAction ? Qt::CopyAction : Acciones);
 }
 
-bool TArbolPlantillas::viewportEvent(QEvent* Ev)
-{
+bool TArbolPlantillas::viewportEvent(QEvent* Ev) {
     if (Ev->type() == QEvent::ToolTip) {
         auto* h = static_cast<QHelpEvent*>(Ev);
         const QTreeWidgetItem* it = itemAt(h->pos());
         const int i = it ? it->data(0, Qt::UserRole).toInt() : -1;
-        if (i >= 0) QToolTip::showText(h->globalPos(), Ayuda(i), viewport(), visualItemRect(it));
-        else QToolTip::hideText();
+        if (i >= 0)
+            QToolTip::showText(h->globalPos(), Ayuda(i), viewport(), visualItemRect(it));
+        else
+            QToolTip::hideText();
         return true;
     }
     return QTreeWidget::viewportEvent(Ev);

@@ -22,13 +22,12 @@ enum TTipoItem { tiNada, tiDisplay, tiEntrada, tiBoton, tiEncoder, tiSalida, tiA
 // One line of the list.
 struct TItemVar {
     TTipoItem Tipo = tiNada;
-    qint32 N = -1;       // input, output, first digit or analog number; -1 for headings
-    qint32 Cifras = 0;   // digits of a tiDisplay line
-    qint32 TipoEnc = 0;  // encoder kind of a tiEncoder line
-    QString Nombre;      // name a new part gets; may carry leading blanks
+    qint32 N = -1;      // input, output, first digit or analog number; -1 for headings
+    qint32 Cifras = 0;  // digits of a tiDisplay line
+    qint32 TipoEnc = 0; // encoder kind of a tiEncoder line
+    QString Nombre;     // name a new part gets; may carry leading blanks
 
-    bool operator==(const TItemVar& o) const
-    {
+    bool operator==(const TItemVar& o) const {
         return Tipo == o.Tipo && N == o.N && Cifras == o.Cifras && TipoEnc == o.TipoEnc && Nombre == o.Nombre;
     }
 };

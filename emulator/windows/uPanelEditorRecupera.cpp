@@ -10,21 +10,19 @@
 #include <QPushButton>
 #include <QTimer>
 
-QString TFormEditor::RutaRecupera() const
-{
+QString TFormEditor::RutaRecupera() const {
     return RutaRecuperacion(Panel.Fichero, FClaveTarjeta);
 }
 
-void TFormEditor::ProgramaRecuperacion()
-{
+void TFormEditor::ProgramaRecuperacion() {
     // Idle time first; a steady stream of changes still gets a copy now and then.
     if (!FRelojRecupera->isActive()) FDesdeCopia.start();
-    if (FRelojRecupera->isActive() && FDesdeCopia.isValid() && FDesdeCopia.elapsed() >= kEsperaRecupera) return;
+    if (FRelojRecupera->isActive() && FDesdeCopia.isValid() && FDesdeCopia.elapsed() >= kEsperaRecupera)
+        return;
     FRelojRecupera->start(kPausaRecupera);
 }
 
-bool TFormEditor::GuardaRecuperacion()
-{
+bool TFormEditor::GuardaRecuperacion() {
     FRelojRecupera->stop();
     if (!Modificado) return false;
     const QString r = RutaRecupera();
@@ -35,16 +33,14 @@ bool TFormEditor::GuardaRecuperacion()
     return true;
 }
 
-void TFormEditor::OlvidaRecuperacion()
-{
+void TFormEditor::OlvidaRecuperacion() {
     FRelojRecupera->stop();
     if (!FCopiaEn.isEmpty()) BorraRecuperacion(FCopiaEn);
     BorraRecuperacion(RutaRecupera());
     FCopiaEn.clear();
 }
 
-void TFormEditor::OfreceRecuperacion()
-{
+void TFormEditor::OfreceRecuperacion() {
     const QString r = RutaRecupera();
     if (!QFileInfo::exists(r)) return;
     TPanelDef copia;
@@ -56,10 +52,12 @@ void TFormEditor::OfreceRecuperacion()
         return;
     }
     const QString texto =
-        tr("Changes to the panel \"%1\" that were not saved were kept when the program ended (%2). Restore them?")
+        tr("Changes to the panel \"%1\" that were not saved were kept when the program ended (%2). Restore "
+           "them?")
             .arg(copia.Nombre(), QLocale().toString(QFileInfo(r).lastModified(), QLocale::ShortFormat));
     bool restaura;
-    if (DialogosEditor.Restaura) restaura = DialogosEditor.Restaura(this, texto);
+    if (DialogosEditor.Restaura)
+        restaura = DialogosEditor.Restaura(this, texto);
     else {
         QMessageBox m(QMessageBox::Question, tr("Recovery copy"), texto, QMessageBox::NoButton, this);
         QPushButton* si = m.addButton(tr("Restore"), QMessageBox::AcceptRole);

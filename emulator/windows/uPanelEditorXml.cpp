@@ -18,8 +18,7 @@ namespace {
 
 const QColor clTextoXml{0x0B, 0x11, 0x18};
 
-void PonFondo(QWidget* w, const QColor& Fondo)
-{
+void PonFondo(QWidget* w, const QColor& Fondo) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, Fondo);
     w->setPalette(pal);
@@ -28,8 +27,7 @@ void PonFondo(QWidget* w, const QColor& Fondo)
 
 } // namespace
 
-TDialogoXml::TDialogoXml(QWidget* Padre) : QDialog(Padre)
-{
+TDialogoXml::TDialogoXml(QWidget* Padre) : QDialog(Padre) {
     setObjectName(QStringLiteral("TDialogoXml"));
     setWindowTitle(tr("Panel XML"));
     resize(760, 520);
@@ -73,8 +71,7 @@ TDialogoXml::TDialogoXml(QWidget* Padre) : QDialog(Padre)
     l->addWidget(pie);
 }
 
-void TDialogoXml::accept()
-{
+void TDialogoXml::accept() {
     const QString texto = Texto->toPlainText();
     try {
         TPanelDef p;
@@ -96,21 +93,21 @@ void TDialogoXml::accept()
     QDialog::accept();
 }
 
-void TDialogoXml::reject()
-{
+void TDialogoXml::reject() {
     if (Texto->document()->isModified()) {
         const QString t = tr("The XML has changes. Throw them away?");
         bool si;
-        if (DialogosEditor.Pregunta) si = DialogosEditor.Pregunta(this, t) == reSi;
-        else si = QMessageBox::question(this, tr("Confirm"), t, QMessageBox::Yes | QMessageBox::No,
-                                        QMessageBox::No) == QMessageBox::Yes;
+        if (DialogosEditor.Pregunta)
+            si = DialogosEditor.Pregunta(this, t) == reSi;
+        else
+            si = QMessageBox::question(this, tr("Confirm"), t, QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) == QMessageBox::Yes;
         if (!si) return;
     }
     QDialog::reject();
 }
 
-void TDialogoXml::resizeEvent(QResizeEvent* e)
-{
+void TDialogoXml::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     BtnOk->setGeometry(width() - 180, 8, 80, 25);
     BtnCancelar->setGeometry(width() - 92, 8, 80, 25);

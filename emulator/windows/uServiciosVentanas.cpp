@@ -7,17 +7,17 @@
 
 TServiciosVentanas::TServiciosVentanas() : Editor(EditaPanel) {}
 
-quint32 TServiciosVentanas::Ahora() const { return Reloj ? Reloj() : RelojVentanas(); }
+quint32 TServiciosVentanas::Ahora() const {
+    return Reloj ? Reloj() : RelojVentanas();
+}
 
-TFuenteMapa FuenteMapaSesion(const TSesionEmu* Sesion)
-{
+TFuenteMapa FuenteMapaSesion(const TSesionEmu* Sesion) {
     if (!Sesion) return {};
     return {[Sesion] { return Sesion->MapaActual(); }, [Sesion] { return Sesion->MapaIdActual(); },
             [Sesion] { return Sesion->VersionMapa(); }};
 }
 
-quint32 RelojVentanas()
-{
+quint32 RelojVentanas() {
     static QElapsedTimer desde = [] {
         QElapsedTimer t;
         t.start();

@@ -32,9 +32,9 @@ struct TServiciosVentanas;
 
 // The panel editor: opens a panel (empty path: a new one) for the card, centred on Cerca,
 // passes its test changes to Reporta and returns the path it saved to, or empty.
-using TEditorPanel = std::function<QString(const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios,
-                                           QWidget* Cerca,
-                                           std::function<void(TClaseES Clase, qint32 N, qint32 Valor)> Reporta)>;
+using TEditorPanel = std::function<QString(
+    const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios, QWidget* Cerca,
+    std::function<void(TClaseES Clase, qint32 N, qint32 Valor)> Reporta)>;
 
 struct TServiciosVentanas {
     // Editor starts as the program's panel editor; every other service starts empty.

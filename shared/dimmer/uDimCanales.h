@@ -15,9 +15,9 @@ public:
 };
 
 enum class TOrdenDim {
-    Leer,    // 0x61: the dimmer answers with its values
-    Fijar,   // limits and powers take effect at once
-    Grabar,  // 0x63: limits are stored in the dimmer
+    Leer,   // 0x61: the dimmer answers with its values
+    Fijar,  // limits and powers take effect at once
+    Grabar, // 0x63: limits are stored in the dimmer
 };
 
 constexpr quint8 DimCodigoLeer = 0x61;
@@ -36,23 +36,21 @@ inline constexpr std::array<TOrdenDimCan, 3> OrdenesDimCan{{
     {TOrdenDim::Fijar, 0x60},
     {TOrdenDim::Grabar, DimCodigoGrabar},
 }};
-constexpr quint8 CodigoDimCan(TOrdenDim orden)
-{
-    for (const TOrdenDimCan &o : OrdenesDimCan)
-        if (o.Orden == orden)
-            return o.Codigo;
+constexpr quint8 CodigoDimCan(TOrdenDim orden) {
+    for (const TOrdenDimCan& o : OrdenesDimCan)
+        if (o.Orden == orden) return o.Codigo;
     return 0;
 }
 
 // A slider moved: tag 1-3 is the power, 11-13 the limit of channel 1-3. The
 // power never stays above its limit. False for an unknown tag.
-bool CambiaValorDim(TDimCanales &dim, int tag, int posicion);
+bool CambiaValorDim(TDimCanales& dim, int tag, int posicion);
 
 // The command byte, the limits of A, B, C, then their powers, each value as
 // its low 8 bits.
-std::array<quint8, 7> ValoresOrdenDim(quint8 codigo, const TDimCanales &dim);
+std::array<quint8, 7> ValoresOrdenDim(quint8 codigo, const TDimCanales& dim);
 
 // What a CAN dimmer frame means, in a few words ("Set values A 128 B 100 C 50, limits ..."):
 // a tool's command (direction code 2) or the module's values answer (direction code 0).
 // Empty for anything else.
-QString SignificadoDimCan(quint8 direccion, const std::array<quint8, 8> &D);
+QString SignificadoDimCan(quint8 direccion, const std::array<quint8, 8>& D);

@@ -11,16 +11,17 @@ namespace {
 constexpr int AltoCanal = 104;
 constexpr int SeparacionCanal = 112;
 
-void CreaCanal(QWidget *form, int n, int y, const QString &rotuloBarra, const std::function<void(QSlider *)> &cambio)
-{
-    static const char *const Nombres[] = {"A", "B", "C"};
+void CreaCanal(QWidget* form, int n, int y, const QString& rotuloBarra,
+               const std::function<void(QSlider*)>& cambio) {
+    static const char* const Nombres[] = {"A", "B", "C"};
     const QString s = QString::number(n);
-    TPanel *g = CreaGrupoCan(form, QStringLiteral("PanelCanal") + s,
-                             QCoreApplication::translate("TForm1", "Channel %1").arg(QLatin1String(Nombres[n - 1])),
-                             {8, y, form->width() - 16, AltoCanal});
+    TPanel* g =
+        CreaGrupoCan(form, QStringLiteral("PanelCanal") + s,
+                     QCoreApplication::translate("TForm1", "Channel %1").arg(QLatin1String(Nombres[n - 1])),
+                     {8, y, form->width() - 16, AltoCanal});
 
-    const auto deslizador = [&](const QString &nombre, int tag, int y) {
-        auto *t = new QSlider(Qt::Horizontal, g);
+    const auto deslizador = [&](const QString& nombre, int tag, int y) {
+        auto* t = new QSlider(Qt::Horizontal, g);
         t->setObjectName(nombre + s);
         t->setProperty("tag", tag);
         t->setRange(0, 255);
@@ -36,9 +37,9 @@ void CreaCanal(QWidget *form, int n, int y, const QString &rotuloBarra, const st
     deslizador(QStringLiteral("TrackLim"), 10 + n, 64);
     CreaCampoCan(g, QStringLiteral("EditLim") + s, {592, 66, 52, 22}, true);
 
-    QLabel *rotulo = CreaEtiquetaCan(g, rotuloBarra, {660, 30, 76, 22});
+    QLabel* rotulo = CreaEtiquetaCan(g, rotuloBarra, {660, 30, 76, 22});
     rotulo->setFont(FuentePequena());
-    auto *bar = new QProgressBar(g);
+    auto* bar = new QProgressBar(g);
     bar->setObjectName(QStringLiteral("BarMod") + s);
     bar->setRange(0, 255);
     bar->setValue(0);
@@ -47,23 +48,21 @@ void CreaCanal(QWidget *form, int n, int y, const QString &rotuloBarra, const st
 }
 } // namespace
 
-void TControlesDim::CreaCanales(QWidget *form, int arriba, const QString &rotuloBarra,
-                                std::function<void(QSlider *)> cambio)
-{
+void TControlesDim::CreaCanales(QWidget* form, int arriba, const QString& rotuloBarra,
+                                std::function<void(QSlider*)> cambio) {
     for (int n = 1; n <= 3; ++n)
         CreaCanal(form, n, arriba + (n - 1) * SeparacionCanal, rotuloBarra, cambio);
     for (int n = 1; n <= 3; ++n) {
         const QString s = QString::number(n);
-        TPot[n - 1] = form->findChild<QSlider *>(QStringLiteral("TrackPot") + s);
-        TLim[n - 1] = form->findChild<QSlider *>(QStringLiteral("TrackLim") + s);
-        EPot[n - 1] = form->findChild<QLineEdit *>(QStringLiteral("EditPot") + s);
-        ELim[n - 1] = form->findChild<QLineEdit *>(QStringLiteral("EditLim") + s);
-        Bar[n - 1] = form->findChild<QProgressBar *>(QStringLiteral("BarMod") + s);
+        TPot[n - 1] = form->findChild<QSlider*>(QStringLiteral("TrackPot") + s);
+        TLim[n - 1] = form->findChild<QSlider*>(QStringLiteral("TrackLim") + s);
+        EPot[n - 1] = form->findChild<QLineEdit*>(QStringLiteral("EditPot") + s);
+        ELim[n - 1] = form->findChild<QLineEdit*>(QStringLiteral("EditLim") + s);
+        Bar[n - 1] = form->findChild<QProgressBar*>(QStringLiteral("BarMod") + s);
     }
 }
 
-void TControlesDim::MuestraValores(const TDimCanales *d)
-{
+void TControlesDim::MuestraValores(const TDimCanales* d) {
     for (int c = 0; c < 3; ++c) {
         TPot[c]->setEnabled(d);
         TLim[c]->setEnabled(d);
@@ -81,8 +80,7 @@ void TControlesDim::MuestraValores(const TDimCanales *d)
     }
 }
 
-void TControlesDim::BarrasACero()
-{
-    for (QProgressBar *b : Bar)
+void TControlesDim::BarrasACero() {
+    for (QProgressBar* b : Bar)
         b->setValue(0);
 }

@@ -16,18 +16,19 @@ class QSlider;
 // The controls of the channel groups, found by name once the groups exist.
 class TControlesDim {
 public:
-    std::array<QSlider *, 3> TPot{};
-    std::array<QLineEdit *, 3> EPot{};
-    std::array<QSlider *, 3> TLim{};
-    std::array<QLineEdit *, 3> ELim{};
-    std::array<QProgressBar *, 3> Bar{};
+    std::array<QSlider*, 3> TPot{};
+    std::array<QLineEdit*, 3> EPot{};
+    std::array<QSlider*, 3> TLim{};
+    std::array<QLineEdit*, 3> ELim{};
+    std::array<QProgressBar*, 3> Bar{};
 
     // Builds the groups under `arriba` in the form and fills the arrays from
     // "TrackPot"n, "TrackLim"n, "EditPot"n, "EditLim"n, "BarMod"n. `rotuloBarra`
     // captions the bars; `cambio` hears every slider change.
-    void CreaCanales(QWidget *form, int arriba, const QString &rotuloBarra, std::function<void(QSlider *)> cambio);
+    void CreaCanales(QWidget* form, int arriba, const QString& rotuloBarra,
+                     std::function<void(QSlider*)> cambio);
     // Sliders and fields show the values, or sit at 0 and empty without them;
     // the sliders are enabled exactly when there are values.
-    void MuestraValores(const TDimCanales *dim);
+    void MuestraValores(const TDimCanales* dim);
     void BarrasACero();
 };

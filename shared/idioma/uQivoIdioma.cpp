@@ -55,7 +55,9 @@ QString IdiomaPrograma() {
                        gSistema ? *gSistema : QLocale::system().language());
 }
 
-void PonIdiomaSistema(std::optional<QLocale::Language> idioma) { gSistema = idioma; }
+void PonIdiomaSistema(std::optional<QLocale::Language> idioma) {
+    gSistema = idioma;
+}
 
 QStringList QuitaOpcionIdioma(const QStringList& argumentos) {
     QStringList r;
@@ -72,7 +74,9 @@ QStringList QuitaOpcionIdioma(const QStringList& argumentos) {
     return r;
 }
 
-QStringList ArgumentosPrograma() { return QuitaOpcionIdioma(QCoreApplication::arguments()); }
+QStringList ArgumentosPrograma() {
+    return QuitaOpcionIdioma(QCoreApplication::arguments());
+}
 
 bool InstalaTraducciones(QCoreApplication& app, const QString& idioma) {
     Quita(app, gNuestra);
@@ -103,6 +107,10 @@ bool InstalaTraducciones(QCoreApplication& app, const QString& idioma) {
     return true;
 }
 
-bool InstalaTraducciones(QCoreApplication& app) { return InstalaTraducciones(app, IdiomaPrograma()); }
+bool InstalaTraducciones(QCoreApplication& app) {
+    return InstalaTraducciones(app, IdiomaPrograma());
+}
 
-QString IdiomaActivo() { return gActivo; }
+QString IdiomaActivo() {
+    return gActivo;
+}

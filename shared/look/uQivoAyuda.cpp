@@ -67,7 +67,9 @@ void Aviso(const QString& titulo, const QString& texto) {
 
 // ---- Help ----------------------------------------------------------------------------------
 
-QString IdiomaAyuda(QLocale::Language idioma) { return EligeIdioma({}, {}, idioma); }
+QString IdiomaAyuda(QLocale::Language idioma) {
+    return EligeIdioma({}, {}, idioma);
+}
 
 QString BuscaCarpetaAyuda(const QString& carpetaPrograma) {
     if (carpetaPrograma.isEmpty()) return {};
@@ -124,8 +126,7 @@ QString UrlDeFichero(const QString& ruta) {
     return QStringLiteral("file:///") + r;
 }
 
-bool ComandoNavegador(const QString& comando, const QString& url, QString& programa,
-                      QString& argumentos) {
+bool ComandoNavegador(const QString& comando, const QString& url, QString& programa, QString& argumentos) {
     const QString c = comando.trimmed();
     programa.clear();
     argumentos.clear();
@@ -212,9 +213,15 @@ void AbreEnNavegador(const QString& pagina) {
         qWarning("No browser could open %s", qPrintable(pagina));
 }
 
-void PonAbreUrl(TAbreUrl f) { gAbreUrl = std::move(f); }
-void PonAvisoInfo(TAvisoInfo f) { gAviso = std::move(f); }
-void PonCarpetaPrograma(const QString& carpeta) { gCarpetaPrograma = carpeta; }
+void PonAbreUrl(TAbreUrl f) {
+    gAbreUrl = std::move(f);
+}
+void PonAvisoInfo(TAvisoInfo f) {
+    gAviso = std::move(f);
+}
+void PonCarpetaPrograma(const QString& carpeta) {
+    gCarpetaPrograma = carpeta;
+}
 
 // ---- Window placement ------------------------------------------------------------------------
 
@@ -425,7 +432,8 @@ void PonBotonAyuda(QWidget* form) {
     TPanel* cab = BuscaCabecera(form);
     if (!cab) return;
     auto* fila = qobject_cast<QBoxLayout*>(cab->layout());
-    if (fila && (fila->direction() == QBoxLayout::LeftToRight || fila->direction() == QBoxLayout::RightToLeft)) {
+    if (fila &&
+        (fila->direction() == QBoxLayout::LeftToRight || fila->direction() == QBoxLayout::RightToLeft)) {
         TPanel* b = CreaBotonAyuda(cab, 0, 0);
         if (!b) return;
         b->setFixedSize(26, 26);
@@ -447,7 +455,9 @@ void TQivoTema::FormularioActivo(QWidget* form) {
     PonBotonAyuda(form);
 }
 
-void TQivoTema::ClickAyuda() { MuestraAyuda(QString()); }
+void TQivoTema::ClickAyuda() {
+    MuestraAyuda(QString());
+}
 
 bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
     switch (ev->type()) {
@@ -459,7 +469,8 @@ bool TQivoTema::eventFilter(QObject* obj, QEvent* ev) {
         // Only the first press opens help; repeats and the release just disappear. The
         // opening waits until this key message is done.
         if (ev->type() == QEvent::KeyPress && !k->isAutoRepeat())
-            QMetaObject::invokeMethod(qApp, [] { MuestraAyuda(QString()); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { MuestraAyuda(QString()); }, Qt::QueuedConnection);
         ev->accept();
         return true;
     }

@@ -4,8 +4,7 @@
 #include <QAbstractListModel>
 #include <QPainter>
 
-void TQivoListaDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
-                               const QModelIndex& idx) const {
+void TQivoListaDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
     const QRect fila = opt.rect;
     const bool seleccionada = opt.state & QStyle::State_Selected;
     const bool activa = opt.state & QStyle::State_Enabled;
@@ -70,7 +69,9 @@ void PonAspectoLista(QListView* lista) {
     lista->setAutoFillBackground(true);
 }
 
-TQivoLista::TQivoLista(QWidget* parent) : QListWidget(parent) { PonAspectoLista(this); }
+TQivoLista::TQivoLista(QWidget* parent) : QListWidget(parent) {
+    PonAspectoLista(this);
+}
 
 namespace {
 // Rows exist only as a count; their text is asked for when drawn.
@@ -115,7 +116,9 @@ TQivoListaVirtual::TQivoListaVirtual(QWidget* parent) : QListView(parent) {
 
 TQivoListaVirtual::~TQivoListaVirtual() = default;
 
-int TQivoListaVirtual::Count() const { return static_cast<TModeloVirtual*>(FModelo)->FCuenta; }
+int TQivoListaVirtual::Count() const {
+    return static_cast<TModeloVirtual*>(FModelo)->FCuenta;
+}
 
 void TQivoListaVirtual::setCount(int n) {
     // A selection that falls off the end goes away rather than jumping to the last row.

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-void TLabelEstado::paintEvent(QPaintEvent *)
-{
+void TLabelEstado::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = contentsRect();
     p.setPen(palette().color(foregroundRole()));
@@ -16,28 +15,24 @@ void TLabelEstado::paintEvent(QPaintEvent *)
                fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
 }
 
-TPanel *CreaGrupoCan(QWidget *padre, const QString &nombre, const QString &titulo, const QRect &r)
-{
-    TPanel *g = CreaGrupo(padre, titulo);
+TPanel* CreaGrupoCan(QWidget* padre, const QString& nombre, const QString& titulo, const QRect& r) {
+    TPanel* g = CreaGrupo(padre, titulo);
     g->setObjectName(nombre);
     // The title bar stays on top; everything else is placed by hand below it.
-    if (auto *col = qobject_cast<QVBoxLayout *>(g->layout()))
-        col->addStretch(1);
+    if (auto* col = qobject_cast<QVBoxLayout*>(g->layout())) col->addStretch(1);
     g->setGeometry(r);
     return g;
 }
 
-QLabel *CreaEtiquetaCan(QWidget *padre, const QString &texto, const QRect &r)
-{
-    auto *l = new QLabel(texto, padre);
+QLabel* CreaEtiquetaCan(QWidget* padre, const QString& texto, const QRect& r) {
+    auto* l = new QLabel(texto, padre);
     PonFuente(l, FuenteEtiqueta(), clQivoTextoSec);
     l->setGeometry(r);
     return l;
 }
 
-QLineEdit *CreaCampoCan(QWidget *padre, const QString &nombre, const QRect &r, bool soloLectura)
-{
-    auto *e = new QLineEdit(padre);
+QLineEdit* CreaCampoCan(QWidget* padre, const QString& nombre, const QRect& r, bool soloLectura) {
+    auto* e = new QLineEdit(padre);
     e->setObjectName(nombre);
     e->setGeometry(r);
     e->setFrame(false);
@@ -51,25 +46,23 @@ QLineEdit *CreaCampoCan(QWidget *padre, const QString &nombre, const QRect &r, b
     return e;
 }
 
-TPanel *CreaCabeceraLinea(QWidget *form, const QString &titulo, const QString &linea, int alto)
-{
+TPanel* CreaCabeceraLinea(QWidget* form, const QString& titulo, const QString& linea, int alto) {
     // The help button finds the header's row layout and settles at its right
     // end by itself.
-    TPanel *cab = CreaCabecera(form, titulo);
+    TPanel* cab = CreaCabecera(form, titulo);
     cab->setFixedHeight(alto);
     cab->setGeometry(0, 0, form->width(), alto);
-    auto *fila = qobject_cast<QHBoxLayout *>(cab->layout());
-    auto *rotulo = cab->findChild<QLabel *>(QStringLiteral("LabelTitulo"));
-    if (!fila || !rotulo)
-        return cab;
+    auto* fila = qobject_cast<QHBoxLayout*>(cab->layout());
+    auto* rotulo = cab->findChild<QLabel*>(QStringLiteral("LabelTitulo"));
+    if (!fila || !rotulo) return cab;
     fila->removeWidget(rotulo);
-    auto *bloque = new QWidget(cab);
-    auto *col = new QVBoxLayout(bloque);
+    auto* bloque = new QWidget(cab);
+    auto* col = new QVBoxLayout(bloque);
     col->setContentsMargins(0, 3, 0, 3);
     col->setSpacing(0);
     rotulo->setParent(bloque);
     col->addWidget(rotulo);
-    auto *l = new QLabel(linea, bloque);
+    auto* l = new QLabel(linea, bloque);
     l->setObjectName(QStringLiteral("LabelLinea"));
     PonFuente(l, FuentePequena(), clQivoTextoSec);
     col->addWidget(l);
@@ -77,10 +70,9 @@ TPanel *CreaCabeceraLinea(QWidget *form, const QString &titulo, const QString &l
     return cab;
 }
 
-TPanel *CreaLamparaGrupo(TPanel *grupo, const QString &nombre)
-{
-    TPanel *lampara;
-    if (auto *barra = grupo->findChild<TPanel *>(QStringLiteral("PanelTituloGrupo"))) {
+TPanel* CreaLamparaGrupo(TPanel* grupo, const QString& nombre) {
+    TPanel* lampara;
+    if (auto* barra = grupo->findChild<TPanel*>(QStringLiteral("PanelTituloGrupo"))) {
         lampara = CreaLampara(barra);
         lampara->setFixedSize(44, 16);
         lampara->move(grupo->width() - 44 - 4, 2);
@@ -91,8 +83,7 @@ TPanel *CreaLamparaGrupo(TPanel *grupo, const QString &nombre)
     return lampara;
 }
 
-TPieVentana CreaPie(QWidget *form, int alto)
-{
+TPieVentana CreaPie(QWidget* form, int alto) {
     const int ancho = form->width();
     TPieVentana p;
     p.PanelBotones = new TPanel(form);
@@ -113,8 +104,7 @@ TPieVentana CreaPie(QWidget *form, int alto)
     return p;
 }
 
-void PonEstado(TLabelEstado *label, const QString &texto, bool error)
-{
+void PonEstado(TLabelEstado* label, const QString& texto, bool error) {
     PonFuente(label, label->font(), error ? ColorEstado(4) : clQivoTextoSec);
     label->setText(texto);
 }

@@ -14,7 +14,9 @@
 
 // The generated resource initialiser lives in this static library; nothing else refers to
 // it, so it has to be pulled in by name (outside any namespace).
-static void IniciaRecursos() { Q_INIT_RESOURCE(qivoui); }
+static void IniciaRecursos() {
+    Q_INIT_RESOURCE(qivoui);
+}
 
 // ---- Fonts -------------------------------------------------------------------------------
 
@@ -27,18 +29,32 @@ QFont Fuente(const char* familia, int px, bool negrita) {
 }
 } // namespace
 
-QFont FuenteVentana() { return Fuente(kFuenteUI, 11, false); }
-QFont FuenteEtiqueta() { return Fuente(kFuenteUI, 12, false); }
-QFont FuentePequena() { return Fuente(kFuenteUI, 10, false); }
-QFont FuenteTitulo() { return Fuente(kFuenteB612, 16, true); }
-QFont FuenteTituloGrupo() { return Fuente(kFuenteB612, 11, true); }
+QFont FuenteVentana() {
+    return Fuente(kFuenteUI, 11, false);
+}
+QFont FuenteEtiqueta() {
+    return Fuente(kFuenteUI, 12, false);
+}
+QFont FuentePequena() {
+    return Fuente(kFuenteUI, 10, false);
+}
+QFont FuenteTitulo() {
+    return Fuente(kFuenteB612, 16, true);
+}
+QFont FuenteTituloGrupo() {
+    return Fuente(kFuenteB612, 11, true);
+}
 QFont FuenteMono() {
     QFont f = Fuente(kFuenteB612Mono, 11, false);
     f.setStyleHint(QFont::Monospace);
     return f;
 }
-QFont FuenteLampara() { return Fuente(kFuenteB612, 9, true); }
-QFont FuenteBoton(bool primario) { return Fuente(kFuenteUI, 11, primario); }
+QFont FuenteLampara() {
+    return Fuente(kFuenteB612, 9, true);
+}
+QFont FuenteBoton(bool primario) {
+    return Fuente(kFuenteUI, 11, primario);
+}
 
 int RegistraFuentes() {
     IniciaRecursos();
@@ -139,7 +155,9 @@ int Anclas(QWidget* w) {
 
 // ---- TPanel ------------------------------------------------------------------------------
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { setFont(FuenteVentana()); }
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+    setFont(FuenteVentana());
+}
 
 bool TPanel::EsBoton() const {
     static const QMetaMethod senal = QMetaMethod::fromSignal(&TPanel::clicked);
@@ -216,7 +234,9 @@ void TPanel::enterEvent(QEnterEvent*) {
     update();
 }
 
-void TPanel::leaveEvent(QEvent*) { Suelta(); }
+void TPanel::leaveEvent(QEvent*) {
+    Suelta();
+}
 
 void TPanel::Suelta() {
     if (!FEncima && !FPulsado) return;

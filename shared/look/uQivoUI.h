@@ -209,8 +209,7 @@ void PonLampara(TPanel* panel, int estado);
 // ---- Builders for the common pieces ------------------------------------------------------
 
 // A flat button: primary = amber with dark bold text, else #243042 with light text.
-TPanel* CreaBoton(QWidget* padre, const QString& texto, bool primario,
-                  std::function<void()> click = nullptr);
+TPanel* CreaBoton(QWidget* padre, const QString& texto, bool primario, std::function<void()> click = nullptr);
 // A lamp panel (56 x 20, B612 bold 9) in state 0.
 TPanel* CreaLampara(QWidget* padre, int estado = 0);
 // The window's header bar: 48 pixels, #0A0F16, alTop, with a QHBoxLayout holding the
@@ -258,8 +257,8 @@ public:
     ~TQivoListaVirtual() override;
     std::function<QString(int)> OnDatos;
     int Count() const;
-    void setCount(int n); // keeps the selection when it is still in range
-    void Refresca();      // repaint after the rows' texts changed
+    void setCount(int n);  // keeps the selection when it is still in range
+    void Refresca();       // repaint after the rows' texts changed
     int ItemIndex() const; // selected row or -1
     void setItemIndex(int i);
     void HazVisible(int i); // scroll so row i shows
@@ -320,8 +319,7 @@ QString PaginaAyuda(const QString& carpetaAyuda, const QString& idioma, const QS
 QString UrlDeFichero(const QString& ruta);
 // Splits the "open" command of a browser association ("\"prog\" --x %1") into program and
 // arguments with the url put in. False when it names no program.
-bool ComandoNavegador(const QString& comando, const QString& url, QString& programa,
-                      QString& argumentos);
+bool ComandoNavegador(const QString& comando, const QString& url, QString& programa, QString& argumentos);
 
 // The help topic of this program: the one given to InstalaAspecto, else the program file's
 // name in lower case.

@@ -16,20 +16,20 @@ namespace QivoCan {
 void AjustaSocket(qintptr handle);
 
 // Tunes the listener's socket when it exists and is bound.
-void AjustaServidor(QUdpSocket *servidor);
+void AjustaServidor(QUdpSocket* servidor);
 
 // An IPv4 address as written, else the first IPv4 address the name resolves
 // to; a null address when there is none.
-QHostAddress ResuelveHost(const QString &host);
+QHostAddress ResuelveHost(const QString& host);
 
 // Each character becomes one byte: its low 8 bits.
-QByteArray TextoABytes(const QString &texto);
+QByteArray TextoABytes(const QString& texto);
 
 // One datagram to host:port from the listener's own socket, when it is bound.
 // A host that is neither an address nor a resolvable name sends nothing.
-void EnviaTexto(QUdpSocket *servidor, const QString &texto, const QString &host, quint16 puerto);
+void EnviaTexto(QUdpSocket* servidor, const QString& texto, const QString& host, quint16 puerto);
 
 // 1-based byte of a datagram; 0 outside it.
-quint8 ByteEn(const QByteArray &datos, qsizetype posicion);
+quint8 ByteEn(const QByteArray& datos, qsizetype posicion);
 
 } // namespace QivoCan

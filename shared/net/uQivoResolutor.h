@@ -16,11 +16,11 @@ class TQivoResolutor : public QObject {
 public:
     // Calls `fin` later, on the thread of `contexto` and only while it exists,
     // with the addresses of `nombre` (none when it has none).
-    using TBusqueda = std::function<void(const QString &nombre, QObject *contexto,
-                                         std::function<void(const QList<QHostAddress> &)> fin)>;
-    using TFin = std::function<void(const QHostAddress &ipv4)>;
+    using TBusqueda = std::function<void(const QString& nombre, QObject* contexto,
+                                         std::function<void(const QList<QHostAddress>&)> fin)>;
+    using TFin = std::function<void(const QHostAddress& ipv4)>;
 
-    explicit TQivoResolutor(QObject *parent = nullptr);
+    explicit TQivoResolutor(QObject* parent = nullptr);
 
     // Qt's asynchronous host look-up unless replaced.
     TBusqueda Busqueda;
@@ -32,7 +32,7 @@ public:
     // starts, or the one running for this text goes on; `fin` replaces any
     // earlier one still waiting, runs when the answer comes (a null address
     // when the name has no IPv4 address), and this returns false.
-    bool Resuelve(const QString &texto, TFin fin);
+    bool Resuelve(const QString& texto, TFin fin);
     // Nobody waits any more: the waiting `fin` is dropped, a running look-up
     // goes on and its answer is kept.
     void Cancela();
@@ -42,11 +42,11 @@ public:
     bool Buscando() const { return FBuscando; }
 
 private:
-    void Respuesta(quint64 numero, const QList<QHostAddress> &direcciones);
+    void Respuesta(quint64 numero, const QList<QHostAddress>& direcciones);
 
-    QString FTexto;       // the name looked up or resolved last
+    QString FTexto;          // the name looked up or resolved last
     QHostAddress FDireccion; // its IPv4 address, null until known
     TFin FFin;
     bool FBuscando = false;
-    quint64 FNumero = 0;  // of the look-up whose answer is awaited
+    quint64 FNumero = 0; // of the look-up whose answer is awaited
 };

@@ -12,7 +12,9 @@ QString ConBarra(const QString& ruta) {
     return r;
 }
 
-QString Entorno(const char* nombre) { return qEnvironmentVariable(nombre).trimmed(); }
+QString Entorno(const char* nombre) {
+    return qEnvironmentVariable(nombre).trimmed();
+}
 
 // A separator at the end is kept as given, never doubled. Windows paths may use either
 // separator, whatever system does the choosing.

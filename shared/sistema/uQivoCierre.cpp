@@ -34,8 +34,8 @@ void Cierra() {
 
 #ifdef Q_OS_WIN
 
-HANDLE gFin = nullptr;      // set once Cierra has run
-HANDLE gAcabado = nullptr;  // set when the application object goes, after main's own cleanup
+HANDLE gFin = nullptr;     // set once Cierra has run
+HANDLE gAcabado = nullptr; // set when the application object goes, after main's own cleanup
 
 void CierraYAvisa() {
     Cierra();
@@ -107,8 +107,8 @@ DWORD WINAPI HiloFinSesion(void*) {
     clase.lpszClassName = ClaseFinSesion;
     RegisterClassExW(&clase);
     // Never shown; a tool window would stay off the task bar even if it were.
-    const HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, ClaseFinSesion, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                   modulo, nullptr);
+    const HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, ClaseFinSesion, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                   nullptr, modulo, nullptr);
     if (!h) return 1;
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {

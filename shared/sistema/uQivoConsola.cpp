@@ -39,7 +39,8 @@ void EscribeEnAsa(HANDLE h, const QString& texto) {
     qsizetype resto = b.size();
     while (resto > 0) {
         DWORD escritos = 0;
-        if (!WriteFile(h, p, DWORD(std::min<qsizetype>(resto, 65536)), &escritos, nullptr) || escritos == 0) break;
+        if (!WriteFile(h, p, DWORD(std::min<qsizetype>(resto, 65536)), &escritos, nullptr) || escritos == 0)
+            break;
         p += escritos;
         resto -= escritos;
     }
@@ -74,10 +75,12 @@ void MuestraTextoOrdenes(const QString& texto, bool esError, bool ventanas) {
         // Started from a command prompt: into it. The prompt does not wait for a windowed
         // program and has shown itself again already, so the text starts on a line of its own.
         if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-            const HANDLE c = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr);
+            const HANDLE c =
+                CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
             if (c != INVALID_HANDLE_VALUE) {
-                EscribeEnConsola(c, QStringLiteral("\r\n") + QString(texto).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+                EscribeEnConsola(c, QStringLiteral("\r\n") +
+                                        QString(texto).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
                 CloseHandle(c);
                 FreeConsole();
                 return;
@@ -86,7 +89,8 @@ void MuestraTextoOrdenes(const QString& texto, bool esError, bool ventanas) {
         }
         // Started from the desktop or a shortcut.
         const QString titulo = QCoreApplication::applicationName();
-        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(texto.utf16()), reinterpret_cast<const wchar_t*>(titulo.utf16()),
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(texto.utf16()),
+                    reinterpret_cast<const wchar_t*>(titulo.utf16()),
                     MB_OK | (esError ? MB_ICONERROR : MB_ICONINFORMATION));
         return;
     }

@@ -17,10 +17,13 @@ constexpr qsizetype kAncho = 79;
 // Qt's own command-line options of a windowed program (QGuiApplication and QApplication read
 // them and take them off the list), with and without a value. Qt accepts them with one dash or
 // two.
-constexpr const char* kQtConValor[] = {"platform",       "platformpluginpath", "platformtheme", "plugin",
-                                       "qwindowgeometry", "geometry",           "qwindowtitle",  "title",
-                                       "qwindowicon",    "icon",               "session",       "display",
-                                       "style",          "stylesheet"};
+constexpr const char* kQtConValor[] = {"platform",        "platformpluginpath",
+                                       "platformtheme",   "plugin",
+                                       "qwindowgeometry", "geometry",
+                                       "qwindowtitle",    "title",
+                                       "qwindowicon",     "icon",
+                                       "session",         "display",
+                                       "style",           "stylesheet"};
 constexpr const char* kQtSinValor[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 bool EsNumeroNegativo(const QString& a) {
@@ -70,12 +73,14 @@ void Entrada(QTextStream& s, const QString& Termino, const QString& Texto) {
     } else {
         s << sangria << Termino.leftJustified(kColumnaTexto - kSangria) << lineas.takeFirst() << '\n';
     }
-    for (const QString& l : lineas) s << columna << l << '\n';
+    for (const QString& l : lineas)
+        s << columna << l << '\n';
 }
 
 QString Termino(const QCommandLineOption& o) {
     QStringList nombres;
-    for (const QString& n : o.names()) nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+    for (const QString& n : o.names())
+        nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
     QString t = nombres.join(QStringLiteral(", "));
     if (!o.valueName().isEmpty()) t += QLatin1Char(' ') + o.valueName();
     return t;
@@ -85,7 +90,8 @@ QString Termino(const QCommandLineOption& o) {
 
 TOrdenes::TOrdenes(const QString& Programa, const QString& Sinopsis, const QString& Resumen)
     : FPrograma(Programa), FSinopsis(Sinopsis), FResumen(Resumen) {
-    FOpciones << QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, tr("Show this help and end."))
+    FOpciones << QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                    tr("Show this help and end."))
               << QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                     tr("Show the version of the program, of the suite and of Qt, and end."))
               << QCommandLineOption(QStringLiteral("lang"),
@@ -96,9 +102,13 @@ TOrdenes::TOrdenes(const QString& Programa, const QString& Sinopsis, const QStri
     FValores.resize(FOpciones.size());
 }
 
-void TOrdenes::PonDescripcion(const QString& Texto) { FDescripcion = Texto; }
+void TOrdenes::PonDescripcion(const QString& Texto) {
+    FDescripcion = Texto;
+}
 
-void TOrdenes::AnadeArgumento(const QString& Nombre, const QString& Texto) { FArgumentos.append({Nombre, Texto}); }
+void TOrdenes::AnadeArgumento(const QString& Nombre, const QString& Texto) {
+    FArgumentos.append({Nombre, Texto});
+}
 
 void TOrdenes::AnadeOpciones(const QList<QCommandLineOption>& Opciones) {
     FOpciones << Opciones;
@@ -109,7 +119,9 @@ void TOrdenes::AnadeSeccion(const QString& Titulo, const QList<std::pair<QString
     FSecciones.append({Titulo, Entradas});
 }
 
-void TOrdenes::AnadeEjemplo(const QString& Linea) { FEjemplos << Linea; }
+void TOrdenes::AnadeEjemplo(const QString& Linea) {
+    FEjemplos << Linea;
+}
 
 qsizetype TOrdenes::Busca(const QString& Nombre) const {
     for (qsizetype i = 0; i < FOpciones.size(); ++i)
@@ -133,7 +145,9 @@ bool TOrdenes::EsOpcionQt(const QString& Argumento, bool& ConValor) const {
     return n == QLatin1String("qmljsdebugger") && igual >= 0;
 }
 
-void TOrdenes::Falla(const QString& Texto) { FError = Texto; }
+void TOrdenes::Falla(const QString& Texto) {
+    FError = Texto;
+}
 
 TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
     FValores = QList<QStringList>(FOpciones.size());
@@ -143,8 +157,8 @@ TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
     bool soloPosicionales = false;
     for (qsizetype i = 0; i < Argumentos.size(); ++i) {
         const QString& a = Argumentos[i];
-        if (soloPosicionales || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-") || EsNumeroNegativo(a) ||
-            (FEsPosicional && FEsPosicional(a))) {
+        if (soloPosicionales || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-") ||
+            EsNumeroNegativo(a) || (FEsPosicional && FEsPosicional(a))) {
             FPosicionales << a;
             continue;
         }
@@ -166,7 +180,8 @@ TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
             nombre.truncate(igual);
         }
         // One dash goes with a one-letter name only: "-port" is not "--port".
-        const qsizetype k = (larga && nombre.size() > 1) || (!larga && nombre.size() == 1) ? Busca(nombre) : -1;
+        const qsizetype k =
+            (larga && nombre.size() > 1) || (!larga && nombre.size() == 1) ? Busca(nombre) : -1;
         const QString escrita = (larga ? QStringLiteral("--") : QStringLiteral("-")) + nombre;
         if (k < 0) {
             // A quoted start of the argument at most: it may be anything the user pasted.
@@ -179,13 +194,15 @@ TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
         const bool opcional = FOpciones[k].valueName().startsWith(QLatin1Char('['));
         if (opcional && !valor) {
             static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
-            if (i + 1 < Argumentos.size() && numero.match(Argumentos[i + 1]).hasMatch()) valor = Argumentos[++i];
+            if (i + 1 < Argumentos.size() && numero.match(Argumentos[i + 1]).hasMatch())
+                valor = Argumentos[++i];
             FValores[k] << valor.value_or(QString());
             continue;
         }
         if (tomaValor && !valor) {
             if (i + 1 >= Argumentos.size()) {
-                Falla(tr("%1: option %2 needs a value %3 (%4)").arg(FPrograma, escrita, FOpciones[k].valueName(), donde));
+                Falla(tr("%1: option %2 needs a value %3 (%4)")
+                          .arg(FPrograma, escrita, FOpciones[k].valueName(), donde));
                 return TResultado::Error;
             }
             valor = Argumentos[++i];
@@ -225,14 +242,17 @@ QString TOrdenes::TextoAyuda() const {
     s << tr("Usage:") << ' ' << FPrograma;
     if (!FSinopsis.isEmpty()) s << ' ' << FSinopsis;
     s << '\n';
-    for (const QString& l : Parte(FResumen, kAncho)) s << l << '\n';
+    for (const QString& l : Parte(FResumen, kAncho))
+        s << l << '\n';
     if (!FDescripcion.isEmpty()) {
         s << '\n';
-        for (const QString& l : Parte(FDescripcion, kAncho)) s << l << '\n';
+        for (const QString& l : Parte(FDescripcion, kAncho))
+            s << l << '\n';
     }
     if (!FArgumentos.isEmpty()) {
         s << '\n' << tr("Arguments:") << '\n';
-        for (const TArgumento& a : FArgumentos) Entrada(s, a.Nombre, a.Texto);
+        for (const TArgumento& a : FArgumentos)
+            Entrada(s, a.Nombre, a.Texto);
     }
     s << '\n' << tr("Options:") << '\n';
     for (const QCommandLineOption& o : FOpciones)
@@ -242,11 +262,13 @@ QString TOrdenes::TextoAyuda() const {
                 tr("Qt's own options for the window system are taken too."));
     for (const TSeccion& seccion : FSecciones) {
         s << '\n' << seccion.Titulo << ":\n";
-        for (const auto& [termino, explicacion] : seccion.Entradas) Entrada(s, termino, explicacion);
+        for (const auto& [termino, explicacion] : seccion.Entradas)
+            Entrada(s, termino, explicacion);
     }
     if (!FEjemplos.isEmpty()) {
         s << '\n' << (FEjemplos.size() == 1 ? tr("Example:") : tr("Examples:")) << '\n';
-        for (const QString& e : FEjemplos) s << QString(kSangria, QLatin1Char(' ')) << e << '\n';
+        for (const QString& e : FEjemplos)
+            s << QString(kSangria, QLatin1Char(' ')) << e << '\n';
     }
     s.flush();
     return texto;
@@ -254,9 +276,10 @@ QString TOrdenes::TextoAyuda() const {
 
 QString TOrdenes::TextoVersion() const {
     QString qt = QStringLiteral("Qt %1").arg(QLatin1String(qVersion()));
-    if (qstrcmp(qVersion(), QT_VERSION_STR) != 0) qt += tr(" (built with %1)").arg(QLatin1String(QT_VERSION_STR));
-    return tr("%1 (QIVO suite) %2").arg(FPrograma, QStringLiteral(QIVO_VERSION_SUITE)) + QLatin1Char('\n') + qt +
-           QLatin1Char('\n');
+    if (qstrcmp(qVersion(), QT_VERSION_STR) != 0)
+        qt += tr(" (built with %1)").arg(QLatin1String(QT_VERSION_STR));
+    return tr("%1 (QIVO suite) %2").arg(FPrograma, QStringLiteral(QIVO_VERSION_SUITE)) + QLatin1Char('\n') +
+           qt + QLatin1Char('\n');
 }
 
 std::optional<int> TOrdenes::Procesa(const QStringList& Argumentos) {
@@ -280,7 +303,8 @@ std::optional<int> AtiendeOrdenes(int argc, char** argv, const std::function<TOr
     // A first look at the bytes the system gave, before any application object: most starts
     // carry nothing to answer and go on to the window at once.
     QStringList crudos;
-    for (int i = 1; i < argc; ++i) crudos << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        crudos << QString::fromLocal8Bit(argv[i]);
     if (Define().Analiza(QuitaOpcionIdioma(crudos)) == TOrdenes::TResultado::Sigue) return std::nullopt;
 
     // Something to answer: in the user's language, with the arguments as the system gives them

@@ -59,7 +59,9 @@ public:
     bool Ventanas() const { return FVentanas; }
     // Arguments that start with a dash and are still positional, such as the emulator's
     // "-missing". A negative number is always positional.
-    void PonPosicional(std::function<bool(const QString&)> EsPosicional) { FEsPosicional = std::move(EsPosicional); }
+    void PonPosicional(std::function<bool(const QString&)> EsPosicional) {
+        FEsPosicional = std::move(EsPosicional);
+    }
 
     // Reads the arguments (without the program's name and the language switch). The first
     // mistake stops the reading; --help wins over --version.

@@ -20,7 +20,8 @@ void PausaMs(int ms) {
     // Sleep(n) ends on a tick of the system timer: with 1 ms ticks, whole-millisecond sleeps
     // checked against the clock end within a millisecond of the goal.
     const bool fino = timeBeginPeriod(1) == TIMERR_NOERROR;
-    for (auto ahora = std::chrono::steady_clock::now(); ahora < fin; ahora = std::chrono::steady_clock::now()) {
+    for (auto ahora = std::chrono::steady_clock::now(); ahora < fin;
+         ahora = std::chrono::steady_clock::now()) {
         const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(fin - ahora).count();
         Sleep(DWORD(resto > 1 ? resto : 1));
     }

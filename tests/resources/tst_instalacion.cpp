@@ -16,9 +16,13 @@ namespace {
 const QString kBuild = QStringLiteral(QIVO_BUILD);
 const QString kFuentes = QStringLiteral(QIVO_FUENTES);
 
-QStringList Programas() { return QStringLiteral(QIVO_PROGRAMAS).split(u',', Qt::SkipEmptyParts); }
+QStringList Programas() {
+    return QStringLiteral(QIVO_PROGRAMAS).split(u',', Qt::SkipEmptyParts);
+}
 // Every command, windowed or not.
-QStringList Ordenes() { return QStringLiteral(QIVO_ORDENES).split(u',', Qt::SkipEmptyParts); }
+QStringList Ordenes() {
+    return QStringLiteral(QIVO_ORDENES).split(u',', Qt::SkipEmptyParts);
+}
 
 // Runs a program to its end; the output (both channels) comes back in `salida`.
 bool Ejecuta(const QString& programa, const QStringList& args, QString& salida,
@@ -50,9 +54,11 @@ private slots:
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("DESTDIR"), FDestino.path());
         QString salida;
-        QVERIFY2(Ejecuta(QStringLiteral(QIVO_CMAKE), {QStringLiteral("--install"), kBuild, QStringLiteral("--prefix"), QStringLiteral("/usr")},
-                         salida, e),
-                 qPrintable(salida));
+        QVERIFY2(
+            Ejecuta(QStringLiteral(QIVO_CMAKE),
+                    {QStringLiteral("--install"), kBuild, QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                    salida, e),
+            qPrintable(salida));
     }
 
     // Programs in bin/, what they ship in share/qivo/ and nothing of it beside the programs.
@@ -65,12 +71,14 @@ private slots:
                                      QStringLiteral("/share/icons/hicolor/scalable/apps/%1.svg"),
                                      QStringLiteral("/share/icons/hicolor/48x48/apps/%1.png"),
                                      QStringLiteral("/share/icons/hicolor/256x256/apps/%1.png"),
-                                     QStringLiteral("/share/qivo/Ayuda/en/%1.html"), QStringLiteral("/share/qivo/Ayuda/es/%1.html")})
+                                     QStringLiteral("/share/qivo/Ayuda/en/%1.html"),
+                                     QStringLiteral("/share/qivo/Ayuda/es/%1.html")})
                 QVERIFY2(QFileInfo::exists(FUsr + f.arg(id)), qPrintable(f.arg(id)));
         }
         QCOMPARE(Nombres(FUsr + QStringLiteral("/share/qivo/QIVO_Panels"), QStringLiteral("*.panel")),
                  Nombres(kFuentes + QStringLiteral("/resources/QIVO_Panels"), QStringLiteral("*.panel")));
-        for (const QString& f : {QStringLiteral("LICENSE"), QStringLiteral("LICENSE-B612.txt"), QStringLiteral("copyright")})
+        for (const QString& f :
+             {QStringLiteral("LICENSE"), QStringLiteral("LICENSE-B612.txt"), QStringLiteral("copyright")})
             QVERIFY2(QFileInfo::exists(FUsr + QStringLiteral("/share/doc/qivo-suite/") + f), qPrintable(f));
         if (Programas().contains(QStringLiteral("qivoemulator")))
             QVERIFY(QFileInfo::exists(FUsr + QStringLiteral("/share/metainfo/qivoemulator.metainfo.xml")));
@@ -81,16 +89,19 @@ private slots:
         // Every command: its bash completion, and its manual pages in English and Spanish.
         for (const QString& p : Ordenes()) {
             QVERIFY2(QFileInfo(FUsr + QStringLiteral("/bin/") + p).isExecutable(), qPrintable(p));
-            QVERIFY2(QFileInfo::exists(FUsr + QStringLiteral("/share/bash-completion/completions/") + p), qPrintable(p));
+            QVERIFY2(QFileInfo::exists(FUsr + QStringLiteral("/share/bash-completion/completions/") + p),
+                     qPrintable(p));
             if (!QIVO_MANUALES) continue;
-            for (const QString& f : {QStringLiteral("/share/man/man1/%1.1.gz"), QStringLiteral("/share/man/es/man1/%1.1.gz")})
+            for (const QString& f :
+                 {QStringLiteral("/share/man/man1/%1.1.gz"), QStringLiteral("/share/man/es/man1/%1.1.gz")})
                 QVERIFY2(QFileInfo::exists(FUsr + f.arg(p)), qPrintable(f.arg(p)));
         }
     }
 
     // man finds the installed pages and reads them, in both languages.
     void manual() {
-        if (!QIVO_MANUALES) QSKIP("this build makes no manual pages (QIVO_MANUALES, set by bash tools/qivo.sh package)");
+        if (!QIVO_MANUALES)
+            QSKIP("this build makes no manual pages (QIVO_MANUALES, set by bash tools/qivo.sh package)");
         const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
         if (man.isEmpty()) QSKIP("man is missing (Debian package man-db)");
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -99,19 +110,23 @@ private slots:
         e.remove(QStringLiteral("MANPATH"));
         for (const QString& p : Ordenes()) {
             QString en, es;
-            QVERIFY2(Ejecuta(man, {QStringLiteral("-M"), FUsr + QStringLiteral("/share/man"), QStringLiteral("-P"), QStringLiteral("cat"), p},
+            QVERIFY2(Ejecuta(man,
+                             {QStringLiteral("-M"), FUsr + QStringLiteral("/share/man"), QStringLiteral("-P"),
+                              QStringLiteral("cat"), p},
                              en, e, 60000),
                      qPrintable(p + u' ' + en));
-            QVERIFY2(en.contains(QRegularExpression(QStringLiteral("NAME\\n +%1 +- ").arg(p))) && en.contains(QLatin1String("OPTIONS")) &&
-                         en.contains(QLatin1String("--help")),
+            QVERIFY2(en.contains(QRegularExpression(QStringLiteral("NAME\\n +%1 +- ").arg(p))) &&
+                         en.contains(QLatin1String("OPTIONS")) && en.contains(QLatin1String("--help")),
                      qPrintable(en));
             // man picks the Spanish folder by the user's locale, which this machine may not have:
             // the page is read from its place.
-            QVERIFY2(Ejecuta(man, {QStringLiteral("-l"), QStringLiteral("-P"), QStringLiteral("cat"),
-                                   FUsr + QStringLiteral("/share/man/es/man1/%1.1.gz").arg(p)},
+            QVERIFY2(Ejecuta(man,
+                             {QStringLiteral("-l"), QStringLiteral("-P"), QStringLiteral("cat"),
+                              FUsr + QStringLiteral("/share/man/es/man1/%1.1.gz").arg(p)},
                              es, e, 60000),
                      qPrintable(p + u' ' + es));
-            QVERIFY2(es.contains(QLatin1String("NOMBRE")) && es.contains(QLatin1String("OPCIONES")), qPrintable(es));
+            QVERIFY2(es.contains(QLatin1String("NOMBRE")) && es.contains(QLatin1String("OPCIONES")),
+                     qPrintable(es));
         }
     }
 
@@ -145,7 +160,9 @@ private slots:
         // program's leaks are its own tests' business.
         e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
         QString salida;
-        const bool ok = Ejecuta(programa, {QStringLiteral("127.0.0.1"), QString::number(servidor.localPort())}, salida, e, 120000);
+        const bool ok =
+            Ejecuta(programa, {QStringLiteral("127.0.0.1"), QString::number(servidor.localPort())}, salida, e,
+                    120000);
         QVERIFY2(ok, qPrintable(salida));
         QVERIFY2(servidor.hasPendingDatagrams(), "the fake server heard nothing");
 
@@ -155,11 +172,13 @@ private slots:
             if (l.startsWith(QLatin1String("SONDA PANEL "))) paneles << l.mid(12);
             if (l.startsWith(QLatin1String("SONDA AYUDA "))) ayuda = l.mid(12);
         }
-        for (const QString& p : paneles) qInfo("listed: %s", qPrintable(p));
+        for (const QString& p : paneles)
+            qInfo("listed: %s", qPrintable(p));
         qInfo("help: %s", qPrintable(ayuda));
         QVERIFY2(!paneles.isEmpty(), qPrintable(salida));
         QCOMPARE(paneles.first(), QStringLiteral("Raw view (inputs, outputs, digits)"));
-        const QStringList entregados = Nombres(kFuentes + QStringLiteral("/resources/QIVO_Panels"), QStringLiteral("*.panel"));
+        const QStringList entregados =
+            Nombres(kFuentes + QStringLiteral("/resources/QIVO_Panels"), QStringLiteral("*.panel"));
         QCOMPARE(paneles.size(), entregados.size() + 1);
         for (const QString& f : entregados) {
             const bool visto = std::any_of(paneles.begin(), paneles.end(), [&](const QString& p) {
@@ -172,8 +191,10 @@ private slots:
 
     void entradasEscritorio() {
         const QString validador = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-        if (validador.isEmpty()) QSKIP("desktop-file-validate is missing (Debian package desktop-file-utils)");
-        const QStringList entradas = Nombres(FUsr + QStringLiteral("/share/applications"), QStringLiteral("*.desktop"));
+        if (validador.isEmpty())
+            QSKIP("desktop-file-validate is missing (Debian package desktop-file-utils)");
+        const QStringList entradas =
+            Nombres(FUsr + QStringLiteral("/share/applications"), QStringLiteral("*.desktop"));
         QCOMPARE(entradas.size(), Programas().size());
         for (const QString& f : entradas) {
             QString salida;
@@ -187,11 +208,15 @@ private slots:
         const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
         if (lintian.isEmpty()) QSKIP("lintian is missing (Debian package lintian)");
         const QStringList debs = Nombres(kBuild, QStringLiteral("qivo-suite_" QIVO_VERSION "_*.deb"));
-        if (debs.isEmpty()) QSKIP("no package in this build folder (bash tools/qivo.sh package builds one in build-pkg)");
+        if (debs.isEmpty())
+            QSKIP("no package in this build folder (bash tools/qivo.sh package builds one in build-pkg)");
         QString salida;
-        Ejecuta(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), kBuild + u'/' + debs.first()}, salida);
+        Ejecuta(lintian,
+                {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), kBuild + u'/' + debs.first()},
+                salida);
         const QStringList lineas = salida.split(u'\n', Qt::SkipEmptyParts);
-        for (const QString& l : lineas) qInfo("%s", qPrintable(l));
+        for (const QString& l : lineas)
+            qInfo("%s", qPrintable(l));
         // Errors, and any complaint about the manual pages (a missing one is only a warning).
         const QStringList errores =
             lineas.filter(QRegularExpression(QStringLiteral("^E: |no-manual-page|manpage-|manual-page")));

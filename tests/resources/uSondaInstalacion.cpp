@@ -47,7 +47,8 @@ private:
         if (!tarjeta) return;
         FReloj.stop();
         if (auto* combo = tarjeta->findChild<QComboBox*>(QStringLiteral("ComboPanel")))
-            for (int i = 0; i < combo->count(); ++i) Escribe(QStringLiteral("PANEL ") + combo->itemText(i));
+            for (int i = 0; i < combo->count(); ++i)
+                Escribe(QStringLiteral("PANEL ") + combo->itemText(i));
         QKeyEvent baja(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QKeyEvent sube(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
         QCoreApplication::sendEvent(tarjeta, &baja);
@@ -62,7 +63,9 @@ private:
     int FVueltas = 0;
 };
 
-void Arranca() { new TSonda(QCoreApplication::instance()); }
+void Arranca() {
+    new TSonda(QCoreApplication::instance());
+}
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(Arranca)

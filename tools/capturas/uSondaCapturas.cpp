@@ -107,9 +107,11 @@ void Arrastra(QWidget* w, QPoint de, QPoint a) {
 class TSonda {
 public:
     TSonda()
-        : FDir(qEnvironmentVariable("QIVO_CAPTURA_DIR")), FSufijo(qEnvironmentVariable("QIVO_CAPTURA_SUFIJO")) {
+        : FDir(qEnvironmentVariable("QIVO_CAPTURA_DIR")),
+          FSufijo(qEnvironmentVariable("QIVO_CAPTURA_SUFIJO")) {
         const QString guion = qEnvironmentVariable("QIVO_CAPTURA");
-        if (guion == QLatin1String("emulador")) Emulador();
+        if (guion == QLatin1String("emulador"))
+            Emulador();
         else if (guion == QLatin1String("canhalvex"))
             // Once the module's values are in: its limit shows in the bar.
             Herramienta("canhalvex", 1000, [] {
@@ -121,8 +123,10 @@ public:
                 auto* max = Hijo<QLineEdit>(Ventana("Form1"), "EditMax1");
                 return max && !max->text().isEmpty() && max->text() != QLatin1String("0");
             });
-        else if (guion == QLatin1String("orvetta")) Orvetta();
-        else if (guion == QLatin1String("usbhalvex")) Herramienta("usbhalvex", 1500);
+        else if (guion == QLatin1String("orvetta"))
+            Orvetta();
+        else if (guion == QLatin1String("usbhalvex"))
+            Herramienta("usbhalvex", 1500);
         else {
             Escribe(QStringLiteral("unknown QIVO_CAPTURA \"%1\"").arg(guion));
             QCoreApplication::exit(3);
@@ -165,7 +169,8 @@ private:
     }
 
     void Graba(const QPixmap& imagen, const char* nombre) {
-        const QString ruta = FDir + QLatin1Char('/') + QLatin1String(nombre) + FSufijo + QStringLiteral(".png");
+        const QString ruta =
+            FDir + QLatin1Char('/') + QLatin1String(nombre) + FSufijo + QStringLiteral(".png");
         if (imagen.isNull() || !imagen.save(ruta)) {
             Escribe(QStringLiteral("cannot write %1").arg(ruta));
             QCoreApplication::exit(3);
@@ -206,7 +211,8 @@ private:
     // ---- the emulator, against qivosim with the sample map and /missing ----------------------
     void Emulador() {
         // Both cards of the sample script added and linked, their windows open, the map in.
-        Pon(QStringLiteral("two linked cards with their windows"), 0,
+        Pon(
+            QStringLiteral("two linked cards with their windows"), 0,
             [] {
                 QWidget* e = Ventana("TFormEmu");
                 auto* lista = Hijo<QAbstractItemView>(e, "Lista");
@@ -226,20 +232,23 @@ private:
             for (QWidget* t : Ventanas("TFormTarjeta")) {
                 auto* combo = Hijo<QComboBox>(t, "ComboPanel");
                 if (!combo) continue;
-                if (t->windowTitle().contains(QLatin1String("Brovanta"), Qt::CaseInsensitive)) FBrovanta = t;
+                if (t->windowTitle().contains(QLatin1String("Brovanta"), Qt::CaseInsensitive))
+                    FBrovanta = t;
                 else {
                     FVorda = t;
                     combo->setCurrentIndex(0);
                 }
             }
         });
-        Pon(QStringLiteral("an input on"), 500, [this] { return FBrovanta && FVorda; },
+        Pon(
+            QStringLiteral("an input on"), 500, [this] { return FBrovanta && FVorda; },
             [this] {
                 // Inputs of the raw view on, on its rows of 27 x 22 cells 30 apart, from 10, 26
                 // (the second row 28 lower): 1, 3 and 4 of the first row, 21 and 23 of the second,
                 // which the stand-in answers by lighting outputs 21 and 23.
                 if (QWidget* lienzo = Hijo<QWidget>(FVorda, "Lienzo"))
-                    for (const QPoint p : {QPoint(1, 0), QPoint(3, 0), QPoint(4, 0), QPoint(3, 1), QPoint(5, 1)}) {
+                    for (const QPoint p :
+                         {QPoint(1, 0), QPoint(3, 0), QPoint(4, 0), QPoint(3, 1), QPoint(5, 1)}) {
                         const QPoint c(10 + 30 * p.x() + 13, 37 + 28 * p.y());
                         Raton(lienzo, QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
                         Raton(lienzo, QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton);
@@ -248,27 +257,35 @@ private:
         Pon(QStringLiteral("raw view"), 1500, nullptr, [this] { Graba(FVorda, "tarjeta-crudo"); });
         Pon(QStringLiteral("panel view"), 200, nullptr, [this] { Graba(FBrovanta, "tarjeta-panel"); });
         // The add-card dialog.
-        Pon(QStringLiteral("add card"), 200, nullptr, [] { Clic(Hijo<QWidget>(Ventana("TFormEmu"), "BtnAnadir")); });
-        Pon(QStringLiteral("add-card dialog"), 800, [] { return Dialogo() != nullptr; }, [this] {
-            QDialog* d = Dialogo();
-            Graba(d, "anadir");
-            d->reject();
-        });
+        Pon(QStringLiteral("add card"), 200, nullptr,
+            [] { Clic(Hijo<QWidget>(Ventana("TFormEmu"), "BtnAnadir")); });
+        Pon(
+            QStringLiteral("add-card dialog"), 800, [] { return Dialogo() != nullptr; },
+            [this] {
+                QDialog* d = Dialogo();
+                Graba(d, "anadir");
+                d->reject();
+            });
         // The panel editor on the Brovanta's panel.
-        Pon(QStringLiteral("edit panel"), 300, nullptr, [this] { Clic(Hijo<QWidget>(FBrovanta, "BtnEditar")); });
-        Pon(QStringLiteral("panel editor"), 1500, [] { return Ventana("TFormEditor") != nullptr; }, [this] {
-            QWidget* ed = Ventana("TFormEditor");
-            Graba(ed, "editor");
-            // A rubber band from below the frame (where no part is) across the row of push
-            // buttons selects them, and the frame around the whole panel that it touches as well;
-            // a Ctrl+click on the frame, where no other part is, takes the frame out again.
-            if (auto* vista = Hijo<QWidget>(ed, "Vista")) {
-                Arrastra(vista, EnVista(vista, 640, 263), EnVista(vista, 30, 200));
-                const QPoint marco = EnVista(vista, 140, 100);
-                Raton(vista, QEvent::MouseButtonPress, marco, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
-                Raton(vista, QEvent::MouseButtonRelease, marco, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
-            }
-        });
+        Pon(QStringLiteral("edit panel"), 300, nullptr,
+            [this] { Clic(Hijo<QWidget>(FBrovanta, "BtnEditar")); });
+        Pon(
+            QStringLiteral("panel editor"), 1500, [] { return Ventana("TFormEditor") != nullptr; },
+            [this] {
+                QWidget* ed = Ventana("TFormEditor");
+                Graba(ed, "editor");
+                // A rubber band from below the frame (where no part is) across the row of push
+                // buttons selects them, and the frame around the whole panel that it touches as well;
+                // a Ctrl+click on the frame, where no other part is, takes the frame out again.
+                if (auto* vista = Hijo<QWidget>(ed, "Vista")) {
+                    Arrastra(vista, EnVista(vista, 640, 263), EnVista(vista, 30, 200));
+                    const QPoint marco = EnVista(vista, 140, 100);
+                    Raton(vista, QEvent::MouseButtonPress, marco, Qt::LeftButton, Qt::LeftButton,
+                          Qt::ControlModifier);
+                    Raton(vista, QEvent::MouseButtonRelease, marco, Qt::LeftButton, Qt::NoButton,
+                          Qt::ControlModifier);
+                }
+            });
         Pon(QStringLiteral("several parts selected"), 600, nullptr, [this] {
             QWidget* ed = Ventana("TFormEditor");
             Graba(ed, "editor-seleccion");
@@ -279,24 +296,31 @@ private:
                 QCoreApplication::sendEvent(vista, &e);
             }
         });
-        Pon(QStringLiteral("context menu"), 600, [] { return Menu() != nullptr; }, [this] {
-            QMenu* m = Menu();
-            GrabaConMenu(Ventana("TFormEditor"), m, "editor-menu");
-            m->close();
-        });
+        Pon(
+            QStringLiteral("context menu"), 600, [] { return Menu() != nullptr; },
+            [this] {
+                QMenu* m = Menu();
+                GrabaConMenu(Ventana("TFormEditor"), m, "editor-menu");
+                m->close();
+            });
         Pon(QStringLiteral("arrange menu"), 400, nullptr,
             [] { Clic(Hijo<QWidget>(Ventana("TFormEditor"), "BtnArreglo")); });
-        Pon(QStringLiteral("arrange menu open"), 600, [] { return Menu() != nullptr; }, [this] {
-            QMenu* m = Menu();
-            GrabaConMenu(Ventana("TFormEditor"), m, "editor-arreglo");
-            m->close();
-        });
-        Pon(QStringLiteral("xml"), 400, nullptr, [] { Clic(Hijo<QWidget>(Ventana("TFormEditor"), "BtnXml")); });
-        Pon(QStringLiteral("xml dialog"), 800, [] { return Ventana("TDialogoXml") != nullptr; }, [this] {
-            QWidget* d = Ventana("TDialogoXml");
-            Graba(d, "editor-xml");
-            static_cast<QDialog*>(d)->reject();
-        });
+        Pon(
+            QStringLiteral("arrange menu open"), 600, [] { return Menu() != nullptr; },
+            [this] {
+                QMenu* m = Menu();
+                GrabaConMenu(Ventana("TFormEditor"), m, "editor-arreglo");
+                m->close();
+            });
+        Pon(QStringLiteral("xml"), 400, nullptr,
+            [] { Clic(Hijo<QWidget>(Ventana("TFormEditor"), "BtnXml")); });
+        Pon(
+            QStringLiteral("xml dialog"), 800, [] { return Ventana("TDialogoXml") != nullptr; },
+            [this] {
+                QWidget* d = Ventana("TDialogoXml");
+                Graba(d, "editor-xml");
+                static_cast<QDialog*>(d)->reject();
+            });
         // Nothing was changed, so the editor closes without a question; should it ask all the
         // same, the answer is No.
         Pon(QStringLiteral("close the editor"), 400, nullptr, [] {
@@ -304,10 +328,12 @@ private:
                 if (QWidget* ed = Ventana("TFormEditor")) ed->close();
             });
         });
-        Pon(QStringLiteral("editor closed"), 300,
+        Pon(
+            QStringLiteral("editor closed"), 300,
             [] {
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && m->button(QMessageBox::No))
+                    if (auto* m = qobject_cast<QMessageBox*>(w);
+                        m && m->isVisible() && m->button(QMessageBox::No))
                         m->button(QMessageBox::No)->click();
                 return Ventana("TFormEditor") == nullptr;
             },
@@ -317,18 +343,21 @@ private:
 
     // ---- the tools: one window, taken once it has settled ------------------------------------
     void Herramienta(const char* nombre, int espera, std::function<bool()> listo = nullptr) {
-        Pon(QStringLiteral("window"), 0, [] { return Ventana("Form1") != nullptr; }, [] {});
+        Pon(
+            QStringLiteral("window"), 0, [] { return Ventana("Form1") != nullptr; }, [] {});
         if (listo) Pon(QStringLiteral("the module read"), 0, listo, [] {});
         Pon(QStringLiteral("settled"), espera, nullptr, [this, nombre] { Graba(Ventana("Form1"), nombre); });
         Termina("Form1");
     }
 
     void Orvetta() {
-        Pon(QStringLiteral("traffic"), 3000, [] { return Ventana("Form1") != nullptr; }, [this] {
-            QWidget* f = Ventana("Form1");
-            Graba(f, "orvetta");
-            Clic(Hijo<QWidget>(f, "BtnModulos"));
-        });
+        Pon(
+            QStringLiteral("traffic"), 3000, [] { return Ventana("Form1") != nullptr; },
+            [this] {
+                QWidget* f = Ventana("Form1");
+                Graba(f, "orvetta");
+                Clic(Hijo<QWidget>(f, "BtnModulos"));
+            });
         Pon(QStringLiteral("modules"), 2500, nullptr, [this] { Graba(Ventana("Form1"), "orvetta-modulos"); });
         Termina("Form1");
     }

@@ -96,7 +96,8 @@ qsizetype VariablesAnunciadas(const QByteArray& Cabecera, qint64 Bytes) {
     if (p < 0) return 0;
     const qsizetype inicio = p + 11;
     qsizetype fin = inicio;
-    while (fin < Cabecera.size() && fin - inicio < 9 && Cabecera[fin] >= '0' && Cabecera[fin] <= '9') ++fin;
+    while (fin < Cabecera.size() && fin - inicio < 9 && Cabecera[fin] >= '0' && Cabecera[fin] <= '9')
+        ++fin;
     bool ok = false;
     const qint64 n = Cabecera.mid(inicio, fin - inicio).toLongLong(&ok);
     // A variable line has at least its twelve fields' eleven separators and a line end.
@@ -133,27 +134,32 @@ TQivoMapa& TQivomap::NuevoMapa() {
 }
 
 TOrdenes TQivomap::Ordenes() {
-    TOrdenes o(QStringLiteral("qivomap"), QStringLiteral("COMMAND [--json] ARGUMENTS"),
-               tr("Checks the script maps (.map) that the QIVO compiler writes beside compiled scripts (.ssi)."));
-    o.AnadeOpciones({QCommandLineOption(QStringLiteral("json"), tr("The result as JSON on standard output.")),
-                     QCommandLineOption(QStringLiteral("var"), tr("show: only variable N (12 or V0012)."), QStringLiteral("N")),
-                     QCommandLineOption(QStringLiteral("file"), tr("show: only the variables of the source file NAME."),
-                                        QStringLiteral("NAME"))});
-    o.AnadeSeccion(tr("Commands"),
-                   {{QStringLiteral("check MAP"),
-                     tr("Warns about card and FSUIPC resources that variables of more than one source file claim at "
-                        "once, one warning per group of variables, then a summary line.")},
-                    {QStringLiteral("diff OLD NEW"),
-                     tr("Every variable whose number changed from OLD to NEW, then the variables added (+) and removed "
-                        "(-); source paths of OLD that are relative are read as if OLD lay beside NEW.")},
-                    {QStringLiteral("verify SCRIPT"),
-                     tr("Whether the map beside SCRIPT belongs to it, with both CRC-32 checksums.")},
-                    {QStringLiteral("show MAP [--var N | --file NAME]"),
-                     tr("The variables as a table, or only variable N, or only those of the source file NAME.")}});
+    TOrdenes o(
+        QStringLiteral("qivomap"), QStringLiteral("COMMAND [--json] ARGUMENTS"),
+        tr("Checks the script maps (.map) that the QIVO compiler writes beside compiled scripts (.ssi)."));
+    o.AnadeOpciones(
+        {QCommandLineOption(QStringLiteral("json"), tr("The result as JSON on standard output.")),
+         QCommandLineOption(QStringLiteral("var"), tr("show: only variable N (12 or V0012)."),
+                            QStringLiteral("N")),
+         QCommandLineOption(QStringLiteral("file"), tr("show: only the variables of the source file NAME."),
+                            QStringLiteral("NAME"))});
+    o.AnadeSeccion(
+        tr("Commands"),
+        {{QStringLiteral("check MAP"),
+          tr("Warns about card and FSUIPC resources that variables of more than one source file claim at "
+             "once, one warning per group of variables, then a summary line.")},
+         {QStringLiteral("diff OLD NEW"),
+          tr("Every variable whose number changed from OLD to NEW, then the variables added (+) and removed "
+             "(-); source paths of OLD that are relative are read as if OLD lay beside NEW.")},
+         {QStringLiteral("verify SCRIPT"),
+          tr("Whether the map beside SCRIPT belongs to it, with both CRC-32 checksums.")},
+         {QStringLiteral("show MAP [--var N | --file NAME]"),
+          tr("The variables as a table, or only variable N, or only those of the source file NAME.")}});
     o.AnadeSeccion(tr("Exit status"),
                    {{QStringLiteral("0"), tr("Clean.")},
-                    {QStringLiteral("1"), tr("Warnings found (check: shared resources, diff: changed numbers, verify: the "
-                                             "map belongs to another script).")},
+                    {QStringLiteral("1"),
+                     tr("Warnings found (check: shared resources, diff: changed numbers, verify: the "
+                        "map belongs to another script).")},
                     {QStringLiteral("2"), tr("Usage or file error.")}});
     o.AnadeEjemplo(QStringLiteral("qivomap check cockpit.map"));
     o.AnadeEjemplo(QStringLiteral("qivomap show cockpit.map --var 12 --json"));
@@ -221,9 +227,12 @@ bool TQivomap::LeeMapa(const QString& Ruta, TQivoMapa& Mapa) {
     const QFileInfo info(Ruta);
     QFile f(Ruta);
     QString error;
-    if (!info.exists()) error = tr("%1: no such file").arg(Ruta);
-    else if (info.isDir()) error = tr("%1: is a folder, not a map file").arg(Ruta);
-    else if (!f.open(QIODevice::ReadOnly)) error = tr("%1: cannot be read").arg(Ruta);
+    if (!info.exists())
+        error = tr("%1: no such file").arg(Ruta);
+    else if (info.isDir())
+        error = tr("%1: is a folder, not a map file").arg(Ruta);
+    else if (!f.open(QIODevice::ReadOnly))
+        error = tr("%1: cannot be read").arg(Ruta);
     if (!error.isEmpty()) {
         ErrorFichero(error);
         return false;
@@ -247,7 +256,8 @@ int TQivomap::Check(const QString& RutaMapa) {
 
     if (FJson) {
         QJsonArray lista;
-        for (const TMapaAviso& a : avisos) lista.append(JsonAviso(m, a));
+        for (const TMapaAviso& a : avisos)
+            lista.append(JsonAviso(m, a));
         QJsonObject o;
         o[QLatin1String("command")] = QStringLiteral("check");
         o[QLatin1String("map")] = RutaMapa;
@@ -256,7 +266,8 @@ int TQivomap::Check(const QString& RutaMapa) {
         o[QLatin1String("warnings")] = lista;
         EscribeJson(FSalida, o);
     } else {
-        for (const TMapaAviso& a : avisos) FSalida << LineaAviso(m, a) << '\n';
+        for (const TMapaAviso& a : avisos)
+            FSalida << LineaAviso(m, a) << '\n';
         FSalida << tr("%1: variables %2, files %3, usage warnings %4")
                        .arg(NombreDeRuta(RutaMapa))
                        .arg(m.Vars.size())
@@ -302,7 +313,8 @@ int TQivomap::Diff(const QString& RutaVieja, const QString& RutaNueva) {
         }
         auto lista = [](const TQivoMapa& M, const QList<const TMapaVar*>& Vars) {
             QJsonArray r;
-            for (const TMapaVar* v : Vars) r.append(JsonVar(M, *v));
+            for (const TMapaVar* v : Vars)
+                r.append(JsonVar(M, *v));
             return r;
         };
         QJsonObject o;
@@ -314,9 +326,12 @@ int TQivomap::Diff(const QString& RutaVieja, const QString& RutaNueva) {
         o[QLatin1String("removed")] = lista(vieja, quitadas);
         EscribeJson(FSalida, o);
     } else {
-        for (const TMapaAviso& a : cambios) FSalida << LineaAviso(nueva, a) << '\n';
-        for (const TMapaVar* v : anadidas) FSalida << "+ " << DescribeVar(nueva, *v) << '\n';
-        for (const TMapaVar* v : quitadas) FSalida << "- " << DescribeVar(vieja, *v) << '\n';
+        for (const TMapaAviso& a : cambios)
+            FSalida << LineaAviso(nueva, a) << '\n';
+        for (const TMapaVar* v : anadidas)
+            FSalida << "+ " << DescribeVar(nueva, *v) << '\n';
+        for (const TMapaVar* v : quitadas)
+            FSalida << "- " << DescribeVar(vieja, *v) << '\n';
         FSalida << tr("%1 -> %2: numbers changed %3, added %4, removed %5")
                        .arg(NombreDeRuta(RutaVieja), NombreDeRuta(RutaNueva))
                        .arg(cambios.size())
@@ -351,10 +366,14 @@ int TQivomap::Verify(const QString& RutaSsi) {
     const TQivoMapa& leido = pertenece ? m : delMapa;
 
     enum { Pertenece, Ajeno, Ninguno, Ilegible } resultado;
-    if (pertenece) resultado = Pertenece;
-    else if (motivo.isEmpty()) resultado = Ninguno;
-    else if (legible) resultado = Ajeno;
-    else resultado = Ilegible;
+    if (pertenece)
+        resultado = Pertenece;
+    else if (motivo.isEmpty())
+        resultado = Ninguno;
+    else if (legible)
+        resultado = Ajeno;
+    else
+        resultado = Ilegible;
 
     const QString ssi = NombreDeRuta(RutaSsi);
     const QString mapa = NombreDeRuta(rutaMapa);
@@ -373,29 +392,44 @@ int TQivomap::Verify(const QString& RutaSsi) {
         EscribeJson(FSalida, o);
     } else {
         switch (resultado) {
-            case Pertenece: FSalida << tr("%1 belongs to %2").arg(mapa, ssi); break;
-            case Ajeno: FSalida << tr("%1 does not match %2 (compiled again without map?)").arg(mapa, ssi); break;
-            case Ninguno: FSalida << tr("no map beside %1 (looked for %2)").arg(ssi, mapa); break;
-            case Ilegible: FSalida << tr("%1 cannot be read: it is not a script map").arg(mapa); break;
+        case Pertenece:
+            FSalida << tr("%1 belongs to %2").arg(mapa, ssi);
+            break;
+        case Ajeno:
+            FSalida << tr("%1 does not match %2 (compiled again without map?)").arg(mapa, ssi);
+            break;
+        case Ninguno:
+            FSalida << tr("no map beside %1 (looked for %2)").arg(ssi, mapa);
+            break;
+        case Ilegible:
+            FSalida << tr("%1 cannot be read: it is not a script map").arg(mapa);
+            break;
         }
-        FSalida << '\n'
-                << tr("script CRC-32 %1 (%2 bytes), map records %3")
-                       .arg(MapaTexto::Hex8(crcSsi))
-                       .arg(bytesSsi)
-                       .arg(legible ? tr("CRC-32 %1 (%2 bytes)").arg(MapaTexto::Hex8(leido.SsiCrc)).arg(leido.SsiBytes)
-                                    : tr("nothing"))
-                << '\n';
+        FSalida
+            << '\n'
+            << tr("script CRC-32 %1 (%2 bytes), map records %3")
+                   .arg(MapaTexto::Hex8(crcSsi))
+                   .arg(bytesSsi)
+                   .arg(
+                       legible
+                           ? tr("CRC-32 %1 (%2 bytes)").arg(MapaTexto::Hex8(leido.SsiCrc)).arg(leido.SsiBytes)
+                           : tr("nothing"))
+            << '\n';
     }
     switch (resultado) {
-        case Pertenece: return Limpio;
-        case Ajeno: return ConAvisos;
-        default: return Error;
+    case Pertenece:
+        return Limpio;
+    case Ajeno:
+        return ConAvisos;
+    default:
+        return Error;
     }
 }
 
 // ---- show ----------------------------------------------------------------------------------
 
-int TQivomap::Show(const QString& RutaMapa, const std::optional<QString>& Var, const std::optional<QString>& Fichero) {
+int TQivomap::Show(const QString& RutaMapa, const std::optional<QString>& Var,
+                   const std::optional<QString>& Fichero) {
     TQivoMapa& m = NuevoMapa();
     if (!LeeMapa(RutaMapa, m)) return Error;
 
@@ -413,21 +447,24 @@ int TQivomap::Show(const QString& RutaMapa, const std::optional<QString>& Var, c
                 if (nombre.compare(buscado, Qt::CaseInsensitive) == 0) ficheros.insert(f);
         if (ficheros.isEmpty()) {
             QStringList nombres;
-            for (qint32 f = 1; f <= m.Ficheros.size(); ++f) nombres << m.NombreFichero(f);
-            return ErrorFichero(nombres.isEmpty()
-                                    ? tr("%1: no source file %2; the map names no files").arg(RutaMapa, buscado)
-                                    : tr("%1: no source file %2; its files are %3")
-                                          .arg(RutaMapa, buscado, nombres.join(QStringLiteral(", "))));
+            for (qint32 f = 1; f <= m.Ficheros.size(); ++f)
+                nombres << m.NombreFichero(f);
+            return ErrorFichero(
+                nombres.isEmpty() ? tr("%1: no source file %2; the map names no files").arg(RutaMapa, buscado)
+                                  : tr("%1: no source file %2; its files are %3")
+                                        .arg(RutaMapa, buscado, nombres.join(QStringLiteral(", "))));
         }
         for (const TMapaVar& v : std::as_const(m.Vars))
             if (ficheros.contains(v.Fich)) vars.append(&v);
     } else {
-        for (const TMapaVar& v : std::as_const(m.Vars)) vars.append(&v);
+        for (const TMapaVar& v : std::as_const(m.Vars))
+            vars.append(&v);
     }
 
     if (FJson) {
         QJsonArray lista;
-        for (const TMapaVar* v : vars) lista.append(JsonVar(m, *v));
+        for (const TMapaVar* v : vars)
+            lista.append(JsonVar(m, *v));
         QJsonObject o;
         o[QLatin1String("command")] = QStringLiteral("show");
         o[QLatin1String("map")] = RutaMapa;

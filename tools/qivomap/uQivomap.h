@@ -37,7 +37,8 @@ private:
     int Check(const QString& RutaMapa);
     int Diff(const QString& RutaVieja, const QString& RutaNueva);
     int Verify(const QString& RutaSsi);
-    int Show(const QString& RutaMapa, const std::optional<QString>& Var, const std::optional<QString>& Fichero);
+    int Show(const QString& RutaMapa, const std::optional<QString>& Var,
+             const std::optional<QString>& Fichero);
 
     int ErrorUso(const QString& Texto);
     int ErrorFichero(const QString& Texto);

@@ -15,9 +15,13 @@
 
 namespace {
 
-void Escribe(std::FILE* Donde, const QString& Texto) { EscribeConsola(Donde, Texto + QLatin1Char('\n')); }
+void Escribe(std::FILE* Donde, const QString& Texto) {
+    EscribeConsola(Donde, Texto + QLatin1Char('\n'));
+}
 
-void Error(const QString& Texto) { Escribe(stderr, QStringLiteral("qivotest: ") + Texto); }
+void Error(const QString& Texto) {
+    Escribe(stderr, QStringLiteral("qivotest: ") + Texto);
+}
 
 } // namespace
 
@@ -35,13 +39,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption servidor(QStringLiteral("server"),
                                       qivotest::tr("QIVO server to link to (default 127.0.0.1:8092)."),
                                       QStringLiteral("HOST[:PORT]"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption junit(QStringLiteral("junit"), qivotest::tr("Also write a JUnit XML report to FILE."),
+    const QCommandLineOption junit(QStringLiteral("junit"),
+                                   qivotest::tr("Also write a JUnit XML report to FILE."),
                                    QStringLiteral("FILE"));
-    const QCommandLineOption json(QStringLiteral("json"), qivotest::tr("Print the report as JSON instead of text."));
-    const QCommandLineOption filtro(QStringLiteral("filter"),
-                                    qivotest::tr("Run only the scenarios whose name contains TEXT (any case)."),
-                                    QStringLiteral("TEXT"));
-    const QCommandLineOption detalle(QStringLiteral("verbose"), qivotest::tr("Print the link's log on standard error."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  qivotest::tr("Print the report as JSON instead of text."));
+    const QCommandLineOption filtro(
+        QStringLiteral("filter"), qivotest::tr("Run only the scenarios whose name contains TEXT (any case)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption detalle(QStringLiteral("verbose"),
+                                     qivotest::tr("Print the link's log on standard error."));
     p.AnadeOpciones({servidor, junit, json, filtro, detalle});
     p.AnadeArgumento(QStringLiteral("FILE..."), qivotest::tr("Scenario files, run in the order given."));
     p.AnadeEjemplo(QStringLiteral("qivotest --server 192.168.1.20 --junit report.xml autopilot.qt"));

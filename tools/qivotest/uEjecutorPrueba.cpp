@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int MsTick = 250;        // the emulator's own timer step
-constexpr qint64 MsSonda = 1000;   // silence after which the server is asked for a sign of life
-constexpr qint64 MsSinMapInfo = 3000; // linked cards and still no map announcement: go on without
+constexpr int MsTick = 250;             // the emulator's own timer step
+constexpr qint64 MsSonda = 1000;        // silence after which the server is asked for a sign of life
+constexpr qint64 MsSinMapInfo = 3000;   // linked cards and still no map announcement: go on without
 constexpr qint64 MsTrasResultado = 100; // after the last link result, for the state that follows it
 
 bool Rechazada(const TTarjetaEmu& t) {
@@ -27,26 +27,54 @@ QString OnOff(qint32 v) {
 bool ObjetoDeLink(qint32 Link, TObjetoPrueba& O, QString& Codigo) {
     Codigo.clear();
     switch (Link) {
-    case lkBrixelSw: O = TObjetoPrueba::Entrada; return true;
-    case lkBrixelOut: O = TObjetoPrueba::Salida; return true;
-    case lkBrixelDisplay: O = TObjetoPrueba::Digitos; return true;
-    case lkBrixelEncoder: O = TObjetoPrueba::Encoder; return true;
+    case lkBrixelSw:
+        O = TObjetoPrueba::Entrada;
+        return true;
+    case lkBrixelOut:
+        O = TObjetoPrueba::Salida;
+        return true;
+    case lkBrixelDisplay:
+        O = TObjetoPrueba::Digitos;
+        return true;
+    case lkBrixelEncoder:
+        O = TObjetoPrueba::Encoder;
+        return true;
     case lkBrixelAnalogic:
-    case lkUsbAnalogic: O = TObjetoPrueba::Analog; return true;
+    case lkUsbAnalogic:
+        O = TObjetoPrueba::Analog;
+        return true;
     case lkBrixelKeys:
-    case lkUsbKeys: O = TObjetoPrueba::Tecla; return true;
-    default: break;
+    case lkUsbKeys:
+        O = TObjetoPrueba::Tecla;
+        return true;
+    default:
+        break;
     }
     O = TObjetoPrueba::Otra;
     switch (Link) {
-    case lkBrixelServo: Codigo = QStringLiteral("SSE"); return true;
-    case lkBrixelMotor: Codigo = QStringLiteral("SMO"); return true;
-    case lkBrixelConfig: Codigo = QStringLiteral("SCF"); return true;
-    case lkUsbServos: Codigo = QStringLiteral("SSR"); return true;
-    case lkUsbStepper: Codigo = QStringLiteral("SST"); return true;
-    case lkUsbRelays: Codigo = QStringLiteral("SR"); return true;
-    case lkUsbDcmotor: Codigo = QStringLiteral("SDC"); return true;
-    default: return false;
+    case lkBrixelServo:
+        Codigo = QStringLiteral("SSE");
+        return true;
+    case lkBrixelMotor:
+        Codigo = QStringLiteral("SMO");
+        return true;
+    case lkBrixelConfig:
+        Codigo = QStringLiteral("SCF");
+        return true;
+    case lkUsbServos:
+        Codigo = QStringLiteral("SSR");
+        return true;
+    case lkUsbStepper:
+        Codigo = QStringLiteral("SST");
+        return true;
+    case lkUsbRelays:
+        Codigo = QStringLiteral("SR");
+        return true;
+    case lkUsbDcmotor:
+        Codigo = QStringLiteral("SDC");
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -55,13 +83,20 @@ bool TipoDeLink(qint32 Link, qint32 Tipo) {
     if (Link >= lkBrixelSw && Link <= lkBrixelMotor) return Tipo < 90;
     if (Link == lkBrixelKeys || Link == lkBrixelConfig) return Tipo < 90;
     switch (Link) {
-    case lkUsbAnalogic: return Tipo >= 90;
-    case lkUsbStepper: return Tipo == 90;
-    case lkUsbKeys: return Tipo == 91;
-    case lkUsbServos: return Tipo == 92;
-    case lkUsbRelays: return Tipo == 93;
-    case lkUsbDcmotor: return Tipo == 94;
-    default: return false;
+    case lkUsbAnalogic:
+        return Tipo >= 90;
+    case lkUsbStepper:
+        return Tipo == 90;
+    case lkUsbKeys:
+        return Tipo == 91;
+    case lkUsbServos:
+        return Tipo == 92;
+    case lkUsbRelays:
+        return Tipo == 93;
+    case lkUsbDcmotor:
+        return Tipo == 94;
+    default:
+        return false;
     }
 }
 
@@ -78,15 +113,23 @@ bool ClaseAdmite(const QString& Clase, const QString& Codigo) {
 // "output 20", "digits 6-10", "SSE 2" as messages name a point of a card.
 QString TextoPunto(TObjetoPrueba O, const QString& Codigo, qint32 N, qint32 Hasta) {
     switch (O) {
-    case TObjetoPrueba::Entrada: return QStringLiteral("input %1").arg(N);
-    case TObjetoPrueba::Analog: return QStringLiteral("analog input %1").arg(N);
-    case TObjetoPrueba::Salida: return QStringLiteral("output %1").arg(N);
-    case TObjetoPrueba::Encoder: return QStringLiteral("encoder %1").arg(N);
-    case TObjetoPrueba::Tecla: return QStringLiteral("key %1").arg(N);
+    case TObjetoPrueba::Entrada:
+        return QStringLiteral("input %1").arg(N);
+    case TObjetoPrueba::Analog:
+        return QStringLiteral("analog input %1").arg(N);
+    case TObjetoPrueba::Salida:
+        return QStringLiteral("output %1").arg(N);
+    case TObjetoPrueba::Encoder:
+        return QStringLiteral("encoder %1").arg(N);
+    case TObjetoPrueba::Tecla:
+        return QStringLiteral("key %1").arg(N);
     case TObjetoPrueba::Digitos:
-        return Hasta > N ? QStringLiteral("digits %1-%2").arg(N).arg(Hasta) : QStringLiteral("digit %1").arg(N);
-    case TObjetoPrueba::Otra: return QStringLiteral("%1 %2").arg(Codigo).arg(N);
-    case TObjetoPrueba::Variable: break;
+        return Hasta > N ? QStringLiteral("digits %1-%2").arg(N).arg(Hasta)
+                         : QStringLiteral("digit %1").arg(N);
+    case TObjetoPrueba::Otra:
+        return QStringLiteral("%1 %2").arg(Codigo).arg(N);
+    case TObjetoPrueba::Variable:
+        break;
     }
     return QString::number(N);
 }
@@ -129,7 +172,8 @@ TEjecutorPrueba::~TEjecutorPrueba() = default;
 
 int TEjecutorPrueba::PasosTotal() const {
     int n = 0;
-    for (const TResultadoEscenario& r : FResultados) n += r.Pasos;
+    for (const TResultadoEscenario& r : FResultados)
+        n += r.Pasos;
     return n;
 }
 
@@ -157,7 +201,8 @@ void TEjecutorPrueba::Empieza() {
         FSesion.AdoptaTarjeta(std::make_unique<TTarjetaEmu>(t.Tipo, t.Device, t.Cards, t.Idx));
     FSesion.Conecta(FServidor);
     if (!FSesion.Conectado()) {
-        Termina(CodigoError, qivotest::tr("QIVO server \"%1\" not found").arg(Cita(LeeTextoServidor(FServidor).Host)));
+        Termina(CodigoError,
+                qivotest::tr("QIVO server \"%1\" not found").arg(Cita(LeeTextoServidor(FServidor).Host)));
         return;
     }
     FFase = TFase::Enlazando;
@@ -193,7 +238,8 @@ void TEjecutorPrueba::Datagramas() {
     case TFase::Confirmando:
         // The server still answers: the value was wrong, not the link.
         FFase = TFase::Corriendo;
-        Falla(PasoActual(), FPendiente.Punto, FPendiente.Esperado, FPendiente.Visto, FPendiente.Etiqueta, false);
+        Falla(PasoActual(), FPendiente.Punto, FPendiente.Esperado, FPendiente.Visto, FPendiente.Etiqueta,
+              false);
         Avanza();
         break;
     default:
@@ -205,15 +251,18 @@ void TEjecutorPrueba::Recibe(const QByteArray& Datos, const QString& Ip, quint16
     // A value message for the card being watched is taken item by item and the step judged after
     // each, so that an output that goes off and on again within one burst (or one message) is
     // seen to have gone off. A display's digits come together: they change as one.
-    if (Mirando() && FPunto.T && FPunto.Objeto != TObjetoPrueba::Digitos && Datos.size() <= QivoNet::MaxDatagrama) {
+    if (Mirando() && FPunto.T && FPunto.Objeto != TObjetoPrueba::Digitos &&
+        Datos.size() <= QivoNet::MaxDatagrama) {
         const QString msg = QivoNet::BytesATexto(Datos);
         TCabeceraValores cab;
-        if (LeeCabeceraValores(msg, cab) && cab.Device == FPunto.T->Device && cab.Prefijo != TPrefijoValor::DDP) {
+        if (LeeCabeceraValores(msg, cab) && cab.Device == FPunto.T->Device &&
+            cab.Prefijo != TPrefijoValor::DDP) {
             const QString cabeza = msg.first(msg.size() - cab.Items.size());
             const QList<QStringView> items = cab.Items.split(u';', Qt::SkipEmptyParts);
             if (items.size() > 1) {
                 for (const QStringView item : items) {
-                    FSesion.RecibeDatagrama(QivoNet::TextoABytes(cabeza + item.toString() + QLatin1Char(';')), Ip, Puerto);
+                    FSesion.RecibeDatagrama(QivoNet::TextoABytes(cabeza + item.toString() + QLatin1Char(';')),
+                                            Ip, Puerto);
                     Juzga();
                 }
                 return;
@@ -233,7 +282,8 @@ void TEjecutorPrueba::Tick() {
         if (FFase == TFase::Enlazando && ahora - FInicioEnlace > MsEnlace) {
             if (FUltimoOido < 0) {
                 Termina(CodigoError, qivotest::tr("QIVO at %1 does not answer (is it running, with "
-                                                  "Monitor_disable=No?)").arg(Donde()));
+                                                  "Monitor_disable=No?)")
+                                         .arg(Donde()));
                 return;
             }
             for (const auto& t : FSesion.Tarjetas())
@@ -242,7 +292,8 @@ void TEjecutorPrueba::Tick() {
                                              .arg(Donde(), t->Titulo(), EstadoTarjeta(*t).Texto));
                     return;
                 }
-            Termina(CodigoError, qivotest::tr("QIVO at %1 did not finish sending the script map").arg(Donde()));
+            Termina(CodigoError,
+                    qivotest::tr("QIVO at %1 did not finish sending the script map").arg(Donde()));
         }
         return;
     }
@@ -250,9 +301,10 @@ void TEjecutorPrueba::Tick() {
     // answers MAPINFO); one that stays silent has gone.
     const qint64 silencio = ahora - FUltimoOido;
     if (silencio > MsSilencio) {
-        const QString donde = FActual >= 0 && FActual < FOrden.size()
-                                  ? QStringLiteral("%1:%2").arg(FResultados[FActual].Fichero).arg(PasoActual().Linea)
-                                  : QString();
+        const QString donde =
+            FActual >= 0 && FActual < FOrden.size()
+                ? QStringLiteral("%1:%2").arg(FResultados[FActual].Fichero).arg(PasoActual().Linea)
+                : QString();
         Termina(CodigoError, qivotest::tr("QIVO at %1 stopped answering (nothing heard for %2 s) at %3")
                                  .arg(Donde())
                                  .arg(MsSilencio / 1000)
@@ -268,7 +320,9 @@ void TEjecutorPrueba::Tick() {
 void TEjecutorPrueba::CompruebaEnlace() {
     for (const auto& t : FSesion.Tarjetas()) {
         if (Rechazada(*t)) {
-            Termina(CodigoError, qivotest::tr("QIVO at %1 refused %2: %3").arg(Donde(), t->Titulo(), EstadoTarjeta(*t).Texto));
+            Termina(
+                CodigoError,
+                qivotest::tr("QIVO at %1 refused %2: %3").arg(Donde(), t->Titulo(), EstadoTarjeta(*t).Texto));
             return;
         }
         if (!t->Enlazada) return;
@@ -289,7 +343,8 @@ void TEjecutorPrueba::CompruebaEnlace() {
     if (FSesion.RecibiendoMapa()) return;
     if (FSesion.MapaCrc().isEmpty() && ahora - FEnlazadas < MsSinMapInfo) return;
     FFase = TFase::Corriendo;
-    if (AlLog) AlLog(qivotest::tr("%n card(s) linked, running the scenarios", nullptr, FSesion.NumTarjetas()));
+    if (AlLog)
+        AlLog(qivotest::tr("%n card(s) linked, running the scenarios", nullptr, FSesion.NumTarjetas()));
     FActual = -1;
     if (SiguienteEscenario()) Avanza();
 }
@@ -330,11 +385,12 @@ void TEjecutorPrueba::Avanza() {
         const auto [g, e] = FOrden[FActual];
         const auto& pasos = FGuiones[g].Escenarios[e].Pasos;
         if (FEscenarioFallado || FPaso >= pasos.size()) {
-            const bool error = std::any_of(FResultados[FActual].Fallos.cbegin(), FResultados[FActual].Fallos.cend(),
-                                           [](const TFalloPrueba& f) { return f.Error; });
+            const bool error =
+                std::any_of(FResultados[FActual].Fallos.cbegin(), FResultados[FActual].Fallos.cend(),
+                            [](const TFalloPrueba& f) { return f.Error; });
             TerminaEscenario(!FEscenarioFallado ? TResultadoEscenario::Pasado
-                             : error           ? TResultadoEscenario::Error
-                                               : TResultadoEscenario::Fallado);
+                             : error            ? TResultadoEscenario::Error
+                                                : TResultadoEscenario::Fallado);
             if (!SiguienteEscenario()) return;
             continue;
         }
@@ -400,7 +456,8 @@ void TEjecutorPrueba::EmpiezaComprobacion(const TPasoPrueba& P) {
         return;
     }
     if (FPunto.Objeto == TObjetoPrueba::Encoder || FPunto.Objeto == TObjetoPrueba::Tecla) {
-        FallaError(P, qivotest::tr("%1 is an encoder or a keyboard: it has no value to check").arg(Cita(P.Punto.Nombre)));
+        FallaError(P, qivotest::tr("%1 is an encoder or a keyboard: it has no value to check")
+                          .arg(Cita(P.Punto.Nombre)));
         return;
     }
     FUltimoVisto = Lee(FPunto);
@@ -484,8 +541,9 @@ void TEjecutorPrueba::VenceEspera() {
     Avanza();
 }
 
-void TEjecutorPrueba::Falla(const TPasoPrueba& P, const QString& Punto, const QString& Esperado, const QString& Visto,
-                            const QString& Etiqueta, bool Error, const QString& Mensaje) {
+void TEjecutorPrueba::Falla(const TPasoPrueba& P, const QString& Punto, const QString& Esperado,
+                            const QString& Visto, const QString& Etiqueta, bool Error,
+                            const QString& Mensaje) {
     TFalloPrueba f;
     f.Fichero = FResultados[FActual].Fichero;
     f.Linea = P.Linea;
@@ -499,8 +557,8 @@ void TEjecutorPrueba::Falla(const TPasoPrueba& P, const QString& Punto, const QS
     if (!Mensaje.isEmpty())
         f.Mensaje = qivotest::tr("scenario %1: %2").arg(escenario, Mensaje);
     else
-        f.Mensaje = qivotest::tr("scenario %1: %2: expected %3, last seen %4")
-                        .arg(escenario, Punto, Esperado, Visto);
+        f.Mensaje =
+            qivotest::tr("scenario %1: %2: expected %3, last seen %4").arg(escenario, Punto, Esperado, Visto);
     if (!Etiqueta.isEmpty()) f.Mensaje += QStringLiteral("  [") + Etiqueta + QLatin1Char(']');
     FResultados[FActual].Fallos << f;
     FEscenarioFallado = true;
@@ -568,7 +626,8 @@ bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error,
         return true;
     }
     if (!mapa) {
-        Error = qivotest::tr("%1: QIVO sent no script map, so points cannot be named by variable").arg(Cita(P.Nombre));
+        Error = qivotest::tr("%1: QIVO sent no script map, so points cannot be named by variable")
+                    .arg(Cita(P.Nombre));
         return false;
     }
     bool hayVariable = false, hayClase = false;
@@ -595,11 +654,14 @@ bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error,
             if (o == TObjetoPrueba::Digitos || o == TObjetoPrueba::Encoder)
                 for (const TControlScript& c : t->Controles(mapa, FSesion.MapaIdActual()))
                     if (c.NumVar == v.Numero && c.N == R.N) {
-                        if (o == TObjetoPrueba::Digitos) R.Hasta = R.N + c.Cifras - 1;
-                        else R.TipoEnc = c.TipoEnc;
+                        if (o == TObjetoPrueba::Digitos)
+                            R.Hasta = R.N + c.Cifras - 1;
+                        else
+                            R.TipoEnc = c.TipoEnc;
                     }
             if (R.N < 0) {
-                Error = qivotest::tr("%1 names no point in the script map (\"%2\")").arg(Cita(P.Nombre), Cita(v.ES));
+                Error = qivotest::tr("%1 names no point in the script map (\"%2\")")
+                            .arg(Cita(P.Nombre), Cita(v.ES));
                 return false;
             }
             // The map is a file like any other: a number the card does not have would be written
@@ -609,7 +671,8 @@ bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error,
                 R.T = nullptr;
                 if (Etiqueta) {
                     *Etiqueta = mapa->OrigenVar(v.Numero).trimmed();
-                    if (Etiqueta->isEmpty()) *Etiqueta = QStringLiteral("Var %1 %2").arg(v.Numero).arg(v.Nombre).trimmed();
+                    if (Etiqueta->isEmpty())
+                        *Etiqueta = QStringLiteral("Var %1 %2").arg(v.Numero).arg(v.Nombre).trimmed();
                     *Etiqueta = Cita(*Etiqueta);
                 }
                 Error = qivotest::tr("%1 is %2 in the script map, which %3 does not have")
@@ -624,9 +687,12 @@ bool TEjecutorPrueba::Resuelve(const TPuntoPrueba& P, TPunto& R, QString& Error,
     else if (!hayClase)
         Error = qivotest::tr("%1 is no %2 in the script map").arg(Cita(P.Nombre), P.Clase);
     else if (P.Device >= 0)
-        Error = qivotest::tr("%1 is on IDX %2 in the script map, not on device %3").arg(Cita(P.Nombre), Cita(idxs)).arg(P.Device);
+        Error = qivotest::tr("%1 is on IDX %2 in the script map, not on device %3")
+                    .arg(Cita(P.Nombre), Cita(idxs))
+                    .arg(P.Device);
     else
-        Error = qivotest::tr("%1 is on IDX %2 in the script map, which no emulated card has").arg(Cita(P.Nombre), Cita(idxs));
+        Error = qivotest::tr("%1 is on IDX %2 in the script map, which no emulated card has")
+                    .arg(Cita(P.Nombre), Cita(idxs));
     return false;
 }
 
@@ -654,7 +720,8 @@ TEjecutorPrueba::TVisto TEjecutorPrueba::Lee(const TPunto& R) const {
         break;
     case TObjetoPrueba::Digitos: {
         // The highest digit is written first, as a display shows a number.
-        for (qint32 k = qMin(R.Hasta, MaxDigitos - 1); k >= R.N && k >= 0; --k) v.Texto += TextoDigito(t.Digitos[k]);
+        for (qint32 k = qMin(R.Hasta, MaxDigitos - 1); k >= R.N && k >= 0; --k)
+            v.Texto += TextoDigito(t.Digitos[k]);
         v.Recibido = true;
         v.Mostrado = QLatin1Char('"') + Cita(v.Texto) + QLatin1Char('"');
         bool ok = false;
@@ -699,18 +766,25 @@ bool TEjecutorPrueba::Cumple(const TPunto& R, const TVisto& V, const TValorPrueb
 }
 
 QString TEjecutorPrueba::Describe(const TPunto& R) const {
-    return QStringLiteral("%1 %2 ").arg(R.T->Nombre()).arg(R.T->Device) + TextoPunto(R.Objeto, R.Codigo, R.N, R.Hasta);
+    return QStringLiteral("%1 %2 ").arg(R.T->Nombre()).arg(R.T->Device) +
+           TextoPunto(R.Objeto, R.Codigo, R.N, R.Hasta);
 }
 
 QString TEjecutorPrueba::EtiquetaDe(const TPunto& R) const {
     const TQivoMapa* m = FSesion.MapaActual();
     const QString id = FSesion.MapaIdActual();
     switch (R.Objeto) {
-    case TObjetoPrueba::Salida: return Cita(R.T->Etiqueta(m, id, ceSalida, R.N));
-    case TObjetoPrueba::Entrada: return Cita(R.T->Etiqueta(m, id, ceEntrada, R.N));
-    case TObjetoPrueba::Analog: return Cita(R.T->Etiqueta(m, id, ceAnalog, R.N));
-    case TObjetoPrueba::Digitos: return Cita(R.T->Etiqueta(m, id, ceDigito, R.N));
-    case TObjetoPrueba::Otra: return Cita(R.T->Etiqueta(m, id, ceOtra, R.N, R.Codigo));
-    default: return QString();
+    case TObjetoPrueba::Salida:
+        return Cita(R.T->Etiqueta(m, id, ceSalida, R.N));
+    case TObjetoPrueba::Entrada:
+        return Cita(R.T->Etiqueta(m, id, ceEntrada, R.N));
+    case TObjetoPrueba::Analog:
+        return Cita(R.T->Etiqueta(m, id, ceAnalog, R.N));
+    case TObjetoPrueba::Digitos:
+        return Cita(R.T->Etiqueta(m, id, ceDigito, R.N));
+    case TObjetoPrueba::Otra:
+        return Cita(R.T->Etiqueta(m, id, ceOtra, R.N, R.Codigo));
+    default:
+        return QString();
     }
 }

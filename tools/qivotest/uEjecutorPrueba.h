@@ -25,12 +25,12 @@ class QUdpSocket;
 struct TFalloPrueba {
     QString Fichero;
     int Linea = 0;
-    QString Paso;      // the step as written
-    QString Punto;     // "VORDA 12 output 20"; empty when the step names no point
-    QString Esperado;  // "on within 500 ms"
-    QString Visto;     // the last value seen
-    QString Etiqueta;  // the point's script label, when the map has one
-    QString Mensaje;   // the whole text of the line printed for it (without file:line)
+    QString Paso;       // the step as written
+    QString Punto;      // "VORDA 12 output 20"; empty when the step names no point
+    QString Esperado;   // "on within 500 ms"
+    QString Visto;      // the last value seen
+    QString Etiqueta;   // the point's script label, when the map has one
+    QString Mensaje;    // the whole text of the line printed for it (without file:line)
     bool Error = false; // the step could not be carried out (unknown name, no map), not a wrong value
 };
 
@@ -145,7 +145,7 @@ private:
     int FCodigo = CodigoBien;
     QString FMensajeError;
     qint64 FInicioEnlace = 0;
-    qint64 FEnlazadas = -1; // when every card was linked; -1 not yet
+    qint64 FEnlazadas = -1;     // when every card was linked; -1 not yet
     qint64 FConResultados = -1; // when the server had answered every link; -1 not yet
     qint64 FUltimoOido = -1;
     qint64 FUltimaSonda = 0;

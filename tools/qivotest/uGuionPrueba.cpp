@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint32 MaxMs = 3600 * 1000;  // one hour: a wait longer than that is a typing error
+constexpr qint32 MaxMs = 3600 * 1000; // one hour: a wait longer than that is a typing error
 constexpr qint32 MaxPasosEncoder = 10000;
 
 struct TFicha {
@@ -21,7 +21,9 @@ struct TFicha {
     int Columna = 0; // 1-based
 };
 
-bool EsSimbolo(QChar c) { return c == u',' || c == u'=' || c == u':'; }
+bool EsSimbolo(QChar c) {
+    return c == u',' || c == u'=' || c == u':';
+}
 
 // The pieces of one line: words, quoted texts ("" inside is one quote) and the symbols , = :.
 // A # outside quotes starts a comment. False (with the column) for a quote left open.
@@ -68,7 +70,8 @@ bool Trocea(const QString& Linea, QList<TFicha>& Fichas, int& Fin, int& ColumnaE
             f.Texto = c;
             ++i;
         } else {
-            while (i < n && !Linea[i].isSpace() && !EsSimbolo(Linea[i]) && Linea[i] != u'"' && Linea[i] != u'#')
+            while (i < n && !Linea[i].isSpace() && !EsSimbolo(Linea[i]) && Linea[i] != u'"' &&
+                   Linea[i] != u'#')
                 f.Texto += Linea[i++];
         }
         Fichas << f;
@@ -116,8 +119,7 @@ const QStringList CodigosOtras = {QStringLiteral("SSE"), QStringLiteral("SMO"), 
 // the place and what was expected.
 class TLector {
 public:
-    TLector(const QString& Fichero, TGuionPrueba& Guion, TErrorGuion& Error)
-        : FGuion(Guion), FError(Error) {
+    TLector(const QString& Fichero, TGuionPrueba& Guion, TErrorGuion& Error) : FGuion(Guion), FError(Error) {
         FError.Fichero = Fichero;
     }
 
@@ -137,15 +139,24 @@ public:
         p.Texto = FTexto;
         bool ok = false;
         if (F[0].Tipo == TFicha::Palabra) {
-            if (verbo == u"set") ok = Pon(p);
-            else if (verbo == u"analog") ok = Analog(p);
-            else if (verbo == u"press") ok = Pulsa(p);
-            else if (verbo == u"turn") ok = Gira(p);
-            else if (verbo == u"wait") ok = Espera(p);
-            else if (verbo == u"expect") ok = Comprueba(p);
-            else return Espero(qivotest::tr("cards:, scenario or a step (set, analog, press, turn, wait, expect)"));
+            if (verbo == u"set")
+                ok = Pon(p);
+            else if (verbo == u"analog")
+                ok = Analog(p);
+            else if (verbo == u"press")
+                ok = Pulsa(p);
+            else if (verbo == u"turn")
+                ok = Gira(p);
+            else if (verbo == u"wait")
+                ok = Espera(p);
+            else if (verbo == u"expect")
+                ok = Comprueba(p);
+            else
+                return Espero(
+                    qivotest::tr("cards:, scenario or a step (set, analog, press, turn, wait, expect)"));
         } else {
-            return Espero(qivotest::tr("cards:, scenario or a step (set, analog, press, turn, wait, expect)"));
+            return Espero(
+                qivotest::tr("cards:, scenario or a step (set, analog, press, turn, wait, expect)"));
         }
         if (!ok) return false;
         if (!FinLinea()) return false;
@@ -175,9 +186,12 @@ private:
     }
     bool Hay() const { return I < F.size(); }
     bool EsPalabra(const char* P) const {
-        return I < F.size() && F[I].Tipo == TFicha::Palabra && F[I].Texto.compare(QLatin1String(P), Qt::CaseInsensitive) == 0;
+        return I < F.size() && F[I].Tipo == TFicha::Palabra &&
+               F[I].Texto.compare(QLatin1String(P), Qt::CaseInsensitive) == 0;
     }
-    bool EsSimbolo(char c) const { return I < F.size() && F[I].Tipo == TFicha::Simbolo && F[I].Texto == QLatin1Char(c); }
+    bool EsSimbolo(char c) const {
+        return I < F.size() && F[I].Tipo == TFicha::Simbolo && F[I].Texto == QLatin1Char(c);
+    }
     bool Toma(const char* P) {
         if (!EsPalabra(P)) return Espero(QLatin1Char('"') + QLatin1String(P) + QLatin1Char('"'));
         ++I;
@@ -212,9 +226,12 @@ private:
         if (!ok || !std::isfinite(v) || v < 0) return Espero(que);
         ++I;
         if (unidad.isEmpty()) {
-            if (EsPalabra("ms")) unidad = QStringLiteral("ms");
-            else if (EsPalabra("s")) unidad = QStringLiteral("s");
-            else return Espero(qivotest::tr("ms or s after the number"));
+            if (EsPalabra("ms"))
+                unidad = QStringLiteral("ms");
+            else if (EsPalabra("s"))
+                unidad = QStringLiteral("s");
+            else
+                return Espero(qivotest::tr("ms or s after the number"));
             ++I;
         }
         const double ms = unidad == u"s" ? v * 1000 : v;
@@ -231,7 +248,8 @@ private:
         const int col = F[I].Columna;
         ++I;
         qint32 d = 0;
-        if (!LeeEntero(d, qivotest::tr("the device number of the %1").arg(QLatin1String(m->Nombre)), 0)) return false;
+        if (!LeeEntero(d, qivotest::tr("the device number of the %1").arg(QLatin1String(m->Nombre)), 0))
+            return false;
         for (const TTarjetaPrueba& t : FGuion.Tarjetas)
             if (t.Device == d && t.Tipo == m->Tipo) T = &t;
         if (!T)
@@ -252,7 +270,8 @@ private:
             return true;
         }
         if (!T)
-            return Falla(F[I].Columna, qivotest::tr("a point named by number needs its card (MODEL DEVICE) before it"));
+            return Falla(F[I].Columna,
+                         qivotest::tr("a point named by number needs its card (MODEL DEVICE) before it"));
         return LeeEntero(P.N, Que, 0);
     }
 
@@ -265,7 +284,8 @@ private:
         const QString punto = P.Objeto == TObjetoPrueba::Digitos && P.Hasta != P.N
                                   ? QStringLiteral("%1 %2-%3").arg(P.Clase).arg(P.N).arg(P.Hasta)
                                   : QStringLiteral("%1 %2").arg(P.Clase).arg(P.N);
-        return Falla(Columna, qivotest::tr("%1 %2 has no %3").arg(NombreModelo(T->Tipo)).arg(T->Device).arg(punto));
+        return Falla(Columna,
+                     qivotest::tr("%1 %2 has no %3").arg(NombreModelo(T->Tipo)).arg(T->Device).arg(punto));
     }
 
     // ---- Lines ----
@@ -283,8 +303,8 @@ private:
             ++I;
             if (!LeeEntero(t.Device, qivotest::tr("a device number"), 0, 1000000)) return false;
             for (;;) {
-                if (Hay() && F[I].Tipo == TFicha::Palabra && F[I].Texto.startsWith(u'x', Qt::CaseInsensitive) &&
-                    Entero(F[I].Texto.mid(1))) {
+                if (Hay() && F[I].Tipo == TFicha::Palabra &&
+                    F[I].Texto.startsWith(u'x', Qt::CaseInsensitive) && Entero(F[I].Texto.mid(1))) {
                     const qint32 c = *Entero(F[I].Texto.mid(1));
                     if (t.Tipo != 4 || c < 1 || c > 4)
                         return Falla(F[I].Columna, qivotest::tr("only a Brovanta chains cards, x1 to x4"));
@@ -342,9 +362,12 @@ private:
         if (!CabezaAccion(P, TPasoPrueba::Pon, "input", TObjetoPrueba::Entrada, "input",
                           qivotest::tr("an input number or script variable name")))
             return false;
-        if (EsPalabra("on")) P.Valor = 1;
-        else if (EsPalabra("off")) P.Valor = 0;
-        else return Espero(qivotest::tr("on or off"));
+        if (EsPalabra("on"))
+            P.Valor = 1;
+        else if (EsPalabra("off"))
+            P.Valor = 0;
+        else
+            return Espero(qivotest::tr("on or off"));
         ++I;
         return true;
     }
@@ -371,7 +394,8 @@ private:
             return false;
         if (!Toma("by")) return false;
         const int colValor = ColumnaActual();
-        if (!LeeEntero(P.Valor, qivotest::tr("steps such as +5 or -3"), -MaxPasosEncoder, MaxPasosEncoder)) return false;
+        if (!LeeEntero(P.Valor, qivotest::tr("steps such as +5 or -3"), -MaxPasosEncoder, MaxPasosEncoder))
+            return false;
         if (P.Valor == 0) return Falla(colValor, qivotest::tr("steps such as +5 or -3, not 0"));
         return true;
     }
@@ -404,11 +428,13 @@ private:
             if (clase == u"output") {
                 pt.Objeto = TObjetoPrueba::Salida;
                 ++I;
-                if (!LeeReferencia(pt, t, qivotest::tr("an output number or script variable name"))) return false;
+                if (!LeeReferencia(pt, t, qivotest::tr("an output number or script variable name")))
+                    return false;
             } else if (clase == u"input" || clase == u"analog") {
                 pt.Objeto = clase == u"input" ? TObjetoPrueba::Entrada : TObjetoPrueba::Analog;
                 ++I;
-                if (!LeeReferencia(pt, t, qivotest::tr("an input number or script variable name"))) return false;
+                if (!LeeReferencia(pt, t, qivotest::tr("an input number or script variable name")))
+                    return false;
             } else if (clase == u"digits") {
                 pt.Objeto = TObjetoPrueba::Digitos;
                 ++I;
@@ -421,15 +447,18 @@ private:
             } else if (clase == u"value") {
                 pt.Objeto = TObjetoPrueba::Otra;
                 ++I;
-                if (!t) return Falla(col, qivotest::tr("value CODE N needs its card (MODEL DEVICE) before it"));
+                if (!t)
+                    return Falla(col, qivotest::tr("value CODE N needs its card (MODEL DEVICE) before it"));
                 if (!Hay() || !CodigosOtras.contains(F[I].Texto.toUpper()))
-                    return Espero(qivotest::tr("a value code (%1)").arg(CodigosOtras.join(QStringLiteral(", "))));
+                    return Espero(
+                        qivotest::tr("a value code (%1)").arg(CodigosOtras.join(QStringLiteral(", "))));
                 pt.Codigo = F[I].Texto.toUpper();
                 ++I;
                 if (!LeeEntero(pt.N, qivotest::tr("a number"), 0)) return false;
             } else {
-                return Espero(qivotest::tr("what to check: output, digits, input, analog, servo, motor, stepper, "
-                                           "relay, config, value or variable"));
+                return Espero(
+                    qivotest::tr("what to check: output, digits, input, analog, servo, motor, stepper, "
+                                 "relay, config, value or variable"));
             }
             if (pt.Hasta < 0) pt.Hasta = pt.N;
             if (!Valida(pt, t, col)) return false;
@@ -461,7 +490,8 @@ private:
 
     // "digits 3", "digits 0-2" or "digits NAME" (a display variable).
     bool Digitos(TPuntoPrueba& P, const TTarjetaPrueba* T) {
-        const QString que = qivotest::tr("a digit, a digit range such as 0-2, or a display's script variable name");
+        const QString que =
+            qivotest::tr("a digit, a digit range such as 0-2, or a display's script variable name");
         if (!Hay() || F[I].Tipo != TFicha::Palabra) return Espero(que);
         const QString t = F[I].Texto;
         if (EsNombre(t)) {
@@ -469,7 +499,9 @@ private:
             ++I;
             return true;
         }
-        if (!T) return Falla(F[I].Columna, qivotest::tr("a point named by number needs its card (MODEL DEVICE) before it"));
+        if (!T)
+            return Falla(F[I].Columna,
+                         qivotest::tr("a point named by number needs its card (MODEL DEVICE) before it"));
         const qsizetype guion = t.indexOf(u'-', 1);
         const auto a = Entero(guion < 0 ? t : t.left(guion));
         const auto b = guion < 0 ? a : Entero(t.mid(guion + 1));
@@ -490,8 +522,10 @@ private:
             v.Texto = f.Texto;
             v.Escrito = QLatin1Char('"') + f.Texto + QLatin1Char('"');
             const TPuntoPrueba& pt = P.Punto;
-            if (pt.Objeto == TObjetoPrueba::Digitos && pt.Nombre.isEmpty() && f.Texto.size() != pt.Hasta - pt.N + 1)
-                return Falla(f.Columna, qivotest::tr("%n character(s) for the digits", nullptr, pt.Hasta - pt.N + 1));
+            if (pt.Objeto == TObjetoPrueba::Digitos && pt.Nombre.isEmpty() &&
+                f.Texto.size() != pt.Hasta - pt.N + 1)
+                return Falla(f.Columna,
+                             qivotest::tr("%n character(s) for the digits", nullptr, pt.Hasta - pt.N + 1));
         } else if (f.Texto.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0) {
             v.Numero = 1;
             v.Escrito = QStringLiteral("on");
@@ -585,7 +619,8 @@ bool UneTarjetas(const QList<TGuionPrueba>& Guiones, QList<TTarjetaPrueba>& Tarj
             Error.Fichero = g.Fichero;
             Error.Linea = t.Linea;
             Error.Columna = 1;
-            Error.Texto = qivotest::tr("device %1 is another card in %2").arg(t.Device).arg(donde.value(t.Device));
+            Error.Texto =
+                qivotest::tr("device %1 is another card in %2").arg(t.Device).arg(donde.value(t.Device));
             return false;
         }
     return true;
@@ -594,22 +629,33 @@ bool UneTarjetas(const QList<TGuionPrueba>& Guiones, QList<TTarjetaPrueba>& Tarj
 bool PuntoEnTarjeta(const TTarjetaEmu& T, TObjetoPrueba Objeto, const QString& Codigo, qint32 N, qint32 Hasta,
                     qint32 TipoEnc) {
     switch (Objeto) {
-    case TObjetoPrueba::Entrada: return T.EntradaValida(N);
+    case TObjetoPrueba::Entrada:
+        return T.EntradaValida(N);
     case TObjetoPrueba::Encoder:
-        return T.EntradaValida(N) && T.EntradaValida(N + 1) && (TipoEnc == 1 || TipoEnc == 2 || T.EntradaValida(N + 2));
-    case TObjetoPrueba::Analog: return N >= 1 && N <= qMin(T.NAna, MaxAnalog);
-    case TObjetoPrueba::Tecla: return N >= 0 && N < T.NKeys;
-    case TObjetoPrueba::Salida: return T.SalidaValida(N);
-    case TObjetoPrueba::Digitos: return N >= 0 && N <= Hasta && Hasta < qMin(T.NDigits, MaxDigitos);
+        return T.EntradaValida(N) && T.EntradaValida(N + 1) &&
+               (TipoEnc == 1 || TipoEnc == 2 || T.EntradaValida(N + 2));
+    case TObjetoPrueba::Analog:
+        return N >= 1 && N <= qMin(T.NAna, MaxAnalog);
+    case TObjetoPrueba::Tecla:
+        return N >= 0 && N < T.NKeys;
+    case TObjetoPrueba::Salida:
+        return T.SalidaValida(N);
+    case TObjetoPrueba::Digitos:
+        return N >= 0 && N <= Hasta && Hasta < qMin(T.NDigits, MaxDigitos);
     case TObjetoPrueba::Otra: {
         qint32 cuantos = -1; // -1: the model gives no count (configuration values)
-        if (Codigo == u"SSE" || Codigo == u"SSR") cuantos = T.NServos;
-        else if (Codigo == u"SMO" || Codigo == u"SDC") cuantos = T.NDCMotors;
-        else if (Codigo == u"SST" || Codigo == u"CST") cuantos = T.NSteppers;
-        else if (Codigo == u"SR") cuantos = T.NRelays;
+        if (Codigo == u"SSE" || Codigo == u"SSR")
+            cuantos = T.NServos;
+        else if (Codigo == u"SMO" || Codigo == u"SDC")
+            cuantos = T.NDCMotors;
+        else if (Codigo == u"SST" || Codigo == u"CST")
+            cuantos = T.NSteppers;
+        else if (Codigo == u"SR")
+            cuantos = T.NRelays;
         return N >= 0 && (cuantos < 0 || N <= cuantos) && cuantos != 0;
     }
-    case TObjetoPrueba::Variable: break;
+    case TObjetoPrueba::Variable:
+        break;
     }
     return false;
 }

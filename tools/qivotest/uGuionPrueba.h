@@ -21,14 +21,14 @@ class TTarjetaEmu;
 
 // What a step names on a card.
 enum class TObjetoPrueba : quint8 {
-    Entrada,  // digital input
-    Analog,   // analog input 1..16
-    Tecla,    // key of a keyboard card
-    Encoder,  // encoder on its first input
-    Salida,   // digital output
-    Digitos,  // display digits N..Hasta
-    Otra,     // other value: servo, motor, stepper, relay, configuration (Codigo "SSE", ...)
-    Variable  // a script variable of any kind, found through the map
+    Entrada, // digital input
+    Analog,  // analog input 1..16
+    Tecla,   // key of a keyboard card
+    Encoder, // encoder on its first input
+    Salida,  // digital output
+    Digitos, // display digits N..Hasta
+    Otra,    // other value: servo, motor, stepper, relay, configuration (Codigo "SSE", ...)
+    Variable // a script variable of any kind, found through the map
 };
 
 // One I/O point as written: a card and a number, or a script variable name (with or without
@@ -37,10 +37,10 @@ struct TPuntoPrueba {
     qint32 Device = -1;
     TObjetoPrueba Objeto = TObjetoPrueba::Entrada;
     qint32 N = -1;
-    qint32 Hasta = -1;      // last digit of a digit range; N otherwise
-    QString Nombre;         // script variable name; empty when named by number
-    QString Codigo;         // value prefix of an Otra point; may be empty until the map tells it
-    QString Clase;          // the word written ("servo", "motor", ...) for messages
+    qint32 Hasta = -1; // last digit of a digit range; N otherwise
+    QString Nombre;    // script variable name; empty when named by number
+    QString Codigo;    // value prefix of an Otra point; may be empty until the map tells it
+    QString Clase;     // the word written ("servo", "motor", ...) for messages
 };
 
 // The value an expect step waits for.
@@ -56,12 +56,12 @@ enum class TModoEspera : quint8 { Dentro, Tras, Mantiene };
 struct TPasoPrueba {
     enum TVerbo : quint8 { Pon, Analog, Pulsa, Gira, Espera, Comprueba } Verbo = Pon;
     int Linea = 0;
-    QString Texto;         // the step as written, without its comment
+    QString Texto; // the step as written, without its comment
     TPuntoPrueba Punto;
-    qint32 Valor = 0;      // set: 0/1; analog: the value; press: the key; turn: the steps (signed)
+    qint32 Valor = 0; // set: 0/1; analog: the value; press: the key; turn: the steps (signed)
     TValorPrueba Esperado;
     TModoEspera Modo = TModoEspera::Dentro;
-    qint32 Ms = 0;         // within, after, for or wait
+    qint32 Ms = 0; // within, after, for or wait
 };
 
 struct TEscenarioPrueba {

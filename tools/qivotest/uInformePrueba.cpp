@@ -19,10 +19,18 @@ TCuentas Cuenta(const QList<TResultadoEscenario>& R) {
     TCuentas c;
     for (const TResultadoEscenario& r : R) {
         switch (r.Estado) {
-        case TResultadoEscenario::Pasado: ++c.Pasados; break;
-        case TResultadoEscenario::Fallado: ++c.Fallados; break;
-        case TResultadoEscenario::Error: ++c.Errores; break;
-        case TResultadoEscenario::NoCorrido: ++c.NoCorridos; break;
+        case TResultadoEscenario::Pasado:
+            ++c.Pasados;
+            break;
+        case TResultadoEscenario::Fallado:
+            ++c.Fallados;
+            break;
+        case TResultadoEscenario::Error:
+            ++c.Errores;
+            break;
+        case TResultadoEscenario::NoCorrido:
+            ++c.NoCorridos;
+            break;
         }
     }
     return c;
@@ -51,14 +59,20 @@ QString Xml(const QString& Texto) {
     return r;
 }
 
-QString Segundos(qint64 Ms) { return QString::number(double(Ms) / 1000.0, 'f', 3); }
+QString Segundos(qint64 Ms) {
+    return QString::number(double(Ms) / 1000.0, 'f', 3);
+}
 
 const char* TextoEstado(TResultadoEscenario::TEstado E) {
     switch (E) {
-    case TResultadoEscenario::Pasado: return "passed";
-    case TResultadoEscenario::Fallado: return "failed";
-    case TResultadoEscenario::Error: return "error";
-    case TResultadoEscenario::NoCorrido: break;
+    case TResultadoEscenario::Pasado:
+        return "passed";
+    case TResultadoEscenario::Fallado:
+        return "failed";
+    case TResultadoEscenario::Error:
+        return "error";
+    case TResultadoEscenario::NoCorrido:
+        break;
     }
     return "not run";
 }
@@ -104,7 +118,8 @@ QByteArray InformeJson(const TEjecutorPrueba& E) {
         escenarios.append(o);
     }
     QJsonObject raiz;
-    raiz[QLatin1String("server")] = E.Sesion().HostQivo() + QLatin1Char(':') + QString::number(E.Sesion().PuertoQivo());
+    raiz[QLatin1String("server")] =
+        E.Sesion().HostQivo() + QLatin1Char(':') + QString::number(E.Sesion().PuertoQivo());
     raiz[QLatin1String("exit")] = E.Codigo();
     if (!E.MensajeError().isEmpty()) raiz[QLatin1String("error")] = E.MensajeError();
     raiz[QLatin1String("passed")] = c.Pasados;
@@ -165,8 +180,10 @@ bool EscribeJUnit(const TEjecutorPrueba& E, const QString& Ruta, QString& Error)
             for (const TFalloPrueba& fl : r.Fallos) {
                 x.writeStartElement(fl.Error ? QStringLiteral("error") : QStringLiteral("failure"));
                 x.writeAttribute(QStringLiteral("message"), Xml(fl.Mensaje));
-                x.writeAttribute(QStringLiteral("type"), fl.Error ? QStringLiteral("error") : QStringLiteral("expect"));
-                x.writeCharacters(Xml(QStringLiteral("%1:%2: %3\n%4").arg(fl.Fichero).arg(fl.Linea).arg(fl.Paso, fl.Mensaje)));
+                x.writeAttribute(QStringLiteral("type"),
+                                 fl.Error ? QStringLiteral("error") : QStringLiteral("expect"));
+                x.writeCharacters(Xml(
+                    QStringLiteral("%1:%2: %3\n%4").arg(fl.Fichero).arg(fl.Linea).arg(fl.Paso, fl.Mensaje)));
                 x.writeEndElement();
             }
             x.writeEndElement();

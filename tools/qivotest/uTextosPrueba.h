@@ -21,7 +21,8 @@ inline QString Cita(QStringView Texto, qsizetype Largo = LargoCita) {
     if (corta && !parte.isEmpty() && parte.back().isHighSurrogate()) parte.chop(1);
     QString r;
     r.reserve(parte.size() + 1);
-    for (const QChar c : parte) r += c.category() == QChar::Other_Control ? QChar(u'?') : c;
+    for (const QChar c : parte)
+        r += c.category() == QChar::Other_Control ? QChar(u'?') : c;
     if (corta) r += QChar(0x2026);
     return r;
 }

@@ -23,23 +23,30 @@ int main(int argc, char** argv) {
 
     TOrdenes p(QStringLiteral("qivosim"), qivosim::tr("[OPTION]..."),
                qivosim::tr("A stand-in QIVO server, for trying qivoemulator without a cockpit."));
-    p.PonDescripcion(
-        qivosim::tr("A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,\n"
-           "answers MISSING and lights outputs for inputs (loop-back). Commands on standard input\n"
-           "(type help) set outputs and digits and try the emulator's other paths."));
-    const QCommandLineOption port(QStringLiteral("port"), qivosim::tr("UDP port to listen on (default 8092; 0: any free port)."),
+    p.PonDescripcion(qivosim::tr(
+        "A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,\n"
+        "answers MISSING and lights outputs for inputs (loop-back). Commands on standard input\n"
+        "(type help) set outputs and digits and try the emulator's other paths."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  qivosim::tr("UDP port to listen on (default 8092; 0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8092"));
-    const QCommandLineOption map(QStringLiteral("map"),
-                                 qivosim::tr("Script map (.map) to offer, with its CRC and fingerprint; a change of the file "
-                                    "is announced. Without it, MISSING is answered with a VORDA and a Brovanta."),
-                                 QStringLiteral("FILE"));
-    const QCommandLineOption name(QStringLiteral("name"), qivosim::tr("Server name shown by the emulator (default \"QIVO simulator\")."),
-                                  QStringLiteral("TEXT"), QStringLiteral("QIVO simulator"));
-    const QCommandLineOption chunk(QStringLiteral("chunk"), qivosim::tr("Map bytes per chunk, 1..8000 (default 4000)."),
+    const QCommandLineOption map(
+        QStringLiteral("map"),
+        qivosim::tr("Script map (.map) to offer, with its CRC and fingerprint; a change of the file "
+                    "is announced. Without it, MISSING is answered with a VORDA and a Brovanta."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption name(
+        QStringLiteral("name"),
+        qivosim::tr("Server name shown by the emulator (default \"QIVO simulator\")."),
+        QStringLiteral("TEXT"), QStringLiteral("QIVO simulator"));
+    const QCommandLineOption chunk(QStringLiteral("chunk"),
+                                   qivosim::tr("Map bytes per chunk, 1..8000 (default 4000)."),
                                    QStringLiteral("N"), QStringLiteral("4000"));
-    const QCommandLineOption noLoop(QStringLiteral("no-loopback"), qivosim::tr("Do not answer inputs with outputs and digits."));
-    const QCommandLineOption noTest(QStringLiteral("no-lamp-test"),
-                                    qivosim::tr("No lamp test (every lamp and digit on for 2 s) when a card links."));
+    const QCommandLineOption noLoop(QStringLiteral("no-loopback"),
+                                    qivosim::tr("Do not answer inputs with outputs and digits."));
+    const QCommandLineOption noTest(
+        QStringLiteral("no-lamp-test"),
+        qivosim::tr("No lamp test (every lamp and digit on for 2 s) when a card links."));
     p.AnadeOpciones({port, map, name, chunk, noLoop, noTest});
     p.AnadeEjemplo(QStringLiteral("qivosim --map cockpit.map --no-lamp-test"));
     if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
@@ -61,15 +68,17 @@ int main(int argc, char** argv) {
     sim.PruebaLamparas = !p.Puesta(noTest);
     QString error;
     if (p.Puesta(map) && !sim.CargaMapa(p.Valor(map), error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: cannot read the map %1: %2").arg(p.Valor(map), error)));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(qivosim::tr("qivosim: cannot read the map %1: %2").arg(p.Valor(map), error)));
         return 1;
     }
     if (!sim.Abre(quint16(puerto), error)) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(qivosim::tr("qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another "
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(qivosim::tr("qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another "
                                    "qivosim running? Try --port.")
-                                    .arg(puerto)
-                                    .arg(error)));
+                           .arg(puerto)
+                           .arg(error)));
         return 1;
     }
     EscribeLinea(qivosim::tr("qivosim listening on UDP port %1").arg(sim.Puerto()));
@@ -78,7 +87,8 @@ int main(int argc, char** argv) {
                          .arg(sim.Mapa().Ruta(), sim.Mapa().Crc(), sim.Mapa().Huella())
                          .arg(sim.Mapa().Mapa()->Vars.size()));
     else if (!sim.Mapa().Hay())
-        EscribeLinea(qivosim::tr("No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)"));
+        EscribeLinea(
+            qivosim::tr("No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)"));
 
     // Ctrl+C, or a stop by the system or a test, ends the stand-in the way "quit" does.
     CierraAlTerminar(&sim, [] {});

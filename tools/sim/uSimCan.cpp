@@ -22,7 +22,8 @@ QByteArray FrameCanet(quint8 Dir, quint16 NDevice, quint8 Tipo, const TCanDatos&
     b[2] = char(NDevice >> 8);
     b[3] = char(NDevice & 0xFF);
     b[4] = char(Tipo);
-    for (int i = 0; i < 8; ++i) b[5 + i] = char(D[size_t(i)]);
+    for (int i = 0; i < 8; ++i)
+        b[5 + i] = char(D[size_t(i)]);
     return b;
 }
 
@@ -36,8 +37,10 @@ QByteArray FrameCaptura(TDisenoCan Diseno, const TFrameCaptura& F) {
     if (Diseno == TDisenoCan::Peak) return CanFrame(quint8(F.Id >> 24 & 0x1F), F.Id & 0xFFFFFF, n, F.D);
     QByteArray b(13, '\0');
     b[0] = char((F.Extendido ? 0x80 : 0x00) | n);
-    for (int i = 0; i < 4; ++i) b[1 + i] = char(F.Id >> (8 * (3 - i)) & 0xFF);
-    for (int i = 0; i < 8; ++i) b[5 + i] = char(F.D[size_t(i)]);
+    for (int i = 0; i < 4; ++i)
+        b[1 + i] = char(F.Id >> (8 * (3 - i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        b[5 + i] = char(F.D[size_t(i)]);
     return b;
 }
 
@@ -54,8 +57,10 @@ TSimCan::TSimCan(TSalidaSim Salida, QObject* Padre)
     FTrafico->setTimerType(Qt::PreciseTimer);
     FTrafico->setInterval(5);
     connect(FTrafico, &QTimer::timeout, this, [this] {
-        if (FRepitiendo) PasoRepeticion();
-        else PasoTrafico();
+        if (FRepitiendo)
+            PasoRepeticion();
+        else
+            PasoTrafico();
     });
 }
 
@@ -74,7 +79,9 @@ bool TSimCan::Abre(quint16 Puerto, QString& Error) {
     return true;
 }
 
-quint16 TSimCan::Puerto() const { return FSocket->localPort(); }
+quint16 TSimCan::Puerto() const {
+    return FSocket->localPort();
+}
 
 void TSimCan::PonDestino(const QHostAddress& Host, quint16 Puerto) {
     FDestinos.removeIf([&](const auto& d) { return d.first == Host && d.second == Puerto; });
@@ -82,16 +89,21 @@ void TSimCan::PonDestino(const QHostAddress& Host, quint16 Puerto) {
 }
 
 void TSimCan::PonAnuncios(int Ms) {
-    if (Ms > 0) FAnuncio->start(Ms);
-    else FAnuncio->stop();
+    if (Ms > 0)
+        FAnuncio->start(Ms);
+    else
+        FAnuncio->stop();
 }
 
 TModuloSim* TSimCan::AnadeModulo(quint8 Tipo, quint16 NDevice, quint8 Red) {
     if (Modulo(NDevice, Tipo)) return nullptr;
     std::unique_ptr<TModuloSim> m;
-    if (Tipo == TipoDimmerSim) m = std::make_unique<TDimmerSim>(NDevice, Red);
-    else if (Tipo == TipoServosSim) m = std::make_unique<TServosSim>(NDevice, Red);
-    else return nullptr;
+    if (Tipo == TipoDimmerSim)
+        m = std::make_unique<TDimmerSim>(NDevice, Red);
+    else if (Tipo == TipoServosSim)
+        m = std::make_unique<TServosSim>(NDevice, Red);
+    else
+        return nullptr;
     FModulos.push_back(std::move(m));
     return FModulos.back().get();
 }
@@ -103,7 +115,8 @@ TModuloSim* TSimCan::Modulo(quint16 NDevice, quint8 Tipo) const {
 }
 
 void TSimCan::EnviaATodos(const QByteArray& Datos) {
-    for (const auto& [ip, puerto] : FDestinos) FSocket->writeDatagram(Datos, ip, puerto);
+    for (const auto& [ip, puerto] : FDestinos)
+        FSocket->writeDatagram(Datos, ip, puerto);
 }
 
 void TSimCan::Anuncia() {
@@ -114,15 +127,16 @@ void TSimCan::Anuncia() {
 void TSimCan::Recibe(const QByteArray& Datos, const QHostAddress& Ip, quint16 Puerto) {
     const QString de = Ip.toString() + QLatin1Char(':') + QString::number(Puerto);
     if (Datos.size() < CanLongitudFrame || quint8(Datos[CanPosTipoMensaje]) != 0x80) {
-        Di(tr("Ignored a datagram of %n byte(s) from %1: not a CAN frame", nullptr, int(Datos.size())).arg(de));
+        Di(tr("Ignored a datagram of %n byte(s) from %1: not a CAN frame", nullptr, int(Datos.size()))
+               .arg(de));
         return;
     }
     // A tool on the tool's host that sends frames hears the bus from now on, whatever its port;
     // other hosts are answered only when they are the configured tool, so that a stranger cannot
     // turn the stand-in's traffic towards someone else.
     const QHostAddress ip(Ip.toIPv4Address());
-    const bool conocido =
-        std::any_of(FDestinos.begin(), FDestinos.end(), [&](const auto& d) { return d.first == ip && d.second == Puerto; });
+    const bool conocido = std::any_of(FDestinos.begin(), FDestinos.end(),
+                                      [&](const auto& d) { return d.first == ip && d.second == Puerto; });
     if (!conocido && !FDestinos.isEmpty() && FDestinos.front().first == ip) {
         if (FDestinos.size() > MaxDestinos) FDestinos.removeAt(1);
         FDestinos.append({ip, Puerto});
@@ -132,7 +146,8 @@ void TSimCan::Recibe(const QByteArray& Datos, const QHostAddress& Ip, quint16 Pu
     const quint16 device = quint16((quint8(Datos[CanPosId + 1]) << 8) | quint8(Datos[CanPosId + 2]));
     const quint8 tipo = quint8(Datos[CanPosId + 3]);
     TCanDatos D{};
-    for (int i = 0; i < 8; ++i) D[size_t(i)] = quint8(Datos[CanPosDatos + i]);
+    for (int i = 0; i < 8; ++i)
+        D[size_t(i)] = quint8(Datos[CanPosDatos + i]);
     if (dir == CanDirDatos && device == 0 && tipo == 0) {
         Di(tr("Search from %1: %n module(s) announce themselves", nullptr, int(FModulos.size())).arg(de));
         Anuncia();
@@ -144,7 +159,10 @@ void TSimCan::Recibe(const QByteArray& Datos, const QHostAddress& Ip, quint16 Pu
     }
     TModuloSim* m = Modulo(device, tipo);
     if (!m) {
-        Di(tr("No module %1 of type %2 on the bus: frame from %3 ignored").arg(int(device) + CanBaseDevice).arg(tipo).arg(de));
+        Di(tr("No module %1 of type %2 on the bus: frame from %3 ignored")
+               .arg(int(device) + CanBaseDevice)
+               .arg(tipo)
+               .arg(de));
         return;
     }
     QString texto;
@@ -186,7 +204,8 @@ void TSimCan::PasoTrafico() {
             tipo = m->Tipo;
         }
         TCanDatos D{};
-        for (auto& b : D) b = quint8(FAzar.bounded(256));
+        for (auto& b : D)
+            b = quint8(FAzar.bounded(256));
         if (FAzar.bounded(50) == 0) {
             dir = CanDirDatos;
             device = 0;
@@ -206,7 +225,8 @@ void TSimCan::PasoTrafico() {
 
 // ---- Replay ----------------------------------------------------------------------------------
 
-bool TSimCan::Repite(const QString& Ruta, double Factor, TDisenoCan Diseno, double MaxHuecoS, QString& Error) {
+bool TSimCan::Repite(const QString& Ruta, double Factor, TDisenoCan Diseno, double MaxHuecoS,
+                     QString& Error) {
     auto fichero = std::make_unique<QFile>(Ruta);
     if (!fichero->open(QIODevice::ReadOnly)) {
         Error = fichero->errorString();
@@ -301,23 +321,28 @@ void TSimCan::Orden(const QString& Linea) {
         emit Salir();
     } else if (orden == QLatin1String("list")) {
         if (FModulos.empty()) Di(tr("No module on the bus"));
-        for (const auto& m : FModulos) Di(m->Titulo() + QStringLiteral(": ") + m->Resumen());
+        for (const auto& m : FModulos)
+            Di(m->Titulo() + QStringLiteral(": ") + m->Resumen());
     } else if (orden == QLatin1String("announce")) {
         Anuncia();
     } else if (orden == QLatin1String("add")) {
         const QString clase = P.size() > 1 ? P[1].toLower() : QString();
-        const quint8 tipo = clase == QLatin1String("dimmer") ? TipoDimmerSim
-                            : clase.startsWith(QLatin1String("servo")) ? TipoServosSim : 0;
+        const quint8 tipo = clase == QLatin1String("dimmer")           ? TipoDimmerSim
+                            : clase.startsWith(QLatin1String("servo")) ? TipoServosSim
+                                                                       : 0;
         qint64 d = 0;
         if (!tipo || P.size() > 3 || (P.size() == 3 && !numero(P[2], d))) {
-            Di(tr("Usage: %1").arg(QStringLiteral("add dimmer|servos [DEVICE]")) + tr(" (DEVICE 5000..70535)"));
+            Di(tr("Usage: %1").arg(QStringLiteral("add dimmer|servos [DEVICE]")) +
+               tr(" (DEVICE 5000..70535)"));
             return;
         }
         if (P.size() < 3) {
             d = CanBaseDevice + 1;
-            while (Modulo(quint16(d - CanBaseDevice), tipo)) ++d;
+            while (Modulo(quint16(d - CanBaseDevice), tipo))
+                ++d;
         }
-        TModuloSim* m = AnadeModulo(tipo, quint16(d - CanBaseDevice), FModulos.empty() ? 1 : FModulos.front()->Red);
+        TModuloSim* m =
+            AnadeModulo(tipo, quint16(d - CanBaseDevice), FModulos.empty() ? 1 : FModulos.front()->Red);
         if (!m) {
             Di(tr("There is already such a module with number %1").arg(d));
             return;
@@ -332,8 +357,10 @@ void TSimCan::Orden(const QString& Linea) {
         }
         const auto antes = FModulos.size();
         std::erase_if(FModulos, [&](const auto& m) { return m->NDevice == d - CanBaseDevice; });
-        if (FModulos.size() == antes) Di(tr("No module %1 on the bus").arg(d));
-        else Di(tr("Module %1 taken off the bus").arg(d));
+        if (FModulos.size() == antes)
+            Di(tr("No module %1 on the bus").arg(d));
+        else
+            Di(tr("Module %1 taken off the bus").arg(d));
     } else {
         Di(tr("Unknown command \"%1\": type help for the list of commands").arg(P[0]));
     }

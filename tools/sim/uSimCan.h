@@ -97,10 +97,10 @@ private:
     std::unique_ptr<TLectorCaptura> FLector;
     TFrameCaptura FProximo;
     bool FHayProximo = false;
-    qint64 FInicioUs = 0;    // capture time of the first frame
-    qint64 FAnteriorUs = 0;  // of the frame before
-    qint64 FRecorteUs = 0;   // capture time taken out of long gaps so far
-    qint64 FMaxHuecoUs = 0;  // the longest gap of capture time that is replayed whole
+    qint64 FInicioUs = 0;   // capture time of the first frame
+    qint64 FAnteriorUs = 0; // of the frame before
+    qint64 FRecorteUs = 0;  // capture time taken out of long gaps so far
+    qint64 FMaxHuecoUs = 0; // the longest gap of capture time that is replayed whole
     double FMaxHuecoS = 0;
     double FFactor = 1;
     bool FRepitiendo = false;

@@ -29,20 +29,34 @@ void Anota(TUsoIdx& U, const TMapaVar& v) {
     const qint32 n = PrimerNumero(v.ES);
     if (n < 0) return;
     switch (v.Link) {
-    case lkBrixelSw: U.Entradas.insert(n); break;
+    case lkBrixelSw:
+        U.Entradas.insert(n);
+        break;
     case lkBrixelEncoder:
         U.Entradas.insert({n, n + 1});
         if (v.Tipo == QLatin1String("0")) U.Entradas.insert(n + 2);
         break;
-    case lkBrixelOut: U.Salidas.insert(n); break;
-    case lkBrixelDisplay:
-        for (qint32 k = 0; k < CifrasDisplay(v.ES); ++k) U.Digitos.insert(n + k);
+    case lkBrixelOut:
+        U.Salidas.insert(n);
         break;
-    case lkBrixelAnalogic: U.Analogs.insert(n); break;
-    case lkBrixelServo: U.Servos = std::max(U.Servos, n); break;
-    case lkBrixelMotor: U.Motores = std::max(U.Motores, n); break;
-    case lkBrixelKeys: U.Teclas = true; break;
-    default: break;
+    case lkBrixelDisplay:
+        for (qint32 k = 0; k < CifrasDisplay(v.ES); ++k)
+            U.Digitos.insert(n + k);
+        break;
+    case lkBrixelAnalogic:
+        U.Analogs.insert(n);
+        break;
+    case lkBrixelServo:
+        U.Servos = std::max(U.Servos, n);
+        break;
+    case lkBrixelMotor:
+        U.Motores = std::max(U.Motores, n);
+        break;
+    case lkBrixelKeys:
+        U.Teclas = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -61,8 +75,8 @@ bool Cabe(const TUsoIdx& U, qint32 Tipo, qint32 Cards) {
 
 // The smallest of the usual models that has everything; the four-card Brovanta otherwise.
 std::pair<qint32, qint32> ModeloPara(const TUsoIdx& U) {
-    static const std::pair<qint32, qint32> Candidatos[] = {
-        {5, 1}, {15, 1}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {20, 2}, {14, 1}, {13, 1}, {26, 1}};
+    static const std::pair<qint32, qint32> Candidatos[] = {{5, 1}, {15, 1}, {4, 1},  {4, 2},  {4, 3},
+                                                           {4, 4}, {20, 2}, {14, 1}, {13, 1}, {26, 1}};
     for (const auto& c : Candidatos)
         if (Cabe(U, c.first, c.second)) return c;
     return {4, 4};
@@ -71,12 +85,18 @@ std::pair<qint32, qint32> ModeloPara(const TUsoIdx& U) {
 // The USB card type that carries a link type of the map; 0 for the others.
 qint32 TipoUsb(qint32 Link) {
     switch (Link) {
-    case lkUsbStepper: return 90;
-    case lkUsbKeys: return 91;
-    case lkUsbServos: return 92;
-    case lkUsbRelays: return 93;
-    case lkUsbDcmotor: return 94;
-    default: return 0;
+    case lkUsbStepper:
+        return 90;
+    case lkUsbKeys:
+        return 91;
+    case lkUsbServos:
+        return 92;
+    case lkUsbRelays:
+        return 93;
+    case lkUsbDcmotor:
+        return 94;
+    default:
+        return 0;
     }
 }
 
@@ -95,7 +115,8 @@ bool TMapaSim::Carga(const QString& Ruta, QString& Error) {
     const QByteArray datos = f.readAll();
     auto mapa = std::make_unique<TQivoMapa>();
     if (!mapa->CargaTexto(datos)) {
-        Error = QCoreApplication::translate("TMapaSim", "it is not a script map (its first line is not QIVOMAP;)");
+        Error = QCoreApplication::translate("TMapaSim",
+                                            "it is not a script map (its first line is not QIVOMAP;)");
         return false;
     }
     FRuta = Ruta;
@@ -131,8 +152,10 @@ QList<TFaltante> TMapaSim::Faltan(const std::function<bool(qint32, qint32)>& Cub
         bool ok = false;
         const qint32 idx = v.Dev.trimmed().toInt(&ok);
         if (!ok || idx < 0 || idx > 127) continue;
-        if (LinkClasico(v.Link)) Anota(clasicas[idx], v);
-        else if (const qint32 t = TipoUsb(v.Link)) usb.insert({idx, t});
+        if (LinkClasico(v.Link))
+            Anota(clasicas[idx], v);
+        else if (const qint32 t = TipoUsb(v.Link))
+            usb.insert({idx, t});
     }
     for (const auto& [idx, uso] : clasicas) {
         const auto [tipo, cards] = ModeloPara(uso);

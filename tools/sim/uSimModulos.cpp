@@ -5,22 +5,29 @@
 
 namespace {
 
-QString Tr(const char* t) { return QCoreApplication::translate("TModuloSim", t); }
+QString Tr(const char* t) {
+    return QCoreApplication::translate("TModuloSim", t);
+}
 
 QString Lista(const quint16* v, int n) {
     QStringList r;
-    for (int i = 0; i < n; ++i) r << QString::number(v[i]);
+    for (int i = 0; i < n; ++i)
+        r << QString::number(v[i]);
     return r.join(QLatin1Char(' '));
 }
 
-QString Tres(const std::array<quint8, 3>& v) { return QStringLiteral("%1 %2 %3").arg(v[0]).arg(v[1]).arg(v[2]); }
+QString Tres(const std::array<quint8, 3>& v) {
+    return QStringLiteral("%1 %2 %3").arg(v[0]).arg(v[1]).arg(v[2]);
+}
 
 } // namespace
 
-TCanDatos TModuloSim::Anuncio() const { return TCanDatos{0, Red, 0, 0, 0, 0, 0, 0}; }
+TCanDatos TModuloSim::Anuncio() const {
+    return TCanDatos{0, Red, 0, 0, 0, 0, 0, 0};
+}
 
 QString TModuloSim::Titulo() const {
-    const QString nombre = Tipo == TipoDimmerSim ? QStringLiteral("Halvex")
+    const QString nombre = Tipo == TipoDimmerSim   ? QStringLiteral("Halvex")
                            : Tipo == TipoServosSim ? QStringLiteral("Trelmont")
                                                    : QStringLiteral("Type %1").arg(Tipo);
     return nombre + QLatin1Char(' ') + QString::number(int(NDevice) + CanBaseDevice);
@@ -59,13 +66,18 @@ QList<TCanDatos> TDimmerSim::Orden(const TCanDatos& D, QString& Texto) {
 }
 
 QString TDimmerSim::Resumen() const {
-    return QCoreApplication::translate("TModuloSim", "limits %1, power %2 (saved limits %3)").arg(Tres(Lim), Tres(Pot), Tres(LimGuardado));
+    return QCoreApplication::translate("TModuloSim", "limits %1, power %2 (saved limits %3)")
+        .arg(Tres(Lim), Tres(Pot), Tres(LimGuardado));
 }
 
 // ---- Servos ----------------------------------------------------------------------------------
 
-int PrimerServo(int Grupo) { return Grupo == 1 ? 0 : Grupo == 2 ? 6 : 12; }
-int ServosGrupo(int Grupo) { return Grupo == 3 ? 4 : 6; }
+int PrimerServo(int Grupo) {
+    return Grupo == 1 ? 0 : Grupo == 2 ? 6 : 12;
+}
+int ServosGrupo(int Grupo) {
+    return Grupo == 3 ? 4 : 6;
+}
 
 void EmpaquetaGrupo(TCanDatos& D, const quint16* Valores9, int Cuantos) {
     D[1] = 0;
@@ -93,7 +105,8 @@ QList<TCanDatos> TServosSim::Limites() const {
         const int grupo = d0 <= 3 ? d0 : d0 - 3;
         const auto& fuente = d0 <= 3 ? Ld : Lu;
         quint16 v[6] = {};
-        for (int k = 0; k < ServosGrupo(grupo); ++k) v[k] = quint16(fuente[size_t(PrimerServo(grupo) + k)] >> 1);
+        for (int k = 0; k < ServosGrupo(grupo); ++k)
+            v[k] = quint16(fuente[size_t(PrimerServo(grupo) + k)] >> 1);
         TCanDatos D{};
         D[0] = quint8(d0);
         EmpaquetaGrupo(D, v, ServosGrupo(grupo));
@@ -114,20 +127,49 @@ QList<TCanDatos> TServosSim::Orden(const TCanDatos& D, QString& Texto) {
     int grupo = 0;
     std::array<quint16, 16>* destino = nullptr;
     switch (D[0]) {
-    case 0: grupo = 1; destino = &Pos; break;
-    case 7: grupo = 2; destino = &Pos; break;
-    case 8: grupo = 3; destino = &Pos; break;
-    case 1: grupo = 1; destino = &Ld; break;
-    case 2: grupo = 2; destino = &Ld; break;
-    case 9: grupo = 3; destino = &Ld; break;
-    case 10: grupo = 1; destino = &Lu; break;
-    case 11: grupo = 2; destino = &Lu; break;
-    case 12: grupo = 3; destino = &Lu; break;
-    default: break;
+    case 0:
+        grupo = 1;
+        destino = &Pos;
+        break;
+    case 7:
+        grupo = 2;
+        destino = &Pos;
+        break;
+    case 8:
+        grupo = 3;
+        destino = &Pos;
+        break;
+    case 1:
+        grupo = 1;
+        destino = &Ld;
+        break;
+    case 2:
+        grupo = 2;
+        destino = &Ld;
+        break;
+    case 9:
+        grupo = 3;
+        destino = &Ld;
+        break;
+    case 10:
+        grupo = 1;
+        destino = &Lu;
+        break;
+    case 11:
+        grupo = 2;
+        destino = &Lu;
+        break;
+    case 12:
+        grupo = 3;
+        destino = &Lu;
+        break;
+    default:
+        break;
     }
     if (destino) {
         const int p = PrimerServo(grupo), n = ServosGrupo(grupo);
-        for (int k = 0; k < n; ++k) (*destino)[size_t(p + k)] = quint16(ValorGrupo(D, k) * 2);
+        for (int k = 0; k < n; ++k)
+            (*destino)[size_t(p + k)] = quint16(ValorGrupo(D, k) * 2);
         const char* que = destino == &Pos  ? QT_TRANSLATE_NOOP("TModuloSim", "positions")
                           : destino == &Ld ? QT_TRANSLATE_NOOP("TModuloSim", "lower limits")
                                            : QT_TRANSLATE_NOOP("TModuloSim", "upper limits");
@@ -153,7 +195,8 @@ QList<TCanDatos> TServosSim::Orden(const TCanDatos& D, QString& Texto) {
         Texto = QCoreApplication::translate("TModuloSim", "limits saved: %1").arg(Resumen());
         return {};
     case 6:
-        for (int s = 0; s < 16; ++s) Re[size_t(s)] = ((D[1] | (D[2] << 8)) >> s) & 1;
+        for (int s = 0; s < 16; ++s)
+            Re[size_t(s)] = ((D[1] | (D[2] << 8)) >> s) & 1;
         Texto = QCoreApplication::translate("TModuloSim", "reverse: %1").arg(Resumen());
         return {};
     default:
@@ -167,5 +210,6 @@ QString TServosSim::Resumen() const {
     for (int s = 0; s < 16; ++s)
         if (Re[size_t(s)]) rev << QString::number(s + 1);
     return QCoreApplication::translate("TModuloSim", "lower %1 | upper %2 | reversed %3")
-        .arg(Lista(Ld.data(), 16), Lista(Lu.data(), 16), rev.isEmpty() ? QCoreApplication::translate("TModuloSim", "none") : rev.join(QLatin1Char(',')));
+        .arg(Lista(Ld.data(), 16), Lista(Lu.data(), 16),
+             rev.isEmpty() ? QCoreApplication::translate("TModuloSim", "none") : rev.join(QLatin1Char(',')));
 }

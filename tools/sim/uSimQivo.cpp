@@ -9,12 +9,14 @@
 
 namespace {
 
-constexpr int MsLatido = 2000;        // a ping to every emulator
-constexpr qint64 MsOlvido = 20000;    // an emulator silent this long has gone
+constexpr int MsLatido = 2000;     // a ping to every emulator
+constexpr qint64 MsOlvido = 20000; // an emulator silent this long has gone
 constexpr int MsPruebaLamparas = 2000;
 constexpr qsizetype LargoMensaje = 1000; // value messages are split beyond this, as the emulator does
 
-bool Empieza(const QString& Msg, const char* Clave) { return Msg.startsWith(QLatin1String(Clave)); }
+bool Empieza(const QString& Msg, const char* Clave) {
+    return Msg.startsWith(QLatin1String(Clave));
+}
 
 // A received text as it may be printed: control and non-ASCII bytes shown as "?", long ones cut.
 QString Legible(const QString& Msg) {
@@ -24,10 +26,14 @@ QString Legible(const QString& Msg) {
     return Msg.size() > 100 ? r + QStringLiteral("...") : r;
 }
 
-QString Donde(const QString& Ip, quint16 Puerto) { return Ip + QLatin1Char(':') + QString::number(Puerto); }
+QString Donde(const QString& Ip, quint16 Puerto) {
+    return Ip + QLatin1Char(':') + QString::number(Puerto);
+}
 
 // Phase of a two-phase encoder from its two inputs (the emulator's stepping order).
-int Fase(int a, int b) { return !a && !b ? 0 : !a && b ? 1 : a && b ? 2 : 3; }
+int Fase(int a, int b) {
+    return !a && !b ? 0 : !a && b ? 1 : a && b ? 2 : 3;
+}
 
 } // namespace
 
@@ -66,7 +72,9 @@ bool TSimQivo::Abre(quint16 Puerto, QString& Error) {
     return true;
 }
 
-quint16 TSimQivo::Puerto() const { return FSocket->localPort(); }
+quint16 TSimQivo::Puerto() const {
+    return FSocket->localPort();
+}
 
 bool TSimQivo::CargaMapa(const QString& Ruta, QString& Error) {
     if (!FMapa.Carga(Ruta, Error)) return false;
@@ -82,8 +90,7 @@ bool TSimQivo::CargaMapa(const QString& Ruta, QString& Error) {
 
 void TSimQivo::EnviaBytes(const QString& Ip, quint16 Puerto, const QByteArray& Datos) {
     QString error;
-    if (!QivoNet::EnviaBytes(FSocket, Datos, Ip, Puerto, &error))
-        Di(tr("*** UDP: %1").arg(error));
+    if (!QivoNet::EnviaBytes(FSocket, Datos, Ip, Puerto, &error)) Di(tr("*** UDP: %1").arg(error));
 }
 
 void TSimQivo::Envia(const TEmuladorSim& E, const QString& Texto) {
@@ -232,7 +239,8 @@ void TSimQivo::PruebaDeLamparas(TEmuladorSim& E, TTarjetaEmu& T) {
     QStringList salidas, digitos;
     for (qint32 n = 0; n < MaxSalidas; ++n)
         if (T.SalidaValida(n)) salidas << QStringLiteral("%1,1;").arg(n);
-    for (qint32 n = 0; n < std::min(T.NDigits, MaxDigitos); ++n) digitos << QStringLiteral("%1,8;").arg(n);
+    for (qint32 n = 0; n < std::min(T.NDigits, MaxDigitos); ++n)
+        digitos << QStringLiteral("%1,8;").arg(n);
     EnviaItems(E, QStringLiteral("SD:%1:").arg(T.Device), salidas);
     EnviaItems(E, QStringLiteral("DDP:%1:").arg(T.Device), digitos);
     const QString clave = E.Clave() + QLatin1Char('/') + QString::number(T.Device);
@@ -281,7 +289,8 @@ void TSimQivo::EnviaContador(TEmuladorSim& E, TTarjetaEmu& T, bool Todos) {
         }
     cifras = std::min(cifras, 9);
     qint32 tope = 1;
-    for (qint32 k = 0; k < cifras; ++k) tope *= 10;
+    for (qint32 k = 0; k < cifras; ++k)
+        tope *= 10;
     qint32& cuenta = E.Contadores[T.Device];
     cuenta = ((cuenta % tope) + tope) % tope;
     QStringList items;
@@ -292,7 +301,8 @@ void TSimQivo::EnviaContador(TEmuladorSim& E, TTarjetaEmu& T, bool Todos) {
         qint32 v = 10; // blank
         if (enGrupo) {
             qint32 p = 1;
-            for (qint32 j = 0; j < k; ++j) p *= 10;
+            for (qint32 j = 0; j < k; ++j)
+                p *= 10;
             if (k == 0 || cuenta >= p) v = (cuenta / p) % 10;
         }
         T.Digitos[n] = v;
@@ -340,8 +350,12 @@ void TSimQivo::Entradas(TEmuladorSim& E, const QString& Msg) {
     if (items.size() == 1) {
         const auto [n, v] = items[0];
         T.Entradas[n] = quint8(v);
-        Di(tr("%1: input %2 %3%4").arg(T.Titulo()).arg(n).arg(v ? tr("on") : tr("off"), Etiqueta(T, ceEntrada, n)));
-        if (Loopback && T.SalidaValida(n) && !FEnPrueba.contains(E.Clave() + QLatin1Char('/') + QString::number(device))) {
+        Di(tr("%1: input %2 %3%4")
+               .arg(T.Titulo())
+               .arg(n)
+               .arg(v ? tr("on") : tr("off"), Etiqueta(T, ceEntrada, n)));
+        if (Loopback && T.SalidaValida(n) &&
+            !FEnPrueba.contains(E.Clave() + QLatin1Char('/') + QString::number(device))) {
             T.Salidas[n] = v;
             Envia(E, QStringLiteral("SD:%1:%2,%3;").arg(device).arg(n).arg(v));
         }
@@ -362,13 +376,17 @@ void TSimQivo::Entradas(TEmuladorSim& E, const QString& Msg) {
             const int d = (Fase(ahora(0), ahora(1)) - Fase(antes(0), antes(1)) + 4) % 4;
             paso = d == 1 ? 1 : d == 3 ? -1 : 0;
         }
-        for (const auto& [n, v] : items) T.Entradas[n] = quint8(v);
+        for (const auto& [n, v] : items)
+            T.Entradas[n] = quint8(v);
         if (paso == 0) return;
         qint32& cuenta = E.Contadores[device];
         cuenta += paso;
         if (Loopback) EnviaContador(E, T, false);
         Di(tr("%1: encoder on input %2 %3, count %4%5")
-               .arg(T.Titulo()).arg(n0).arg(paso > 0 ? tr("up") : tr("down")).arg(cuenta)
+               .arg(T.Titulo())
+               .arg(n0)
+               .arg(paso > 0 ? tr("up") : tr("down"))
+               .arg(cuenta)
                .arg(Etiqueta(T, ceEntrada, n0)));
         return;
     }
@@ -379,7 +397,8 @@ void TSimQivo::Entradas(TEmuladorSim& E, const QString& Msg) {
         on += v;
     }
     Di(tr("%1: state of %2 inputs, %3 on").arg(T.Titulo()).arg(items.size()).arg(on));
-    if (Loopback && !FEnPrueba.contains(E.Clave() + QLatin1Char('/') + QString::number(device))) EnviaSalidas(E, T);
+    if (Loopback && !FEnPrueba.contains(E.Clave() + QLatin1Char('/') + QString::number(device)))
+        EnviaSalidas(E, T);
 }
 
 void TSimQivo::Analogicas(TEmuladorSim& E, const QString& Msg) {
@@ -426,7 +445,8 @@ void TSimQivo::MapGet(const QString& Msg, const QString& Ip, quint16 Puerto) {
     QByteArray d = QivoNet::TextoABytes(QStringLiteral("MAP:%1;%2;%3;").arg(crc).arg(indice).arg(cuenta));
     d += FMapa.Trozo(indice, TamTrozo);
     EnviaBytes(Ip, Puerto, d);
-    if (indice == 0) Di(tr("Sending the script map to %1 in %n chunk(s)", nullptr, cuenta).arg(Donde(Ip, Puerto)));
+    if (indice == 0)
+        Di(tr("Sending the script map to %1 in %n chunk(s)", nullptr, cuenta).arg(Donde(Ip, Puerto)));
 }
 
 void TSimQivo::Fin(TEmuladorSim& E, const QString& Msg, bool Olvida) {
@@ -444,7 +464,8 @@ void TSimQivo::Fin(TEmuladorSim& E, const QString& Msg, bool Olvida) {
     const auto it = E.Tarjetas.find(d);
     const QString titulo = it != E.Tarjetas.end() ? it->second->Titulo() : tr("Device %1").arg(d);
     if (it != E.Tarjetas.end()) E.Tarjetas.erase(it);
-    Di(Olvida ? tr("%1 removed by the emulator").arg(titulo) : tr("%1: the emulator ended the link").arg(titulo));
+    Di(Olvida ? tr("%1 removed by the emulator").arg(titulo)
+              : tr("%1: the emulator ended the link").arg(titulo));
 }
 
 QString TSimQivo::TextoMapInfo() const {
@@ -506,6 +527,7 @@ void TSimQivo::MapaCambiado() {
 }
 
 void TSimQivo::AvisaMapaNuevo() {
-    for (const auto& [clave, e] : FEmuladores) Envia(*e, QStringLiteral("MAP:NEW;"));
+    for (const auto& [clave, e] : FEmuladores)
+        Envia(*e, QStringLiteral("MAP:NEW;"));
     Di(tr("MAP:NEW; sent to %n emulator(s)", nullptr, int(FEmuladores.size())));
 }

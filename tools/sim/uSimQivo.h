@@ -25,8 +25,8 @@ class QUdpSocket;
 struct TEmuladorSim {
     QString Ip;
     quint16 Puerto = 0;
-    QString Identidad;          // its last "VIRTUALQIVO #session.stamp"
-    qint64 UltimoMensaje = 0;   // stand-in clock, ms
+    QString Identidad;        // its last "VIRTUALQIVO #session.stamp"
+    qint64 UltimoMensaje = 0; // stand-in clock, ms
     qint32 Pings = 0;
     // The linked cards by device number: what the emulator announced, the IDX given to it, the
     // inputs it reported and the outputs and digits sent back.
@@ -43,8 +43,8 @@ public:
 
     QString Nombre = QStringLiteral("QIVO simulator"); // the server name in "MAPINFO:"
     bool Loopback = true;
-    bool PruebaLamparas = true;  // every lamp and digit on for a moment after a card links
-    qint32 TamTrozo = 4000;      // map bytes per chunk
+    bool PruebaLamparas = true; // every lamp and digit on for a moment after a card links
+    qint32 TamTrozo = 4000;     // map bytes per chunk
 
     // Binds the port on every IPv4 address (0: the system chooses). False with the reason.
     bool Abre(quint16 Puerto, QString& Error);
@@ -92,8 +92,7 @@ private:
     void Latido();
     void MapaCambiado();
     void AvisaMapaNuevo();
-    bool OrdenDevice(const QStringList& P, int Minimo, const QString& Uso, TEmuladorSim*& E,
-                     TTarjetaEmu*& T);
+    bool OrdenDevice(const QStringList& P, int Minimo, const QString& Uso, TEmuladorSim*& E, TTarjetaEmu*& T);
     void Ayuda() const;
     void Lista() const;
 

@@ -3,7 +3,9 @@
 
 namespace {
 
-QString Une(const QStringList& P, int Desde) { return P.mid(Desde).join(QLatin1Char(' ')); }
+QString Une(const QStringList& P, int Desde) {
+    return P.mid(Desde).join(QLatin1Char(' '));
+}
 
 // "type,IDX,cards,device" items separated by ";", every field a whole number.
 bool LeeItemsFaltan(const QString& Texto, QList<TFaltante>& Items) {
@@ -26,7 +28,8 @@ void TSimQivo::Ayuda() const {
     Di(tr("  digits DEVICE FIRST TEXT   show TEXT on the digits from FIRST up, its last character on FIRST"
           " (0-9, - and _, b for a blank)"));
     Di(tr("  send MESSAGE               send a message as it stands to every emulator"));
-    Di(tr("  missing ITEMS              answer MISSING with these items (type,IDX,cards,device;...) and send them"
+    Di(tr("  missing ITEMS              answer MISSING with these items (type,IDX,cards,device;...) and send "
+          "them"
           " now; missing map: answer from the map again"));
     Di(tr("  mapnew                     tell the emulators that the script map changed (MAP:NEW;)"));
     Di(tr("  unlink DEVICE              end the link of a card (STOPDEVICE)"));
@@ -41,7 +44,8 @@ void TSimQivo::Lista() const {
     for (const auto& [clave, e] : FEmuladores) {
         Di(tr("Emulator at %1 (%2), %n linked card(s)", nullptr, int(e->Tarjetas.size()))
                .arg(clave, e->Identidad.isEmpty() ? tr("no identity yet") : e->Identidad));
-        for (const auto& [d, t] : e->Tarjetas) Di(QStringLiteral("  ") + t->Titulo());
+        for (const auto& [d, t] : e->Tarjetas)
+            Di(QStringLiteral("  ") + t->Titulo());
     }
     Di(FMapa.Servible() ? tr("Map %1: CRC %2, fingerprint %3, %4 variables")
                               .arg(FMapa.Ruta(), FMapa.Crc(), FMapa.Huella())
@@ -98,10 +102,14 @@ void TSimQivo::Orden(const QString& Linea) {
             const qint64 n = primero + (texto.size() - 1 - i);
             qint32 c = -1;
             const QChar ch = texto[i];
-            if (ch >= u'0' && ch <= u'9') c = ch.unicode() - u'0';
-            else if (ch == u'-') c = 11;
-            else if (ch == u'_') c = 15;
-            else if (ch == u'b') c = 10;
+            if (ch >= u'0' && ch <= u'9')
+                c = ch.unicode() - u'0';
+            else if (ch == u'-')
+                c = 11;
+            else if (ch == u'_')
+                c = 15;
+            else if (ch == u'b')
+                c = 10;
             if (c < 0) {
                 Di(tr("\"%1\" cannot be shown on digits: use 0-9, - and _, b for a blank").arg(ch));
                 return;
@@ -115,7 +123,8 @@ void TSimQivo::Orden(const QString& Linea) {
             return;
         }
         if (FEmuladores.empty()) Di(tr("No emulator is connected"));
-        for (const auto& [clave, e] : FEmuladores) Envia(*e, Une(P, 1));
+        for (const auto& [clave, e] : FEmuladores)
+            Envia(*e, Une(P, 1));
     } else if (orden == QLatin1String("missing")) {
         if (P.size() == 2 && P[1] == QLatin1String("map")) {
             FFaltanFijados = false;
@@ -130,7 +139,8 @@ void TSimQivo::Orden(const QString& Linea) {
         }
         FFaltanFijos = items;
         FFaltanFijados = true;
-        for (const auto& [clave, e] : FEmuladores) Envia(*e, TextoFaltan(items));
+        for (const auto& [clave, e] : FEmuladores)
+            Envia(*e, TextoFaltan(items));
         Di(tr("%1 sent; the emulator takes it within 3 s of asking (its \"Emulate missing\" button gets it"
               " from now on)")
                .arg(TextoFaltan(items)));
@@ -149,7 +159,8 @@ void TSimQivo::Orden(const QString& Linea) {
             return;
         }
         if (FEmuladores.empty()) Di(tr("No emulator is connected"));
-        for (const auto& [clave, e] : FEmuladores) Envia(*e, QStringLiteral("LINKDEVICE %1").arg(d));
+        for (const auto& [clave, e] : FEmuladores)
+            Envia(*e, QStringLiteral("LINKDEVICE %1").arg(d));
     } else if (orden == QLatin1String("loopback")) {
         const QString v = P.size() == 2 ? P[1].toLower() : QString();
         if (v != QLatin1String("on") && v != QLatin1String("off")) {

@@ -6,21 +6,22 @@
 #include <windows.h>
 #include <wchar.h>
 
-static const wchar_t* SaltaPrimero(const wchar_t* linea)
-{
+static const wchar_t* SaltaPrimero(const wchar_t* linea) {
     if (*linea == L'"') {
         ++linea;
-        while (*linea && *linea != L'"') ++linea;
+        while (*linea && *linea != L'"')
+            ++linea;
         if (*linea) ++linea;
     } else {
-        while (*linea && *linea != L' ' && *linea != L'\t') ++linea;
+        while (*linea && *linea != L' ' && *linea != L'\t')
+            ++linea;
     }
-    while (*linea == L' ' || *linea == L'\t') ++linea;
+    while (*linea == L' ' || *linea == L'\t')
+        ++linea;
     return linea;
 }
 
-int wmain(void)
-{
+int wmain(void) {
     static const wchar_t prefijo[] = L"QIVOWINE_";
     const size_t largo = sizeof(prefijo) / sizeof(prefijo[0]) - 1;
     wchar_t* entorno = GetEnvironmentStringsW();

@@ -18,9 +18,9 @@ public:
 
 // Read values: the one byte 0x61. Set values (0x62) and save limits (0x63):
 // the command, the limits and the powers of A, B, C.
-QByteArray PayloadDim(TOrdenDim orden, const TDimCanales &dim);
+QByteArray PayloadDim(TOrdenDim orden, const TDimCanales& dim);
 
 // A values report: at least 7 data bytes, limits of A, B, C in B[2]-B[4] and
 // their powers in B[5]-B[7]; a power above its limit is taken as the limit.
 // False, and nothing taken, for a shorter report.
-bool LeeValoresDim(const TUsbReporte &B, qint32 Size, TDimCanales &dim);
+bool LeeValoresDim(const TUsbReporte& B, qint32 Size, TDimCanales& dim);

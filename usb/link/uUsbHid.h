@@ -19,10 +19,10 @@
 struct THidInfo {
     quint16 VendorID = 0;
     quint16 ProductID = 0;
-    QString Ruta;          // the path the device is opened by ("/dev/hidraw3")
-    QString ClaveDriver;   // Plug and Play driver key where the system has one
-    int LargoEntrada = 0;  // input report length, report ID byte included; 0 = none
-    int LargoSalida = 0;   // output report length, report ID byte included; 0 = none
+    QString Ruta;           // the path the device is opened by ("/dev/hidraw3")
+    QString ClaveDriver;    // Plug and Play driver key where the system has one
+    int LargoEntrada = 0;   // input report length, report ID byte included; 0 = none
+    int LargoSalida = 0;    // output report length, report ID byte included; 0 = none
     bool Numerados = false; // the device's reports start with a report ID
 };
 
@@ -36,31 +36,31 @@ struct THidCapacidades {
     int LargoSalida = 0;
     bool Numerados = false;
 };
-THidCapacidades CapacidadesHid(const QByteArray &descriptor);
+THidCapacidades CapacidadesHid(const QByteArray& descriptor);
 
 // Outcome of starting or waiting for a write.
 enum class THidEscritura {
-    Hecha,    // completed and accepted
-    Fallida,  // completed with an error, or could not be started
-    EnCurso,  // still running
+    Hecha,   // completed and accepted
+    Fallida, // completed with an error, or could not be started
+    EnCurso, // still running
 };
 
 // Write state of one device, kept with it for the link's report write.
 struct TEstadoEscritura {
-    qint32 Fallos = 0;     // consecutive timed-out writes
-    qint32 Perdidas = 0;   // reports dropped or timed out
-    quint32 FinPausa = 0;  // tick until which writes are dropped after a failure
+    qint32 Fallos = 0;      // consecutive timed-out writes
+    qint32 Perdidas = 0;    // reports dropped or timed out
+    quint32 FinPausa = 0;   // tick until which writes are dropped after a failure
     bool Pendiente = false; // a cancelled write whose end was not seen
 };
 
 class THidDispositivo {
 public:
-    using TEntrada = std::function<void(THidDispositivo *dev, quint8 id, const QByteArray &datos)>;
+    using TEntrada = std::function<void(THidDispositivo* dev, quint8 id, const QByteArray& datos)>;
 
-    explicit THidDispositivo(const THidInfo &info) : Info(info) {}
+    explicit THidDispositivo(const THidInfo& info) : Info(info) {}
     virtual ~THidDispositivo() = default;
-    THidDispositivo(const THidDispositivo &) = delete;
-    THidDispositivo &operator=(const THidDispositivo &) = delete;
+    THidDispositivo(const THidDispositivo&) = delete;
+    THidDispositivo& operator=(const THidDispositivo&) = delete;
 
     const THidInfo Info;
     TEstadoEscritura Escritura;
@@ -87,9 +87,9 @@ public:
     // that is impossible.
     virtual bool AbreEscritura() = 0;
     // Writes a report through the ordinary handle and waits for the result.
-    virtual bool EscribeDirecto(const QByteArray &reporte) = 0;
+    virtual bool EscribeDirecto(const QByteArray& reporte) = 0;
     // Starts a write that can be waited for.
-    virtual THidEscritura Inicia(const QByteArray &reporte) = 0;
+    virtual THidEscritura Inicia(const QByteArray& reporte) = 0;
     // Waits up to ms for the write started last; EnCurso while it still runs.
     virtual THidEscritura Espera(int ms) = 0;
     // Asks the running write to stop; its end still has to be waited for.
@@ -98,7 +98,7 @@ public:
 protected:
     // The back end opens or closes its reading side here.
     virtual void LecturaCambiada(bool activa) {}
-    void Entrega(quint8 id, const QByteArray &datos);
+    void Entrega(quint8 id, const QByteArray& datos);
 
 private:
     TEntrada FOnDatos;
@@ -107,29 +107,28 @@ private:
 class THidControlador : public QObject {
     Q_OBJECT
 public:
-    explicit THidControlador(QObject *parent = nullptr);
+    explicit THidControlador(QObject* parent = nullptr);
     ~THidControlador() override;
 
     // Called on the user-interface thread at once and whenever the device list
     // changed. Nothing stops it but setting it to nothing.
     void PonOnCambio(std::function<void()> f);
     // A checked-out device was unplugged; the handler checks it in.
-    std::function<void(THidDispositivo *dev)> OnDesenchufe;
+    std::function<void(THidDispositivo* dev)> OnDesenchufe;
     // A device that could not be opened for reading was tried again and what
     // its Averia says changed (it reads now, or fails for another reason).
-    std::function<void(THidDispositivo *dev)> OnAveria;
+    std::function<void(THidDispositivo* dev)> OnAveria;
 
     // The next device not lent out, or nothing. A device stays lent until it
     // is checked in, so a pass that checks out until nothing is left sees
     // every device once.
-    THidDispositivo *CheckOut();
-    void CheckIn(THidDispositivo *dev);
-    bool Prestado(const THidDispositivo *dev) const;
+    THidDispositivo* CheckOut();
+    void CheckIn(THidDispositivo* dev);
+    bool Prestado(const THidDispositivo* dev) const;
 
     int Count() const { return static_cast<int>(FDispositivos.size()); }
     // The device at position i; nothing outside the list.
-    THidDispositivo *Dispositivo(int i) const
-    {
+    THidDispositivo* Dispositivo(int i) const {
         return i >= 0 && i < Count() ? FDispositivos[size_t(i)].Dev.get() : nullptr;
     }
 
@@ -141,8 +140,8 @@ public:
 protected:
     // The devices present now: the vanished ones are unplugged, the new ones
     // created, and the change handler told when anything changed.
-    void Actualiza(const QList<THidInfo> &presentes);
-    virtual std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo &info) = 0;
+    void Actualiza(const QList<THidInfo>& presentes);
+    virtual std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo& info) = 0;
     // Frees every device; the back end calls it from its destructor while its
     // own parts the devices rely on are still there.
     void Vacia();

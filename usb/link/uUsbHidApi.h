@@ -24,13 +24,13 @@ struct hid_device_;
 // The calls the controller makes to reach devices: hidapi's, or a test's own.
 // Reads and writes run on the devices' threads.
 struct THidSistema {
-    std::function<hid_device_ *(const char *ruta)> Abre;
+    std::function<hid_device_*(const char* ruta)> Abre;
     // Why the last Abre on the user-interface thread failed, in the system's words.
     std::function<QString()> Motivo;
-    std::function<int(hid_device_ *h, const unsigned char *datos, size_t largo)> Escribe;
+    std::function<int(hid_device_* h, const unsigned char* datos, size_t largo)> Escribe;
     // Up to ms milliseconds; 0 when nothing came, negative on failure.
-    std::function<int(hid_device_ *h, unsigned char *datos, size_t largo, int ms)> Lee;
-    std::function<void(hid_device_ *h)> Cierra;
+    std::function<int(hid_device_* h, unsigned char* datos, size_t largo, int ms)> Lee;
+    std::function<void(hid_device_* h)> Cierra;
     // The devices present now (of one product ID, 0 = every device).
     std::function<QList<THidInfo>(quint16 producto)> Lista;
 };
@@ -43,9 +43,9 @@ class THidApi : public THidControlador {
     Q_OBJECT
 public:
     // producto: only devices of this product ID are listed (0 = every device).
-    explicit THidApi(quint16 producto = 0, QObject *parent = nullptr);
+    explicit THidApi(quint16 producto = 0, QObject* parent = nullptr);
     // Devices reached through `sistema`; plugging is followed by polling.
-    THidApi(THidSistema sistema, quint16 producto, QObject *parent = nullptr);
+    THidApi(THidSistema sistema, quint16 producto, QObject* parent = nullptr);
     ~THidApi() override;
 
     void Enumera() override;
@@ -55,7 +55,7 @@ public:
     bool Fallo() const { return FFallo; }
 
     // A report read by a device's thread, now on the user-interface thread.
-    void Recibido(quint64 id, const QByteArray &datos);
+    void Recibido(quint64 id, const QByteArray& datos);
     // A device's reading failed for good, or could not even be opened, now on
     // the user-interface thread: the list is looked at again at once (or a
     // second after the last such look), so that a card still there comes back
@@ -64,7 +64,7 @@ public:
     void LecturaFallida();
 
 protected:
-    std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo &info) override;
+    std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo& info) override;
 
 private:
     bool IniciaUdev();
@@ -74,14 +74,14 @@ private:
     bool FPropio; // hidapi itself, started and ended here
     quint16 FProducto;
     bool FFallo = false;
-    QTimer *FReintento = nullptr;
+    QTimer* FReintento = nullptr;
     QElapsedTimer FUltimoReintento;
     quint64 FSiguienteId = 1;
-    struct udev *FUdev = nullptr;
-    struct udev_monitor *FMonitor = nullptr;
-    QSocketNotifier *FAviso = nullptr;
-    QTimer *FSondeo = nullptr;
+    struct udev* FUdev = nullptr;
+    struct udev_monitor* FMonitor = nullptr;
+    QSocketNotifier* FAviso = nullptr;
+    QTimer* FSondeo = nullptr;
 };
 
 // The report descriptor of a hidraw device read from sysfs; empty elsewhere.
-QByteArray DescriptorHidraw(const QString &ruta);
+QByteArray DescriptorHidraw(const QString& ruta);

@@ -8,13 +8,13 @@
 
 // How a fake device takes the writes started on it.
 enum class TModoFalso {
-    Acepta,      // every write completes at once
-    Lenta,       // a write completes while it is waited for
-    Rechaza,     // a write completes with an error
-    NoArranca,   // a write can not even be started
-    Cuelga,      // a write never completes; cancelling ends it
+    Acepta,        // every write completes at once
+    Lenta,         // a write completes while it is waited for
+    Rechaza,       // a write completes with an error
+    NoArranca,     // a write can not even be started
+    Cuelga,        // a write never completes; cancelling ends it
     CuelgaSiempre, // a write never completes, not even when cancelled
-    SinSolapado, // the device can not be opened for waited writes
+    SinSolapado,   // the device can not be opened for waited writes
 };
 
 class THidFalsoDispositivo : public THidDispositivo {
@@ -22,27 +22,27 @@ public:
     using THidDispositivo::THidDispositivo;
 
     TModoFalso Modo = TModoFalso::Acepta;
-    bool Denegado = false; // the user may not open it
-    bool Muerto = false;   // its handle failed, as after a quick unplug and plug
-    QString Rota;          // the system refuses to open it, saying this
-    QList<QByteArray> Escritos;  // reports that reached the device, in order
-    QList<int> Esperas;          // every wait asked for, in ms
-    int Iniciadas = 0;           // writes started
+    bool Denegado = false;      // the user may not open it
+    bool Muerto = false;        // its handle failed, as after a quick unplug and plug
+    QString Rota;               // the system refuses to open it, saying this
+    QList<QByteArray> Escritos; // reports that reached the device, in order
+    QList<int> Esperas;         // every wait asked for, in ms
+    int Iniciadas = 0;          // writes started
     int Cancelaciones = 0;
-    bool Leyendo = false;        // opened for reading
+    bool Leyendo = false; // opened for reading
 
     // Ends the write that is still running (a late completion).
     void Completa() { FEnCurso = false; }
     bool EnCurso() const { return FEnCurso; }
     // An input report as the device sends it.
-    void Envia(quint8 id, const QByteArray &datos) { Entrega(id, datos); }
+    void Envia(quint8 id, const QByteArray& datos) { Entrega(id, datos); }
 
     bool SinPermiso() const override { return Denegado; }
     bool Caido() const override { return Muerto; }
     QString Averia() const override { return Rota; }
     bool AbreEscritura() override;
-    bool EscribeDirecto(const QByteArray &reporte) override;
-    THidEscritura Inicia(const QByteArray &reporte) override;
+    bool EscribeDirecto(const QByteArray& reporte) override;
+    THidEscritura Inicia(const QByteArray& reporte) override;
     THidEscritura Espera(int ms) override;
     void Cancela() override;
 
@@ -62,9 +62,9 @@ public:
     ~THidFalso() override;
 
     // Plugs a device in; the change handler hears of it at once.
-    THidFalsoDispositivo *Enchufa(const THidInfo &info);
-    void Desenchufa(const QString &ruta);
-    THidFalsoDispositivo *Busca(const QString &ruta) const;
+    THidFalsoDispositivo* Enchufa(const THidInfo& info);
+    void Desenchufa(const QString& ruta);
+    THidFalsoDispositivo* Busca(const QString& ruta) const;
     int Enumeraciones = 0;
     // Devices plugged in from now on may not be opened by this user.
     bool DenegarNuevos = false;
@@ -72,12 +72,12 @@ public:
     QString RotosNuevos;
     // The system lets the device be opened again (or now gives another
     // reason): the controller says so as after one of its retries.
-    void Repara(THidFalsoDispositivo *dev, const QString &rota = {});
+    void Repara(THidFalsoDispositivo* dev, const QString& rota = {});
 
     void Enumera() override;
 
 protected:
-    std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo &info) override;
+    std::unique_ptr<THidDispositivo> CreaDispositivo(const THidInfo& info) override;
 
 private:
     QList<THidInfo> FPresentes;

@@ -14,14 +14,14 @@
 // Fills the driver key (SPDRP_DRIVER of the device found from its path through the SetupAPI)
 // and the report lengths (HidP_GetCaps) of a listed device. False when the system gave
 // neither; what it could not give stays as it was.
-bool CompletaInfoSistema(THidInfo &info);
+bool CompletaInfoSistema(THidInfo& info);
 
 // Says on the user-interface thread that a HID device arrived or left (Windows' device
 // notification for the HID interface class), a little after the last of a burst of notices.
 class TAvisoHid : public QObject {
     Q_OBJECT
 public:
-    explicit TAvisoHid(QObject *parent = nullptr);
+    explicit TAvisoHid(QObject* parent = nullptr);
     ~TAvisoHid() override;
     // The system will tell us; false where it cannot (then only the poll finds changes).
     bool Activo() const { return FVentana != nullptr; }
@@ -32,8 +32,8 @@ signals:
     void Cambio();
 
 private:
-    void *FVentana = nullptr;  // the message-only window that receives the notices
-    void *FRegistro = nullptr; // its registration for HID interface notices
+    void* FVentana = nullptr;  // the message-only window that receives the notices
+    void* FRegistro = nullptr; // its registration for HID interface notices
     QTimer FRafaga;
 };
 
@@ -43,14 +43,14 @@ private:
 class TEscritorHid {
 public:
     virtual ~TEscritorHid() = default;
-    virtual THidEscritura Inicia(const QByteArray &reporte) = 0;
+    virtual THidEscritura Inicia(const QByteArray& reporte) = 0;
     virtual THidEscritura Espera(int ms) = 0;
     virtual void Cancela() = 0;
 };
 
 // A writer on the device at `ruta`; nothing where the system has no such writes or the device
 // cannot be opened for writing.
-std::unique_ptr<TEscritorHid> AbreEscritorHid(const QString &ruta);
+std::unique_ptr<TEscritorHid> AbreEscritorHid(const QString& ruta);
 
 // Writes the system still held when their writer went. The writer never waits for them: their
 // buffer, operation record and event are freed by the system's thread pool when the system
@@ -60,4 +60,4 @@ int EscriturasHidRetenidas();
 // For tests: a writer on `asa`, a handle opened for overlapped writing (the writer closes it).
 // With `cancelable` false, cancelling does nothing, as on a device that never ends a
 // cancelled write. Nothing where the system has no such writes.
-std::unique_ptr<TEscritorHid> EscritorHidDeAsa(void *asa, bool cancelable);
+std::unique_ptr<TEscritorHid> EscritorHidDeAsa(void* asa, bool cancelable);

@@ -28,18 +28,18 @@ constexpr quint32 UsbPausa = 1000;
 constexpr quint32 UsbPausaMaxima = 5000;
 
 struct TUsbNodo {
-    THidDispositivo *Dev = nullptr; // lent by the controller while the card is present
+    THidDispositivo* Dev = nullptr; // lent by the controller while the card is present
     qint32 Device = 0;              // card number shown to the user
-    void *Datos = nullptr;          // the window's state; the bus never frees it
+    void* Datos = nullptr;          // the window's state; the bus never frees it
 };
 
-using TUsbNodoEvent = std::function<void(TUsbNodo *Nodo)>;
-using TUsbDatosEvent = std::function<void(TUsbNodo *Nodo, const TUsbReporte &B, qint32 Size)>;
+using TUsbNodoEvent = std::function<void(TUsbNodo* Nodo)>;
+using TUsbDatosEvent = std::function<void(TUsbNodo* Nodo, const TUsbReporte& B, qint32 Size)>;
 
 // Card number from the device's identity: the last four characters of a
 // driver key read as a decimal number (0 when they are not one); where there
 // is no driver key, the number that ends the device path ("/dev/hidraw3" -> 3).
-qint32 NumeroTarjeta(const THidInfo &info);
+qint32 NumeroTarjeta(const THidInfo& info);
 
 // 65 zeroed bytes with report ID 0 and the payload from offset 1, cut to the
 // written length (the output report length when it is 1-65, else 9).
@@ -50,8 +50,8 @@ public:
     // The cards of product ProductID; without a controller the hidapi one.
     explicit TUsbBus(qint32 ProductID, std::unique_ptr<THidControlador> ctl = nullptr);
     ~TUsbBus();
-    TUsbBus(const TUsbBus &) = delete;
-    TUsbBus &operator=(const TUsbBus &) = delete;
+    TUsbBus(const TUsbBus&) = delete;
+    TUsbBus& operator=(const TUsbBus&) = delete;
 
     TUsbNodoEvent OnNuevo;
     TUsbNodoEvent OnPerdido;
@@ -65,20 +65,20 @@ public:
     // Starts following the devices; the cards present are found in this call.
     void Inicia();
     // One output report to the card; false when it was not written.
-    bool Envia(TUsbNodo *Nodo, QByteArrayView D);
+    bool Envia(TUsbNodo* Nodo, QByteArrayView D);
 
     int Count() const { return static_cast<int>(FNodos.size()); }
     // The card at position i; nothing outside the list.
-    TUsbNodo *GetNodo(int i) const { return i >= 0 && i < Count() ? FNodos[size_t(i)].get() : nullptr; }
-    THidControlador *Controlador() const { return FCtl.get(); }
+    TUsbNodo* GetNodo(int i) const { return i >= 0 && i < Count() ? FNodos[size_t(i)].get() : nullptr; }
+    THidControlador* Controlador() const { return FCtl.get(); }
     qint32 ProductID() const { return FPid; }
 
 private:
     void Cambio();
-    void Desenchufe(THidDispositivo *dev);
-    void Entrada(THidDispositivo *dev, quint8 id, const QByteArray &datos);
-    bool EscribeReporte(THidDispositivo &dev, const QByteArray &reporte);
-    TUsbNodo *NodoDe(const THidDispositivo *dev) const;
+    void Desenchufe(THidDispositivo* dev);
+    void Entrada(THidDispositivo* dev, quint8 id, const QByteArray& datos);
+    bool EscribeReporte(THidDispositivo& dev, const QByteArray& reporte);
+    TUsbNodo* NodoDe(const THidDispositivo* dev) const;
 
     std::unique_ptr<THidControlador> FCtl;
     std::vector<std::unique_ptr<TUsbNodo>> FNodos;

@@ -11,12 +11,11 @@ namespace {
 struct Banco {
     TPasarelaFalsa Pasarela;
     QWidget Form;
-    TCanConexion *Con;
-    TCanMarco *M;
+    TCanConexion* Con;
+    TCanMarco* M;
     int Selecciones = 0;
 
-    explicit Banco(const TCanConfig &config)
-    {
+    explicit Banco(const TCanConfig& config) {
         Pasarela.Modulos = {TModuloFalso{3, 22, 0, {}, {}}, TModuloFalso{7, 30, 0, {}, {}}};
         Form.setFixedSize(984, 488);
         Con = new TCanConexion(30, QStringLiteral("Trelmont"), &Form);
@@ -34,10 +33,9 @@ class TstCanMarco : public QObject {
 private slots:
     void initTestCase() { InstalaAspecto(*qApp); }
 
-    void disposicion()
-    {
+    void disposicion() {
         Banco b(TCanConfig{});
-        const auto geo = [&](const char *nombre) { return b.Form.findChild<QWidget *>(nombre)->geometry(); };
+        const auto geo = [&](const char* nombre) { return b.Form.findChild<QWidget*>(nombre)->geometry(); };
         QCOMPARE(geo("PanelCabecera"), QRect(0, 0, 984, 44));
         QCOMPARE(geo("PanelControlador"), QRect(8, 52, 150, 92));
         QCOMPARE(geo("PanelServidor"), QRect(166, 52, 120, 92));
@@ -51,11 +49,10 @@ private slots:
     }
 
     // The first showing connects from the settings; later showings do not.
-    void conectaAlMostrarseYListaSuTipo()
-    {
+    void conectaAlMostrarseYListaSuTipo() {
         Banco b(TCanConfig{});
-        b.M->CargaConfig(
-            TCanConfig{"127.0.0.1", QString::number(b.Pasarela.Puerto()), QString::number(PuertoLibre()), "0", 9});
+        b.M->CargaConfig(TCanConfig{"127.0.0.1", QString::number(b.Pasarela.Puerto()),
+                                    QString::number(PuertoLibre()), "0", 9});
         QCOMPARE(b.M->EditHost->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(b.Con->Can()->Timeout, 9);
         b.Form.show();
@@ -70,8 +67,7 @@ private slots:
         QCOMPARE(b.Pasarela.Broadcasts, 1);
     }
 
-    void estadoLargoSeCortaConPuntos()
-    {
+    void estadoLargoSeCortaConPuntos() {
         Banco b(TCanConfig{});
         b.Form.show();
         const QString largo = QStringLiteral("W").repeated(300);
@@ -83,8 +79,7 @@ private slots:
         const int xSalir = b.M->BtnSalir->x();
         bool tintaBajoSalir = false;
         for (int y = 0; y < img.height(); ++y)
-            if (img.pixelColor(xSalir - 4, y) == ColorEstado(4))
-                tintaBajoSalir = true;
+            if (img.pixelColor(xSalir - 4, y) == ColorEstado(4)) tintaBajoSalir = true;
         QVERIFY(!tintaBajoSalir);
         b.M->Estado(QStringLiteral("ok"), false);
         QCOMPARE(b.M->LabelEstado->palette().color(QPalette::WindowText), clQivoTextoSec);

@@ -17,47 +17,48 @@ struct Banco {
     quint16 Servidor = PuertoLibre();
     std::unique_ptr<TForm1> Form;
 
-    explicit Banco(bool conModulos = true)
-    {
+    explicit Banco(bool conModulos = true) {
         if (conModulos)
             Pasarela.Modulos = {TModuloFalso{3, 22, 0, {200, 150, 100}, {100, 120, 50}},
                                 TModuloFalso{7, 30, 0, {}, {}}};
     }
     // As started with four arguments: host, controller port, own port, module code.
-    void Abre(QStringList args = {})
-    {
+    void Abre(QStringList args = {}) {
         QTemporaryDir sinIni;
         if (args.isEmpty())
-            args = QStringList{"127.0.0.1", QString::number(Pasarela.Puerto()), QString::number(Servidor), "0"};
+            args =
+                QStringList{"127.0.0.1", QString::number(Pasarela.Puerto()), QString::number(Servidor), "0"};
         Form = std::make_unique<TForm1>(CargaConfigCan(sinIni.path(), args));
         Form->Conexion().DireccionLocal = QHostAddress::LocalHost;
         Form->show();
     }
-    TCanMarco &M() const { return Form->Marco(); }
+    TCanMarco& M() const { return Form->Marco(); }
     QString Estado() const { return M().LabelEstado->text(); }
-    bool EstadoError() const { return M().LabelEstado->palette().color(QPalette::WindowText) == ColorEstado(4); }
-    QStringList Lista() const
-    {
+    bool EstadoError() const {
+        return M().LabelEstado->palette().color(QPalette::WindowText) == ColorEstado(4);
+    }
+    QStringList Lista() const {
         QStringList r;
         for (int i = 0; i < M().ListDevices->count(); ++i)
             r << M().ListDevices->item(i)->text();
         return r;
     }
-    std::array<int, 3> Pot() const { return {Form->TPot[0]->value(), Form->TPot[1]->value(), Form->TPot[2]->value()}; }
-    std::array<int, 3> Lim() const { return {Form->TLim[0]->value(), Form->TLim[1]->value(), Form->TLim[2]->value()}; }
+    std::array<int, 3> Pot() const {
+        return {Form->TPot[0]->value(), Form->TPot[1]->value(), Form->TPot[2]->value()};
+    }
+    std::array<int, 3> Lim() const {
+        return {Form->TLim[0]->value(), Form->TLim[1]->value(), Form->TLim[2]->value()};
+    }
     // Connected, dimmer 3 listed, selected and its values read.
-    bool Leido()
-    {
+    bool Leido() {
         Abre();
         for (int i = 0; i < 300 && Estado() != QStringLiteral("Values read from module 5003"); ++i)
             QTest::qWait(10);
         return Estado() == QStringLiteral("Values read from module 5003");
     }
-    void Captura(const QString &nombre) const
-    {
+    void Captura(const QString& nombre) const {
         const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS");
-        if (!carpeta.isEmpty())
-            Form->grab().save(QDir(carpeta).filePath(nombre));
+        if (!carpeta.isEmpty()) Form->grab().save(QDir(carpeta).filePath(nombre));
     }
 };
 } // namespace
@@ -67,11 +68,11 @@ class TstCanHalvex : public QObject {
 private slots:
     void initTestCase() { InstalaAspecto(*qApp); }
 
-    void sinDatosPideConectar()
-    {
+    void sinDatosPideConectar() {
         Banco b;
         b.Abre({"x"}); // one argument is ignored, and there is no qivo.ini
-        QCOMPARE(b.Estado(), QStringLiteral("Write the CANBus controller data and press Connect (no qivo.ini found)"));
+        QCOMPARE(b.Estado(),
+                 QStringLiteral("Write the CANBus controller data and press Connect (no qivo.ini found)"));
         QVERIFY(!b.EstadoError());
         QCOMPARE(b.M().LampServidor->Caption(), QStringLiteral("OFF"));
         QCOMPARE(b.M().BtnConectar->Caption(), QStringLiteral("Connect"));
@@ -81,8 +82,7 @@ private slots:
         b.Captura(QStringLiteral("canhalvex-desconectado.png"));
     }
 
-    void conectaYLeeElPrimerDimmer()
-    {
+    void conectaYLeeElPrimerDimmer() {
         Banco b;
         QVERIFY(b.Leido());
         QCOMPARE(b.M().LampServidor->Caption(), QStringLiteral("ON"));
@@ -117,8 +117,7 @@ private slots:
         QCOMPARE(b.Pasarela.Ordenes()[1].mid(24, 5), QByteArray::fromHex("82000c1661"));
     }
 
-    void limiteBajoLaPotenciaLaArrastra()
-    {
+    void limiteBajoLaPotenciaLaArrastra() {
         Banco b;
         QVERIFY(b.Leido());
         b.Form->TLim[1]->setValue(100); // channel B: power 120 above the new limit
@@ -132,8 +131,7 @@ private slots:
         QCOMPARE(TPasarelaFalsa::DatosDe(ordenes[1]), (TCanDatos{0x60, 200, 100, 100, 100, 100, 50, 0}));
     }
 
-    void potenciaNoPasaDelLimite()
-    {
+    void potenciaNoPasaDelLimite() {
         Banco b;
         QVERIFY(b.Leido());
         b.Form->TPot[2]->setFocus();
@@ -147,15 +145,14 @@ private slots:
         QCOMPARE(TPasarelaFalsa::DatosDe(ordenes[2])[4], quint8(112));
     }
 
-    void respuestasQueNoCambianNada()
-    {
+    void respuestasQueNoCambianNada() {
         Banco b;
         b.Pasarela.Modulos.append(TModuloFalso{9, 22, 0, {1, 1, 1}, {1, 1, 1}});
         QVERIFY(b.Leido());
         QCOMPARE(b.Form->Actual()->NDevice, quint16(3));
         TModuloFalso otro = b.Pasarela.Modulos[0];
         otro.lim = {5, 5, 5};
-        b.Pasarela.Valores(otro, 0x62);          // not a values answer
+        b.Pasarela.Valores(otro, 0x62);            // not a values answer
         b.Pasarela.Valores(b.Pasarela.Modulos[2]); // from the module that is not selected
         QTest::qWait(150);
         QCOMPARE(b.Lim(), (std::array<int, 3>{200, 150, 100}));
@@ -163,8 +160,7 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Values read from module 5003"));
     }
 
-    void grabarYLeer()
-    {
+    void grabarYLeer() {
         Banco b;
         QVERIFY(b.Leido());
         QTest::mouseClick(b.Form->BtnGrabar, Qt::LeftButton);
@@ -179,8 +175,7 @@ private slots:
         QVERIFY(b.Pasarela.EsperaOrdenes(4));
     }
 
-    void sinModuloNoSeEnviaNada()
-    {
+    void sinModuloNoSeEnviaNada() {
         Banco b(false);
         b.Abre();
         QTRY_COMPARE_WITH_TIMEOUT(b.Pasarela.Broadcasts, 1, 2000);
@@ -193,8 +188,7 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Searching Halvex modules on net 0..."));
     }
 
-    void moduloPerdidoYDesconexion()
-    {
+    void moduloPerdidoYDesconexion() {
         Banco b;
         QVERIFY(b.Leido());
         for (int i = 0; i < 6; ++i)
@@ -219,19 +213,24 @@ private slots:
         QCOMPARE(b.Form->Bar[0]->value(), 0);
     }
 
-    void camposInvalidos_data()
-    {
+    void camposInvalidos_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("server port") << "EditServidor" << "65536" << "Server port \"65536\" is not valid";
-        QTest::newRow("controller port") << "EditPuerto" << " x " << "Controller port \" x \" is not valid";
-        QTest::newRow("module") << "EditRed" << "256"
+        QTest::newRow("server port") << "EditServidor"
+                                     << "65536"
+                                     << "Server port \"65536\" is not valid";
+        QTest::newRow("controller port") << "EditPuerto"
+                                         << " x "
+                                         << "Controller port \" x \" is not valid";
+        QTest::newRow("module") << "EditRed"
+                                << "256"
                                 << "Module \"256\" is not valid (0 = all, or a module code 1..255)";
-        QTest::newRow("host") << "EditHost" << "  " << "Controller IP is empty";
+        QTest::newRow("host") << "EditHost"
+                              << "  "
+                              << "Controller IP is empty";
     }
-    void camposInvalidos()
-    {
+    void camposInvalidos() {
         QFETCH(QString, campo);
         QFETCH(QString, texto);
         QFETCH(QString, mensaje);
@@ -241,25 +240,24 @@ private slots:
         b.M().EditPuerto->setText(QString::number(b.Pasarela.Puerto()));
         b.M().EditServidor->setText(QString::number(b.Servidor));
         b.M().EditRed->setText(QStringLiteral("0"));
-        b.Form->findChild<QLineEdit *>(campo)->setText(texto);
+        b.Form->findChild<QLineEdit*>(campo)->setText(texto);
         QTest::mouseClick(b.M().BtnConectar, Qt::LeftButton);
         QCOMPARE(b.Estado(), mensaje);
         QVERIFY(b.EstadoError());
         QCOMPARE(b.M().LampServidor->Caption(), QStringLiteral("FAIL"));
         QCOMPARE(b.M().BtnConectar->Caption(), QStringLiteral("Connect"));
         QVERIFY(!b.Form->Conexion().Activo());
-        if (campo == QLatin1String("EditServidor"))
-            b.Captura(QStringLiteral("canhalvex-error.png"));
+        if (campo == QLatin1String("EditServidor")) b.Captura(QStringLiteral("canhalvex-error.png"));
     }
 
-    void puertoEnUso()
-    {
+    void puertoEnUso() {
         Banco b;
         QUdpSocket ocupa;
         QVERIFY(ocupa.bind(QHostAddress::LocalHost, b.Servidor));
         b.Abre();
-        QCOMPARE(b.Estado(), QStringLiteral("UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)")
-                                 .arg(b.Servidor));
+        QCOMPARE(b.Estado(),
+                 QStringLiteral("UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)")
+                     .arg(b.Servidor));
         QVERIFY(b.EstadoError());
         QCOMPARE(b.M().LampServidor->Caption(), QStringLiteral("FAIL"));
         // The lamp is painted in its state's colours.

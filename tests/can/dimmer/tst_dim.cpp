@@ -5,8 +5,7 @@
 class TstDim : public QObject {
     Q_OBJECT
 private slots:
-    void ordenes()
-    {
+    void ordenes() {
         TDim d;
         d.lim = {200, 150, 0x1FF};
         d.pot = {100, 120, -1};
@@ -16,8 +15,7 @@ private slots:
         QCOMPARE(DatosOrdenDim(TOrdenDim::Grabar, d), (TCanDatos{0x63, 200, 150, 0xFF, 100, 120, 0xFF, 0}));
     }
 
-    void respuestaSoloConD7_63()
-    {
+    void respuestaSoloConD7_63() {
         TDim d;
         QVERIFY(!LeeValoresDim({1, 2, 3, 4, 5, 6, 7, 0x62}, d));
         QCOMPARE(d.lim, (std::array<qint32, 3>{0, 0, 0}));
@@ -26,8 +24,7 @@ private slots:
         QCOMPARE(d.pot, (std::array<qint32, 3>{4, 5, 6}));
     }
 
-    void cambios_data()
-    {
+    void cambios_data() {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("posicion");
         QTest::addColumn<int>("pot2");
@@ -41,8 +38,7 @@ private slots:
         QTest::newRow("other channel untouched") << 13 << 10 << 120 << 150;
         QTest::newRow("unknown tag") << 4 << 10 << 120 << 150;
     }
-    void cambios()
-    {
+    void cambios() {
         QFETCH(int, tag);
         QFETCH(int, posicion);
         QFETCH(int, pot2);

@@ -5,8 +5,7 @@
 #include <QUdpSocket>
 
 namespace {
-QByteArray Datagrama(quint8 control, quint16 ndevice, quint8 tipo, const TCanDatos &D)
-{
+QByteArray Datagrama(quint8 control, quint16 ndevice, quint8 tipo, const TCanDatos& D) {
     return CanFrame(control, quint32(ndevice) * 256 + tipo, 8, D);
 }
 
@@ -15,19 +14,19 @@ struct Banco {
     QStringList Eventos;
     QList<TCanDatos> Datos;
     TCanBus Bus{nullptr}; // last: its destructor still reports the nodes it frees
-    Banco()
-    {
-        Bus.OnNuevo = [this](TCanNodo *n) { Eventos << QStringLiteral("nuevo %1/%2").arg(n->NDevice).arg(n->Tipo); };
-        Bus.OnPerdido = [this](TCanNodo *n) {
+    Banco() {
+        Bus.OnNuevo = [this](TCanNodo* n) {
+            Eventos << QStringLiteral("nuevo %1/%2").arg(n->NDevice).arg(n->Tipo);
+        };
+        Bus.OnPerdido = [this](TCanNodo* n) {
             Eventos << QStringLiteral("perdido %1/%2").arg(n->NDevice).arg(n->Tipo);
         };
-        Bus.OnDatos = [this](TCanNodo *n, const TCanDatos &D) {
+        Bus.OnDatos = [this](TCanNodo* n, const TCanDatos& D) {
             Eventos << QStringLiteral("datos %1/%2").arg(n->NDevice).arg(n->Tipo);
             Datos << D;
         };
     }
-    void Anuncio(quint16 ndevice, quint8 tipo, quint8 d0 = 0, quint8 red = 0)
-    {
+    void Anuncio(quint16 ndevice, quint8 tipo, quint8 d0 = 0, quint8 red = 0) {
         Bus.Recibe(Datagrama(CanDirAnuncio, ndevice, tipo, {d0, red, 0, 0, 0, 0, 0, 0}));
     }
 };
@@ -36,15 +35,14 @@ struct Banco {
 class TstCanBus : public QObject {
     Q_OBJECT
 private slots:
-    void frameDelBroadcast()
-    {
-        QByteArray esperado = QByteArray::fromHex("00240080") + QByteArray(17, ' ') + QByteArray::fromHex("022020")
-            + QByteArray::fromHex("80000000") + QByteArray(8, '\0');
+    void frameDelBroadcast() {
+        QByteArray esperado = QByteArray::fromHex("00240080") + QByteArray(17, ' ') +
+                              QByteArray::fromHex("022020") + QByteArray::fromHex("80000000") +
+                              QByteArray(8, '\0');
         QCOMPARE(CanFrame(0, 0, 2, TCanDatos{}), esperado);
     }
 
-    void frameAUnModulo()
-    {
+    void frameAUnModulo() {
         const QByteArray f = CanFrame(CanDirOrden, 0x1234 * 256 + 22, 8, {1, 2, 3, 4, 5, 6, 7, 8});
         QCOMPARE(f.size(), 36);
         QCOMPARE(f.mid(24, 4), QByteArray::fromHex("82123416"));
@@ -52,8 +50,7 @@ private slots:
         QCOMPARE(f.mid(28), QByteArray::fromHex("0102030405060708"));
     }
 
-    void recibe_data()
-    {
+    void recibe_data() {
         QTest::addColumn<QByteArray>("datagrama");
         QTest::addColumn<int>("nodos");
         const QByteArray anuncio = Datagrama(CanDirAnuncio, 0x0102, 22, {0, 5, 0, 0, 0, 0, 0, 0});
@@ -63,21 +60,21 @@ private slots:
         QByteArray otroTipo = anuncio;
         otroTipo[3] = char(0x81);
         QTest::newRow("other message type") << otroTipo << 0;
-        QTest::newRow("D0 = 1 announces too") << Datagrama(CanDirAnuncio, 0x0102, 22, {1, 5, 0, 0, 0, 0, 0, 0}) << 1;
-        QTest::newRow("D0 = 2 from unknown module") << Datagrama(CanDirAnuncio, 0x0102, 22, {2, 5, 0, 0, 0, 0, 0, 0})
-                                                    << 0;
+        QTest::newRow("D0 = 1 announces too")
+            << Datagrama(CanDirAnuncio, 0x0102, 22, {1, 5, 0, 0, 0, 0, 0, 0}) << 1;
+        QTest::newRow("D0 = 2 from unknown module")
+            << Datagrama(CanDirAnuncio, 0x0102, 22, {2, 5, 0, 0, 0, 0, 0, 0}) << 0;
         QTest::newRow("data from unknown module") << Datagrama(CanDirDatos, 0x0102, 22, {}) << 0;
         QTest::newRow("empty") << QByteArray() << 0;
     }
-    void recibe()
-    {
+    void recibe() {
         QFETCH(QByteArray, datagrama);
         QFETCH(int, nodos);
         Banco b;
         b.Bus.Recibe(datagrama);
         QCOMPARE(b.Bus.Count(), nodos);
         if (nodos) {
-            TCanNodo *n = b.Bus.GetNodo(0);
+            TCanNodo* n = b.Bus.GetNodo(0);
             QCOMPARE(n->NDevice, quint16(0x0102));
             QCOMPARE(n->Tipo, quint8(22));
             QCOMPARE(n->Red, quint8(5));
@@ -88,8 +85,7 @@ private slots:
         }
     }
 
-    void anuncioConocidoRefresca()
-    {
+    void anuncioConocidoRefresca() {
         Banco b;
         b.Anuncio(3, 22);
         b.Bus.Tick();
@@ -100,8 +96,7 @@ private slots:
         QCOMPARE(b.Eventos.size(), 1);
     }
 
-    void identidadEsDispositivoYTipo()
-    {
+    void identidadEsDispositivoYTipo() {
         Banco b;
         b.Anuncio(3, 22);
         b.Anuncio(3, 30);
@@ -111,8 +106,7 @@ private slots:
         QCOMPARE(b.Eventos.last(), QStringLiteral("datos 3/30"));
     }
 
-    void filtroDeRedSoloEnAnuncios()
-    {
+    void filtroDeRedSoloEnAnuncios() {
         Banco b;
         b.Anuncio(1, 22, 0, 8);
         b.Bus.Red = 7;
@@ -127,8 +121,7 @@ private slots:
         QCOMPARE(b.Datos[0], (TCanDatos{1, 2, 3, 4, 5, 6, 7, 0x63}));
     }
 
-    void silencioso_seSueltaAlSextoTick()
-    {
+    void silencioso_seSueltaAlSextoTick() {
         Banco b;
         b.Anuncio(1, 22);
         b.Anuncio(2, 22);
@@ -145,8 +138,7 @@ private slots:
         QCOMPARE(b.Eventos.count(QStringLiteral("perdido 1/22")), 1);
     }
 
-    void enviarCuentaComoNoticia()
-    {
+    void enviarCuentaComoNoticia() {
         Banco b;
         b.Anuncio(1, 22);
         for (int i = 0; i < 5; ++i)
@@ -159,8 +151,7 @@ private slots:
         b.Bus.Envia(nullptr, {}, 8);
     }
 
-    void sinTimeoutNoSeSuelta()
-    {
+    void sinTimeoutNoSeSuelta() {
         Banco b;
         b.Bus.Timeout = 0;
         b.Anuncio(1, 22);
@@ -169,8 +160,7 @@ private slots:
         QCOMPARE(b.Bus.Count(), 1);
     }
 
-    void limpiaDelUltimoAlPrimero()
-    {
+    void limpiaDelUltimoAlPrimero() {
         Banco b;
         b.Anuncio(1, 22);
         b.Anuncio(2, 30);
@@ -182,21 +172,19 @@ private slots:
         QCOMPARE(b.Bus.GetNodo(0), nullptr);
     }
 
-    void manejadorQueLimpiaDuranteElTick()
-    {
+    void manejadorQueLimpiaDuranteElTick() {
         Banco b;
         b.Anuncio(1, 22);
         b.Anuncio(2, 22);
         b.Anuncio(3, 22);
-        b.Bus.OnPerdido = [&b](TCanNodo *) { b.Bus.OnPerdido = nullptr, b.Bus.Limpia(); };
+        b.Bus.OnPerdido = [&b](TCanNodo*) { b.Bus.OnPerdido = nullptr, b.Bus.Limpia(); };
         for (int i = 0; i < 6; ++i)
             b.Bus.Tick();
         QCOMPARE(b.Bus.Count(), 0);
     }
 
     // The frames really leave from the listener's socket to Host:Puerto.
-    void enviaPorLoopback()
-    {
+    void enviaPorLoopback() {
         QUdpSocket pasarela, servidor;
         QVERIFY(pasarela.bind(QHostAddress::LocalHost, 0));
         TCanBus bus(&servidor);
@@ -212,8 +200,7 @@ private slots:
 
         QList<QNetworkDatagram> llegados;
         for (int i = 0; i < 200 && llegados.size() < 2; ++i) {
-            if (!pasarela.waitForReadyRead(10))
-                continue;
+            if (!pasarela.waitForReadyRead(10)) continue;
             while (pasarela.hasPendingDatagrams())
                 llegados << pasarela.receiveDatagram();
         }

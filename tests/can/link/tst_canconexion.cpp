@@ -29,32 +29,29 @@ struct Banco {
     TCanConexion Con{22, QStringLiteral("Halvex")};
     QStringList Estados; // "!" marks an error
     QList<int> Lamparas;
-    QList<TCanNodo *> Seleccionados;
+    QList<TCanNodo*> Seleccionados;
     int SinSeleccion = 0;
     QList<TCanDatos> Datos;
     TPasarelaFalsa Pasarela;
     quint16 Servidor = PuertoLibre();
 
-    Banco()
-    {
+    Banco() {
         Con.DireccionLocal = QHostAddress::LocalHost;
         Con.CreaEstado = [] { return std::make_unique<TEstadoPrueba>(); };
-        QObject::connect(&Con, &TCanConexion::Estado, [this](const QString &t, bool e) {
+        QObject::connect(&Con, &TCanConexion::Estado, [this](const QString& t, bool e) {
             Estados << (e ? QStringLiteral("!") : QString()) + t;
         });
         QObject::connect(&Con, &TCanConexion::Lampara, [this](int l) { Lamparas << l; });
-        QObject::connect(&Con, &TCanConexion::Seleccionado, [this](TCanNodo *n) { Seleccionados << n; });
+        QObject::connect(&Con, &TCanConexion::Seleccionado, [this](TCanNodo* n) { Seleccionados << n; });
         QObject::connect(&Con, &TCanConexion::SinSeleccion, [this] { ++SinSeleccion; });
-        QObject::connect(&Con, &TCanConexion::Datos, [this](TCanNodo *, const TCanDatos &D) { Datos << D; });
+        QObject::connect(&Con, &TCanConexion::Datos, [this](TCanNodo*, const TCanDatos& D) { Datos << D; });
         Pasarela.Modulos = {TModuloFalso{3, 22, 0, {}, {}}, TModuloFalso{7, 30, 0, {}, {}}};
     }
-    TCanCampos Campos() const
-    {
+    TCanCampos Campos() const {
         return {QStringLiteral("127.0.0.1"), QString::number(Pasarela.Puerto()), QString::number(Servidor),
                 QStringLiteral("0")};
     }
-    bool EsperaModulos(int n)
-    {
+    bool EsperaModulos(int n) {
         for (int i = 0; i < 200 && Con.Modulos().size() < n; ++i)
             QTest::qWait(10);
         return Con.Modulos().size() == n;
@@ -62,12 +59,12 @@ struct Banco {
 };
 
 // Look-ups of the connection answered after `ms` with `dir` (nothing for a null one); counted.
-void PonBusqueda(TCanConexion &con, int ms, QHostAddress dir, int *busquedas)
-{
-    con.Resolutor()->Busqueda = [=](const QString &, QObject *contexto,
-                                    std::function<void(const QList<QHostAddress> &)> fin) {
+void PonBusqueda(TCanConexion& con, int ms, QHostAddress dir, int* busquedas) {
+    con.Resolutor()->Busqueda = [=](const QString&, QObject* contexto,
+                                    std::function<void(const QList<QHostAddress>&)> fin) {
         ++*busquedas;
-        QTimer::singleShot(ms, contexto, [fin, dir] { fin(dir.isNull() ? QList<QHostAddress>() : QList{dir}); });
+        QTimer::singleShot(ms, contexto,
+                           [fin, dir] { fin(dir.isNull() ? QList<QHostAddress>() : QList{dir}); });
     };
 }
 
@@ -83,26 +80,28 @@ public:
               s.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
               const QByteArray f = TPasarelaFalsa::Frame(1, 4, 22, {});
               for (int i = 0; i < cuantos; ++i)
-                  for (int intento = 0; intento < 1000 && s.writeDatagram(f, QHostAddress::LocalHost, puerto) < 0; ++intento)
+                  for (int intento = 0;
+                       intento < 1000 && s.writeDatagram(f, QHostAddress::LocalHost, puerto) < 0; ++intento)
                       std::this_thread::yield();
 #else
               const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
               sockaddr_in yo{}, a{};
               yo.sin_family = a.sin_family = AF_INET;
               ::inet_pton(AF_INET, "127.0.0.2", &yo.sin_addr);
-              ::bind(s, reinterpret_cast<sockaddr *>(&yo), sizeof yo);
+              ::bind(s, reinterpret_cast<sockaddr*>(&yo), sizeof yo);
               ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
               a.sin_port = htons(puerto);
               const QByteArray f = TPasarelaFalsa::Frame(1, 4, 22, {});
               for (int i = 0; i < cuantos; ++i)
-                  ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
+                  ::sendto(s, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
               ::close(s);
 #endif
               Hecho = true;
-          })
-    {
+          }) {
     }
-    ~TInundacion() { FHilo.join(); }
+    ~TInundacion() {
+        FHilo.join();
+    }
     std::atomic<bool> Hecho{false};
 
 private:
@@ -111,19 +110,17 @@ private:
 
 // Whether a datagram from 127.0.0.2 arrives with that sender: some socket layers (Wine's) report
 // every loopback sender as 127.0.0.1, and a stranger there cannot be told from the controller.
-bool RemitenteDeBucleVisible()
-{
+bool RemitenteDeBucleVisible() {
     QUdpSocket receptor, emisor;
-    if (!receptor.bind(QHostAddress::LocalHost, 0) || !emisor.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+    if (!receptor.bind(QHostAddress::LocalHost, 0) ||
+        !emisor.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
         return false;
     emisor.writeDatagram(QByteArray("?"), QHostAddress::LocalHost, receptor.localPort());
-    if (!receptor.waitForReadyRead(2000))
-        return false;
+    if (!receptor.waitForReadyRead(2000)) return false;
     return receptor.receiveDatagram().senderAddress() == QHostAddress(QStringLiteral("127.0.0.2"));
 }
 
-QNetworkDatagram Desde(const QString &remitente, const QByteArray &datos)
-{
+QNetworkDatagram Desde(const QString& remitente, const QByteArray& datos) {
     QNetworkDatagram d(datos);
     d.setSender(QHostAddress(remitente), 50000);
     return d;
@@ -133,30 +130,30 @@ QNetworkDatagram Desde(const QString &remitente, const QByteArray &datos)
 class TstCanConexion : public QObject {
     Q_OBJECT
 private slots:
-    void camposInvalidos_data()
-    {
+    void camposInvalidos_data() {
         QTest::addColumn<TCanCampos>("campos");
         QTest::addColumn<QString>("mensaje");
         const TCanCampos ok{"127.0.0.1", "8200", "50000", "0"};
-        auto con = [&](int i, const QString &v) {
+        auto con = [&](int i, const QString& v) {
             TCanCampos c = ok;
             (i == 0 ? c.Host : i == 1 ? c.Puerto : i == 2 ? c.Servidor : c.Red) = v;
             return c;
         };
         QTest::newRow("server port 0") << con(2, "0") << "Server port \"0\" is not valid";
-        QTest::newRow("server port text shown untrimmed") << con(2, " 70000") << "Server port \" 70000\" is not valid";
+        QTest::newRow("server port text shown untrimmed")
+            << con(2, " 70000") << "Server port \" 70000\" is not valid";
         QTest::newRow("server port empty") << con(2, "") << "Server port \"\" is not valid";
         QTest::newRow("controller port") << con(1, "12ab") << "Controller port \"12ab\" is not valid";
         QTest::newRow("module 256") << con(3, "256")
                                     << "Module \"256\" is not valid (0 = all, or a module code 1..255)";
-        QTest::newRow("module -1") << con(3, "-1") << "Module \"-1\" is not valid (0 = all, or a module code 1..255)";
+        QTest::newRow("module -1") << con(3, "-1")
+                                   << "Module \"-1\" is not valid (0 = all, or a module code 1..255)";
         QTest::newRow("host blanks") << con(0, "   ") << "Controller IP is empty";
         QTest::newRow("host not IPv4") << con(0, "::1") << "Controller IP \"::1\" can not be resolved";
         TCanCampos todo{"", "0", "0", "999"};
         QTest::newRow("server port is checked first") << todo << "Server port \"0\" is not valid";
     }
-    void camposInvalidos()
-    {
+    void camposInvalidos() {
         QFETCH(TCanCampos, campos);
         QFETCH(QString, mensaje);
         Banco b;
@@ -166,33 +163,32 @@ private slots:
         QCOMPARE(b.Lamparas.last(), 4);
     }
 
-    void puertoEnUso()
-    {
+    void puertoEnUso() {
         Banco b;
         QUdpSocket ocupa;
         QVERIFY(ocupa.bind(QHostAddress::LocalHost, b.Servidor));
         QVERIFY(!b.Con.Conecta(b.Campos()));
         QVERIFY(!b.Con.Activo());
-        QCOMPARE(b.Estados.last(), QStringLiteral("!UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)")
-                                       .arg(b.Servidor));
+        QCOMPARE(b.Estados.last(),
+                 QStringLiteral("!UDP port %1 is in use (QIVO with CANBus active? another CANBus tool?)")
+                     .arg(b.Servidor));
         QCOMPARE(b.Lamparas.last(), 4);
         ocupa.close();
         QVERIFY(b.Con.Conecta(b.Campos()));
     }
 
-    void arrancaSinDatos()
-    {
+    void arrancaSinDatos() {
         Banco b;
         TCanCampos c = b.Campos();
         c.Servidor.clear();
         b.Con.Arranca(c);
         QVERIFY(!b.Con.Activo());
-        QCOMPARE(b.Estados, QStringList{"Write the CANBus controller data and press Connect (no qivo.ini found)"});
+        QCOMPARE(b.Estados,
+                 QStringList{"Write the CANBus controller data and press Connect (no qivo.ini found)"});
     }
 
     // Connect, find the dimmer (not the servo module), select it, lose it.
-    void ciclo()
-    {
+    void ciclo() {
         Banco b;
         b.Con.Arranca(b.Campos());
         QVERIFY(b.Con.Activo());
@@ -200,10 +196,10 @@ private slots:
         QCOMPARE(b.Estados.last(), QStringLiteral("Searching Halvex modules on net 0..."));
         QVERIFY(b.EsperaModulos(1));
         QTRY_COMPARE_WITH_TIMEOUT(b.Con.Can()->Count(), 2, 2000);
-        TCanNodo *dim = b.Con.Modulos().first();
+        TCanNodo* dim = b.Con.Modulos().first();
         QCOMPARE(dim->NDevice, quint16(3));
         QCOMPARE(b.Con.Actual(), dim);
-        QCOMPARE(b.Seleccionados, QList<TCanNodo *>{dim});
+        QCOMPARE(b.Seleccionados, QList<TCanNodo*>{dim});
         QVERIFY(b.Con.EstadoActual<TEstadoPrueba>());
         QVERIFY(b.Estados.contains(QStringLiteral("1 Halvex module(s) found")));
         QVERIFY(!b.Estados.join(' ').contains(QStringLiteral("2 Halvex")));
@@ -218,9 +214,11 @@ private slots:
         QCOMPARE(b.Con.FilaActual(), 1);
 
         // Only the selected module's data reaches the tool.
-        b.Con.RecibeDatagrama(Desde("127.0.0.1", TPasarelaFalsa::Frame(0, 3, 22, {1, 0, 0, 0, 0, 0, 0, 0x63})));
+        b.Con.RecibeDatagrama(
+            Desde("127.0.0.1", TPasarelaFalsa::Frame(0, 3, 22, {1, 0, 0, 0, 0, 0, 0, 0x63})));
         QVERIFY(b.Datos.isEmpty());
-        b.Con.RecibeDatagrama(Desde("127.0.0.1", TPasarelaFalsa::Frame(0, 9, 22, {2, 0, 0, 0, 0, 0, 0, 0x63})));
+        b.Con.RecibeDatagrama(
+            Desde("127.0.0.1", TPasarelaFalsa::Frame(0, 9, 22, {2, 0, 0, 0, 0, 0, 0, 0x63})));
         QCOMPARE(b.Datos.size(), 1);
 
         // The selected module falls silent and is dropped at the sixth tick.
@@ -231,7 +229,7 @@ private slots:
         const int antes = b.SinSeleccion;
         b.Con.Can()->Tick();
         QCOMPARE(b.Con.Actual(), nullptr);
-        QCOMPARE(b.Con.Modulos(), QList<TCanNodo *>{dim});
+        QCOMPARE(b.Con.Modulos(), QList<TCanNodo*>{dim});
         QCOMPARE(b.SinSeleccion, antes + 1);
         QCOMPARE(b.Estados.last(), QStringLiteral("!Module 5009 lost"));
 
@@ -246,8 +244,7 @@ private slots:
     // A controller given by name: its look-up (5 s here) runs while the event
     // loop goes on, the connection follows the answer and uses its address,
     // and connecting again needs no second look-up.
-    void controladorPorNombre()
-    {
+    void controladorPorNombre() {
         Banco b;
         int busquedas = 0;
         PonBusqueda(b.Con, 5000, QHostAddress::LocalHost, &busquedas);
@@ -272,8 +269,7 @@ private slots:
 
     // A name without an address keeps the message it always had; an answer
     // that comes after the field changed connects nothing.
-    void controladorNoEncontradoOCambiado()
-    {
+    void controladorNoEncontradoOCambiado() {
         Banco b;
         int busquedas = 0;
         PonBusqueda(b.Con, 0, QHostAddress(), &busquedas);
@@ -292,8 +288,7 @@ private slots:
         QCOMPARE(b.Estados.last(), QStringLiteral("Looking up pasarela.prueba..."));
     }
 
-    void soloSeOyeAlControlador()
-    {
+    void soloSeOyeAlControlador() {
         Banco b;
         QVERIFY(b.Con.Conecta(b.Campos()));
         const QByteArray anuncio = TPasarelaFalsa::Frame(1, 4, 22, {});
@@ -307,8 +302,7 @@ private slots:
     // A stranger floods the port: the ageing tick keeps its second (within
     // 100 ms), a short timer standing for painting keeps running, nothing the
     // stranger sends is taken, and the controller is heard afterwards.
-    void inundacion()
-    {
+    void inundacion() {
         Banco b;
         b.Pasarela.Modulos.clear();
         QVERIFY(b.Con.Conecta(b.Campos()));
@@ -335,7 +329,8 @@ private slots:
         QList<qint64> pasos{tics.first()};
         for (qsizetype i = 1; i < tics.size(); ++i)
             pasos << tics[i] - tics[i - 1];
-        qDebug() << "flood over after" << fin << "ms; tick intervals" << pasos << "; longest 10 ms timer gap" << hueco;
+        qDebug() << "flood over after" << fin << "ms; tick intervals" << pasos << "; longest 10 ms timer gap"
+                 << hueco;
         std::sort(pasos.begin(), pasos.end());
         QCOMPARE_LE(pasos[pasos.size() / 2], 1100);
         QCOMPARE_LE(pasos.last(), 1500);
@@ -343,13 +338,13 @@ private slots:
         if (RemitenteDeBucleVisible())
             QCOMPARE(b.Con.Can()->Count(), 0);
         else
-            qInfo("This system reports 127.0.0.1 for loopback senders: the stranger's frames are not told apart");
+            qInfo("This system reports 127.0.0.1 for loopback senders: the stranger's frames are not told "
+                  "apart");
         b.Pasarela.Anuncia(TModuloFalso{3, 22, 0, {}, {}});
         QVERIFY(b.EsperaModulos(1));
     }
 
-    void buscarVaciaYPreguntaDeNuevo()
-    {
+    void buscarVaciaYPreguntaDeNuevo() {
         Banco b;
         b.Con.Conecta(b.Campos());
         QVERIFY(b.EsperaModulos(1));
@@ -362,8 +357,7 @@ private slots:
         QCOMPARE(b.Con.Actual(), b.Con.Modulos().first());
     }
 
-    void nadaSinModuloSeleccionado()
-    {
+    void nadaSinModuloSeleccionado() {
         Banco b;
         b.Pasarela.Modulos.clear();
         b.Con.Conecta(b.Campos());
@@ -373,8 +367,7 @@ private slots:
         QVERIFY(b.Pasarela.Ordenes().isEmpty());
     }
 
-    void cierraSinEventos()
-    {
+    void cierraSinEventos() {
         auto b = std::make_unique<Banco>();
         b->Con.Conecta(b->Campos());
         QVERIFY(b->EsperaModulos(1));

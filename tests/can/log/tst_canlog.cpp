@@ -10,13 +10,11 @@
 #include <thread>
 
 namespace {
-QByteArray Peak(quint8 dir, quint16 device, quint8 tipo, const TCanDatos &D = {})
-{
+QByteArray Peak(quint8 dir, quint16 device, quint8 tipo, const TCanDatos& D = {}) {
     return CanFrame(dir, quint32(device) * 256 + tipo, 8, D);
 }
 
-QByteArray Canet(quint8 dir, quint16 device, quint8 tipo, const TCanDatos &D = {})
-{
+QByteArray Canet(quint8 dir, quint16 device, quint8 tipo, const TCanDatos& D = {}) {
     QByteArray b(13, '\0');
     b[0] = char(0x88); // extended frame, 8 data bytes
     b[1] = char(0x80 | dir);
@@ -29,10 +27,9 @@ QByteArray Canet(quint8 dir, quint16 device, quint8 tipo, const TCanDatos &D = {
 }
 
 // The time column of every pending list line.
-QList<int> Tiempos(const TPendientesLog &p)
-{
+QList<int> Tiempos(const TPendientesLog& p) {
     QList<int> r;
-    for (const QString &l : p.Vista())
+    for (const QString& l : p.Vista())
         r << l.left(9).trimmed().toInt();
     return r;
 }
@@ -43,8 +40,7 @@ Q_DECLARE_METATYPE(TInterfazLog)
 class TstCanLog : public QObject {
     Q_OBJECT
 private slots:
-    void decodifica_data()
-    {
+    void decodifica_data() {
         QTest::addColumn<QByteArray>("datos");
         QTest::addColumn<TInterfazLog>("interfaz");
         QTest::addColumn<bool>("aceptado");
@@ -56,25 +52,31 @@ private slots:
         const TCanDatos D{10, 20, 30, 0, 0, 0, 0, 99};
         QByteArray otroTipo = Peak(0, 3, 22, D);
         otroTipo[3] = char(0x81);
-        QTest::newRow("peak") << Peak(3, 0x1234, 30, D) << TInterfazLog::Peak << true << 3 << 0x1234 << 30 << 10 << 99;
-        QTest::newRow("peak byte 3 not 0x80") << otroTipo << TInterfazLog::Peak << false << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("peak longer") << Peak(1, 7, 22, D) + "extra" << TInterfazLog::Peak << true << 1 << 7 << 22 << 10 << 99;
-        QTest::newRow("peak cut after the type") << Peak(2, 5, 30, D).left(28) << TInterfazLog::Peak << true << 2 << 5 << 30 << 0 << 0;
-        QTest::newRow("peak too short for byte 3") << QByteArray(3, '\0') << TInterfazLog::Peak << false << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("canet") << Canet(2, 0xABCD, 22, D) << TInterfazLog::Canet << true << 2 << 0xABCD << 22 << 10 << 99;
-        QTest::newRow("canet 5 bytes") << Canet(1, 9, 30, D).left(5) << TInterfazLog::Canet << true << 1 << 9 << 30 << 0 << 0;
+        QTest::newRow("peak") << Peak(3, 0x1234, 30, D) << TInterfazLog::Peak << true << 3 << 0x1234 << 30
+                              << 10 << 99;
+        QTest::newRow("peak byte 3 not 0x80")
+            << otroTipo << TInterfazLog::Peak << false << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("peak longer") << Peak(1, 7, 22, D) + "extra" << TInterfazLog::Peak << true << 1 << 7
+                                     << 22 << 10 << 99;
+        QTest::newRow("peak cut after the type")
+            << Peak(2, 5, 30, D).left(28) << TInterfazLog::Peak << true << 2 << 5 << 30 << 0 << 0;
+        QTest::newRow("peak too short for byte 3")
+            << QByteArray(3, '\0') << TInterfazLog::Peak << false << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("canet") << Canet(2, 0xABCD, 22, D) << TInterfazLog::Canet << true << 2 << 0xABCD << 22
+                               << 10 << 99;
+        QTest::newRow("canet 5 bytes")
+            << Canet(1, 9, 30, D).left(5) << TInterfazLog::Canet << true << 1 << 9 << 30 << 0 << 0;
         // A PEAK frame read as CANET: no acceptance test, fields from the wrong places.
-        QTest::newRow("canet ignores byte 3") << otroTipo << TInterfazLog::Canet << true << 0 << 0x0081 << 0x20 << 0x20 << 0x20;
+        QTest::newRow("canet ignores byte 3")
+            << otroTipo << TInterfazLog::Canet << true << 0 << 0x0081 << 0x20 << 0x20 << 0x20;
     }
-    void decodifica()
-    {
+    void decodifica() {
         QFETCH(QByteArray, datos);
         QFETCH(TInterfazLog, interfaz);
         QFETCH(bool, aceptado);
         TFrameLog f;
         QCOMPARE(DecodificaFrameLog(datos, interfaz, f), aceptado);
-        if (!aceptado)
-            return;
+        if (!aceptado) return;
         QTEST(int(f.Direccion), "dir");
         QTEST(int(f.Device), "device");
         QTEST(int(f.Tipo), "tipo");
@@ -82,8 +84,7 @@ private slots:
         QTEST(int(f.D[7]), "d7");
     }
 
-    void nombres_data()
-    {
+    void nombres_data() {
         QTest::addColumn<int>("dir");
         QTest::addColumn<int>("device");
         QTest::addColumn<int>("tipo");
@@ -94,8 +95,7 @@ private slots:
         QTest::newRow("to a module") << 2 << 3 << 22 << "D<-S";
         QTest::newRow("code 3") << 3 << 3 << 22 << "C<-S";
     }
-    void nombres()
-    {
+    void nombres() {
         QFETCH(int, dir);
         QFETCH(int, device);
         QFETCH(int, tipo);
@@ -103,8 +103,7 @@ private slots:
         QTEST(QString(NombreDireccion(f)), "nombre");
     }
 
-    void lineas()
-    {
+    void lineas() {
         const TFrameLog f{0, 3, 22, {10, 20, 30, 0, 0, 0, 0x61, 99}};
         QCOMPARE(LineaFichero(125, f), QStringLiteral("125,d->s,3,22:10,20,30,0,0,0,97,99"));
         const QString v = LineaVista(125, f);
@@ -120,8 +119,7 @@ private slots:
         QCOMPARE(LineaFichero(0, TFrameLog{}), QStringLiteral("0,ALL*,0,0:0,0,0,0,0,0,0,0"));
     }
 
-    void valorFiltro_data()
-    {
+    void valorFiltro_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<qint64>("valor");
         QTest::addColumn<bool>("valido");
@@ -135,16 +133,14 @@ private slots:
         QTest::newRow("negative") << "-1" << qint64(-1) << false;
         QTest::newRow("fraction") << "1.5" << qint64(-1) << false;
     }
-    void valorFiltro()
-    {
+    void valorFiltro() {
         QFETCH(QString, texto);
         bool valido = !QTest::currentDataTag();
         QTEST(ValorFiltro(texto, &valido), "valor");
         QTEST(valido, "valido");
     }
 
-    void binario_data()
-    {
+    void binario_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("valor");
         QTest::newRow("101") << "101" << 5;
@@ -154,37 +150,34 @@ private slots:
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("trimmed") << " 11 " << 3;
     }
-    void binario()
-    {
+    void binario() {
         QFETCH(QString, texto);
         QTEST(int(BinarioADecimal(texto)), "valor");
     }
 
-    void filtros()
-    {
+    void filtros() {
         TMonitorLog m;
         TAjustesLog a;
         a.Direccion = 0; // "d->s"
         m.PonAjustes(a);
-        m.Recibe(Peak(0, 0, 0), 10);   // the discovery broadcast passes "d->s"
-        m.Recibe(Peak(1, 3, 22), 20);  // an announcement does not
+        m.Recibe(Peak(0, 0, 0), 10);  // the discovery broadcast passes "d->s"
+        m.Recibe(Peak(1, 3, 22), 20); // an announcement does not
         m.Recibe(Peak(0, 3, 22), 30);
         a.Direccion = -1;
         a.Device = 3;
         a.Tipo = 22;
         m.PonAjustes(a);
         m.Recibe(Peak(1, 3, 22), 40);
-        m.Recibe(Peak(1, 3, 30), 50);  // other type
-        m.Recibe(Peak(1, 4, 22), 60);  // other device
+        m.Recibe(Peak(1, 3, 30), 50); // other type
+        m.Recibe(Peak(1, 4, 22), 60); // other device
         const TPendientesLog p = m.Toma();
         QCOMPARE(p.Vista().size(), 3);
         QCOMPARE(p.Fichero(), QStringList({"10,ALL*,0,0:0,0,0,0,0,0,0,0", "20,d->s,3,22:0,0,0,0,0,0,0,0",
-                                         "10,c->s,3,22:0,0,0,0,0,0,0,0"}));
+                                           "10,c->s,3,22:0,0,0,0,0,0,0,0"}));
         QVERIFY(m.Toma().Vista().isEmpty());
     }
 
-    void interfazCambia()
-    {
+    void interfazCambia() {
         TMonitorLog m;
         m.Recibe(Canet(1, 3, 22), 5); // read as PEAK: byte 3 is not 0x80
         TAjustesLog a;
@@ -196,8 +189,7 @@ private slots:
 
     // "Min. ms" 100 with frames every 50 ms shows nothing; a gap of 100 shows the next
     // frame with its full gap. A dropped datagram does not move the reference.
-    void minimoMilisegundos()
-    {
+    void minimoMilisegundos() {
         TMonitorLog m;
         TAjustesLog a;
         a.MinMs = 100;
@@ -221,8 +213,7 @@ private slots:
         QCOMPARE(Tiempos(m.Toma()), QList<int>({101}));
     }
 
-    void reiniciaLaReferencia()
-    {
+    void reiniciaLaReferencia() {
         TMonitorLog m;
         m.Recibe(Peak(0, 3, 22), 1000);
         m.Reinicia();
@@ -233,16 +224,14 @@ private slots:
 
     // The overview on a paced stream: a dimmer at 100 frames a second, a servo module at 10,
     // an announcement once; every decoded frame counts, even those the trace does not show.
-    void resumenContadoresYRitmos()
-    {
+    void resumenContadoresYRitmos() {
         TMonitorLog m;
         TAjustesLog a;
         a.MinMs = 500; // a steady stream faster than that shows nothing in the trace
         m.PonAjustes(a);
         for (qint64 t = 0; t <= 2000; t += 10) {
             m.Recibe(Peak(0, 3, 22, {quint8(t >= 1500 ? 9 : 1), 2, 3, 4, 5, 6, 7, 0x63}), t);
-            if (t % 100 == 0)
-                m.Recibe(Peak(0, 4, 30, {1, 0, 2, 0, 0, 0, 0, 0}), t);
+            if (t % 100 == 0) m.Recibe(Peak(0, 4, 30, {1, 0, 2, 0, 0, 0, 0, 0}), t);
         }
         m.Recibe(Peak(1, 3, 22, {0, 1}), 2000);
         const TPendientesLog p = m.Toma();
@@ -258,7 +247,8 @@ private slots:
         QCOMPARE(servo.Cuenta, 21);
         for (qint64 ms : {2000, 2025}) {
             const qint64 ahora = m.RelojUs(ms);
-            QVERIFY2(qAbs(dim.PorSegundo(ahora) - 100) <= 2, qPrintable(QString::number(dim.PorSegundo(ahora))));
+            QVERIFY2(qAbs(dim.PorSegundo(ahora) - 100) <= 2,
+                     qPrintable(QString::number(dim.PorSegundo(ahora))));
             QVERIFY(qAbs(servo.PorSegundo(ahora) - 10) <= 1);
         }
         QCOMPARE(dim.PorSegundo(m.RelojUs(3100)), 0);
@@ -267,9 +257,12 @@ private slots:
         QVERIFY(!dim.Cambiado(0, m.RelojUs(2600)));
         QVERIFY(!dim.Cambiado(1, m.RelojUs(2000)));
         QCOMPARE(dim.UltimoUs, m.RelojUs(2000));
-        QVERIFY(TResumenLog::Cabeza(dim, m.RelojUs(2000)).startsWith(QStringLiteral("d->s 3      22          201 ")));
-        QVERIFY(TResumenLog::Cola(dim, m.RelojUs(2300)).startsWith(QStringLiteral("    0.3 s  Values A 4 B 5 C 6")));
-        QCOMPARE(TResumenLog::Cola(anuncio, m.RelojUs(2000)).trimmed(), QStringLiteral("0.0 s  Announce code 1"));
+        QVERIFY(TResumenLog::Cabeza(dim, m.RelojUs(2000))
+                    .startsWith(QStringLiteral("d->s 3      22          201 ")));
+        QVERIFY(TResumenLog::Cola(dim, m.RelojUs(2300))
+                    .startsWith(QStringLiteral("    0.3 s  Values A 4 B 5 C 6")));
+        QCOMPARE(TResumenLog::Cola(anuncio, m.RelojUs(2000)).trimmed(),
+                 QStringLiteral("0.0 s  Announce code 1"));
         QCOMPARE(TResumenLog::Titulo().indexOf(QStringLiteral("D0")), TResumenLog::Cabeza(dim, 0).size() + 1);
 
         // The filters choose the rows.
@@ -288,8 +281,7 @@ private slots:
     }
 
     // Invented identifiers cannot grow the overview without bound.
-    void resumenAcotado()
-    {
+    void resumenAcotado() {
         std::vector<TEntradaLog> v(size_t(TResumenLog::MaxFilas) + 100);
         for (size_t i = 0; i < v.size(); ++i)
             v[i].F.Device = quint16(i);
@@ -303,8 +295,7 @@ private slots:
     }
 
     // A window that stops taking lines leaves the newest ones and the count of the rest.
-    void pendientesAcotadas()
-    {
+    void pendientesAcotadas() {
         TMonitorLog m;
         m.PonMaxPendientes(5);
         for (int i = 1; i <= 12; ++i)
@@ -325,8 +316,7 @@ private slots:
     // The receiving side runs while the window's thread keeps changing the settings and
     // draining the lists: every shown line matches the settings of its moment, none is lost
     // or torn. (Also built with ThreadSanitizer.)
-    void recibeMientrasCambianLosFiltros()
-    {
+    void recibeMientrasCambianLosFiltros() {
         TMonitorLog m;
         const auto ajustes = [](int n) {
             TAjustesLog a;
@@ -356,11 +346,10 @@ private slots:
             perdidas += p.Perdidas;
             if (p.Vista().size() != p.Fichero().size())
                 mezclada = QStringLiteral("lists of different length");
-            for (const QString &l : p.Fichero()) {
+            for (const QString& l : p.Fichero()) {
                 const QStringList c = l.split(QLatin1Char(','));
                 const int dir = QStringList{"d->s", "c->s", "D<-S", "C<-S"}.indexOf(c[1]);
-                if (dir < 0 || c[2].toInt() != dir)
-                    mezclada = l;
+                if (dir < 0 || c[2].toInt() != dir) mezclada = l;
             }
             lineas += p.Vista().size();
         }

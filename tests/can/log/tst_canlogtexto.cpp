@@ -15,8 +15,7 @@ constexpr QRgb Fondo = 0xFF0B1118; // the list's background
 const QRgb Texto = clQivoTexto.rgb();
 
 // Rows one under the other, starting `x` pixels in, each drawn either way.
-QImage Dibuja(const QList<TTextoFila> &filas, int x, TPintorFilas *pintor)
-{
+QImage Dibuja(const QList<TTextoFila>& filas, int x, TPintorFilas* pintor) {
     QImage img(1300, Alto * int(filas.size()), QImage::Format_RGB32);
     img.fill(Fondo);
     QPainter p(&img);
@@ -31,16 +30,14 @@ QImage Dibuja(const QList<TTextoFila> &filas, int x, TPintorFilas *pintor)
     return img;
 }
 
-TTextoFila Fila(const QString &texto, QRgb color = Texto)
-{
+TTextoFila Fila(const QString& texto, QRgb color = Texto) {
     TTextoFila t;
     t.Tramos.append({texto, color, 0});
     return t;
 }
 
 // Every data byte value in every column, every direction, times of every width.
-QList<TTextoFila> FilasDeTraza()
-{
+QList<TTextoFila> FilasDeTraza() {
     QList<TTextoFila> r;
     for (int i = 0; i < 256; ++i) {
         TFrameLog f;
@@ -61,16 +58,14 @@ class TstCanLogTexto : public QObject {
 private slots:
     void initTestCase() { InstalaAspecto(*qApp); }
 
-    void trazaIgualQueDrawText_data()
-    {
+    void trazaIgualQueDrawText_data() {
         QTest::addColumn<int>("x");
         // The list's text origin, one a fraction of a cell further, and scrolled sideways.
         QTest::newRow("origen") << 4;
         QTest::newRow("impar") << 11;
         QTest::newRow("desplazada") << -37;
     }
-    void trazaIgualQueDrawText()
-    {
+    void trazaIgualQueDrawText() {
         QFETCH(int, x);
         const QList<TTextoFila> filas = FilasDeTraza();
         TPintorFilas pintor;
@@ -89,13 +84,17 @@ private slots:
 
     // Coloured pieces at whole-pixel places, as the overview draws them; text the pictures
     // cannot hold (outside Latin-1, a word longer than a picture) is drawn directly.
-    void tramosIgualQueDrawText()
-    {
+    void tramosIgualQueDrawText() {
         const QFontMetrics fm(FuenteMono());
-        const QStringList textos = {QStringLiteral("D<-S 5001   22          1234      20  "), QStringLiteral(" 96 "),
-                                    QStringLiteral("255 "), QStringLiteral("  0 "), QStringLiteral("     0.1 s  Set values A 128 B 100 C 50"),
-                                    QStringLiteral("Anuncio código 1 ñ"), QStringLiteral("x \u2192 y"),
-                                    QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 (){}[]|\\/@#%&*+=_~^`'\",.;:!?")};
+        const QStringList textos = {
+            QStringLiteral("D<-S 5001   22          1234      20  "),
+            QStringLiteral(" 96 "),
+            QStringLiteral("255 "),
+            QStringLiteral("  0 "),
+            QStringLiteral("     0.1 s  Set values A 128 B 100 C 50"),
+            QStringLiteral("Anuncio código 1 ñ"),
+            QStringLiteral("x \u2192 y"),
+            QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 (){}[]|\\/@#%&*+=_~^`'\",.;:!?")};
         const QRgb colores[] = {Texto, clQivoAcento.rgb(), clQivoTextoDes.rgb(), 0xFFFFFFFF};
         QList<TTextoFila> filas;
         for (int r = 0; r < 8; ++r) {
@@ -115,8 +114,7 @@ private slots:
     }
 
     // The overview places its pieces by these widths: they must be QFontMetrics' own.
-    void anchoComoQFontMetrics()
-    {
+    void anchoComoQFontMetrics() {
         const QFont f = FuenteMono();
         const QFontMetrics fm(f);
         TPintorFilas pintor;
@@ -124,18 +122,17 @@ private slots:
             const QString s = QStringLiteral("0$ab<->D S").repeated(20).left(n);
             QCOMPARE(pintor.Ancho(f, Alto, s), fm.horizontalAdvance(s));
         }
-        for (const TTextoFila &t : FilasDeTraza())
+        for (const TTextoFila& t : FilasDeTraza())
             QCOMPARE(pintor.Ancho(f, Alto, t.Tramos[0].Texto), fm.horizontalAdvance(t.Tramos[0].Texto));
         QCOMPARE(pintor.Ancho(f, Alto, QStringLiteral("a\u2192b")), -1);
     }
 
     // A painter that scales, or a font in points, gets the plain drawing.
-    void sinPalabrasCuandoNoSirven()
-    {
+    void sinPalabrasCuandoNoSirven() {
         const QList<TTextoFila> filas = FilasDeTraza().mid(0, 4);
         TPintorFilas pintor;
         QImage a(1300, Alto * 8, QImage::Format_RGB32), b = a;
-        for (QImage *img : {&a, &b}) {
+        for (QImage* img : {&a, &b}) {
             img->fill(Fondo);
             QPainter p(img);
             p.setFont(FuenteMono());

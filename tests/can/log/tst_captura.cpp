@@ -12,8 +12,7 @@
 namespace {
 // Frames with the edges of every field: identifier 0 and all 29 bits, times on whole seconds
 // and at the last microsecond, data of every byte value.
-std::vector<TFrameCaptura> Muestra()
-{
+std::vector<TFrameCaptura> Muestra() {
     std::vector<TFrameCaptura> r;
     const quint32 ids[] = {0x00000000, 0x1FFFFFFF, 0x02001616, 0x0013881E, 0x01001616, 0x03ABCDEF};
     qint64 t = 1700000000000000;
@@ -30,9 +29,8 @@ std::vector<TFrameCaptura> Muestra()
 }
 
 // A frame as a line "IIIIIIII e n DDDD... microseconds", the form every reader below prints.
-QString Texto(const TFrameCaptura &f)
-{
-    QByteArray datos(reinterpret_cast<const char *>(f.D.data()), f.Longitud);
+QString Texto(const TFrameCaptura& f) {
+    QByteArray datos(reinterpret_cast<const char*>(f.D.data()), f.Longitud);
     return QStringLiteral("%1 %2 %3 %4 %5")
         .arg(f.Id, 8, 16, QLatin1Char('0'))
         .arg(int(f.Extendido))
@@ -42,31 +40,28 @@ QString Texto(const TFrameCaptura &f)
         .toUpper();
 }
 
-QStringList Textos(const std::vector<TFrameCaptura> &frames)
-{
+QStringList Textos(const std::vector<TFrameCaptura>& frames) {
     QStringList r;
-    for (const TFrameCaptura &f : frames)
+    for (const TFrameCaptura& f : frames)
         r << Texto(f);
     return r;
 }
 
 // A python with python-can, or empty.
-QString PythonConCan()
-{
-    for (const QString &p : {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
-        if (p.isEmpty() || !QFile::exists(p))
-            continue;
+QString PythonConCan() {
+    for (const QString& p :
+         {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
+        if (p.isEmpty() || !QFile::exists(p)) continue;
         QProcess q;
         q.start(p, {QStringLiteral("-c"), QStringLiteral("import can")});
-        if (q.waitForFinished(30000) && q.exitStatus() == QProcess::NormalExit && q.exitCode() == 0)
-            return p;
+        if (q.waitForFinished(30000) && q.exitStatus() == QProcess::NormalExit && q.exitCode() == 0) return p;
     }
     return {};
 }
 
 // python-can's candump reader for the log; for the pcap, python-can's SocketCAN frame decoder
 // on each record (python-can has no pcap reader of its own).
-const char *const GuionPython = R"(
+const char* const GuionPython = R"(
 import struct, sys, can
 from can.interfaces.socketcan.socketcan import dissect_can_frame
 tipo, ruta = sys.argv[1], sys.argv[2]
@@ -89,10 +84,9 @@ else:
         linea(can_id & 0x1FFFFFFF, 1 if can_id & 0x80000000 else 0, dlc, datos, s * 1000000 + us)
 )";
 
-QStringList Lineas(const QByteArray &salida)
-{
+QStringList Lineas(const QByteArray& salida) {
     QStringList r = QString::fromLatin1(salida).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &l : r)
+    for (QString& l : r)
         l = l.trimmed();
     return r;
 }
@@ -101,14 +95,12 @@ QStringList Lineas(const QByteArray &salida)
 class TstCaptura : public QObject {
     Q_OBJECT
 private slots:
-    void idaYVuelta_data()
-    {
+    void idaYVuelta_data() {
         QTest::addColumn<int>("formato");
         QTest::newRow("candump") << int(TFormatoCaptura::Candump);
         QTest::newRow("pcap") << int(TFormatoCaptura::Pcap);
     }
-    void idaYVuelta()
-    {
+    void idaYVuelta() {
         QFETCH(int, formato);
         const auto frames = Muestra();
         const QByteArray datos = formato == int(TFormatoCaptura::Pcap) ? Pcap(frames) : Candump(frames);
@@ -117,8 +109,7 @@ private slots:
         QCOMPARE(Textos(leidos), Textos(frames));
     }
 
-    void formaDelCandump()
-    {
+    void formaDelCandump() {
         TFrameCaptura f;
         f.RelojUs = 1700000000000042;
         f.Id = 0x02001616;
@@ -128,8 +119,7 @@ private slots:
 
     // Records another program may write: standard identifiers, short data, remote requests,
     // CAN FD and error frames (skipped), a line of rubbish, a pcap cut short in a record.
-    void lectorTolerante()
-    {
+    void lectorTolerante() {
         std::vector<TFrameCaptura> v;
         QVERIFY(LeeCaptura("(1.5) can0 123#11\n(2.000001) can0 12345678#R\n(3.0) can0 123##0112\n"
                            "rubbish\n(4.000000) vcan1 1FFFFFFF#\n(5.000000) can0 7FF#0102030405060708090A\n",
@@ -150,19 +140,21 @@ private slots:
     }
 
     // A time stamp that does not fit is refused with its place; the last second that fits reads.
-    void numerosQueNoCaben_data()
-    {
+    void numerosQueNoCaben_data() {
         QTest::addColumn<QByteArray>("datos");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("ultimo");
         const QByteArray bueno = "(1.000000) can0 12345678#01\n";
-        QTest::newRow("candump, the report's time") << bueno + "\n(9300000000000.000000) can0 12345678#0102\n"
-                                                    << QStringLiteral("line 3: the time stamp's seconds do not fit")
-                                                    << QStringLiteral("12345678 1 1 01 1000000");
-        QTest::newRow("candump, 30 digits") << "(123456789012345678901234567890.5) can0 123#\n" + bueno
-                                            << QStringLiteral("line 1: the time stamp's seconds do not fit") << QString();
-        QTest::newRow("candump, the last second that fits") << bueno + "(9223372036853.999999) can0 123#AB\n"
-                                                            << QString() << QStringLiteral("00000123 0 1 AB 9223372036853999999");
+        QTest::newRow("candump, the report's time")
+            << bueno + "\n(9300000000000.000000) can0 12345678#0102\n"
+            << QStringLiteral("line 3: the time stamp's seconds do not fit")
+            << QStringLiteral("12345678 1 1 01 1000000");
+        QTest::newRow("candump, 30 digits")
+            << "(123456789012345678901234567890.5) can0 123#\n" + bueno
+            << QStringLiteral("line 1: the time stamp's seconds do not fit") << QString();
+        QTest::newRow("candump, the last second that fits")
+            << bueno + "(9223372036853.999999) can0 123#AB\n"
+            << QString() << QStringLiteral("00000123 0 1 AB 9223372036853999999");
         QTest::newRow("candump, one past it") << bueno + "(9223372036854.000000) can0 123#AB\n"
                                               << QStringLiteral("line 2: the time stamp's seconds do not fit")
                                               << QStringLiteral("12345678 1 1 01 1000000");
@@ -172,12 +164,11 @@ private slots:
         pcap[24 + 32 + 4] = char(0x40); // the second record's fraction: 1000000 (0x000F4240)
         pcap[24 + 32 + 5] = char(0x42);
         pcap[24 + 32 + 6] = char(0x0F);
-        QTest::newRow("pcap, a fraction of a second or more") << pcap
-                                                              << QStringLiteral("record 2: the time stamp's fraction 1000000 is a second or more")
-                                                              << QStringLiteral("00000000 1 8 0000000000000000 5000000");
+        QTest::newRow("pcap, a fraction of a second or more")
+            << pcap << QStringLiteral("record 2: the time stamp's fraction 1000000 is a second or more")
+            << QStringLiteral("00000000 1 8 0000000000000000 5000000");
     }
-    void numerosQueNoCaben()
-    {
+    void numerosQueNoCaben() {
         QFETCH(QByteArray, datos);
         QFETCH(QString, error);
         QFETCH(QString, ultimo);
@@ -204,8 +195,7 @@ private slots:
     // Read a piece at a time: captures far larger than one piece, and lines far longer than
     // any frame, read as they would whole.
     void lecturaPorPartes_data() { idaYVuelta_data(); }
-    void lecturaPorPartes()
-    {
+    void lecturaPorPartes() {
         QFETCH(int, formato);
         std::vector<TFrameCaptura> frames;
         for (int k = 0; k < 100; ++k)
@@ -225,8 +215,7 @@ private slots:
     }
 
     // A failed save leaves nothing behind; a good one replaces the old file whole.
-    void guardadoAtomico()
-    {
+    void guardadoAtomico() {
         QTemporaryDir dir;
         const QString imposible = dir.filePath(QStringLiteral("no/such/folder/c.log"));
         QString error;
@@ -244,25 +233,25 @@ private slots:
     }
 
     void python_data() { idaYVuelta_data(); }
-    void python()
-    {
+    void python() {
         QFETCH(int, formato);
         const QString py = PythonConCan();
-        if (py.isEmpty())
-            QSKIP("python3 with python-can (Debian's python3-can) is not installed");
+        if (py.isEmpty()) QSKIP("python3 with python-can (Debian's python3-can) is not installed");
         QTemporaryDir dir;
-        const QString ruta = dir.filePath(formato == int(TFormatoCaptura::Pcap) ? QStringLiteral("c.pcap") : QStringLiteral("c.log"));
+        const QString ruta = dir.filePath(formato == int(TFormatoCaptura::Pcap) ? QStringLiteral("c.pcap")
+                                                                                : QStringLiteral("c.log"));
         QVERIFY(GuardaCaptura(ruta, TFormatoCaptura(formato), Muestra()));
         QProcess q;
-        q.start(py, {QStringLiteral("-c"), QString::fromLatin1(GuionPython),
-                     formato == int(TFormatoCaptura::Pcap) ? QStringLiteral("pcap") : QStringLiteral("candump"), ruta});
+        q.start(py,
+                {QStringLiteral("-c"), QString::fromLatin1(GuionPython),
+                 formato == int(TFormatoCaptura::Pcap) ? QStringLiteral("pcap") : QStringLiteral("candump"),
+                 ruta});
         QVERIFY(q.waitForFinished(60000));
         QVERIFY2(q.exitCode() == 0, q.readAllStandardError().constData());
         QCOMPARE(Lineas(q.readAllStandardOutput()), Textos(Muestra()));
     }
 
-    void tshark()
-    {
+    void tshark() {
         const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
         if (tshark.isEmpty())
             QSKIP("tshark is not installed: the pcap is not checked with Wireshark's reader");
@@ -275,23 +264,26 @@ private slots:
         QProcess heuristicos;
         heuristicos.start(tshark, {QStringLiteral("-G"), QStringLiteral("heuristic-decodes")});
         QVERIFY(heuristicos.waitForFinished(120000));
-        for (const QString &l : Lineas(heuristicos.readAllStandardOutput())) {
+        for (const QString& l : Lineas(heuristicos.readAllStandardOutput())) {
             const QStringList c = l.split(QLatin1Char('\t'));
             if (c.size() >= 2 && c[0] == QLatin1String("can"))
                 args << QStringLiteral("--disable-protocol") << c[1];
         }
         QProcess q;
-        q.start(tshark, args + QStringList{QStringLiteral("-r"), ruta, QStringLiteral("-T"), QStringLiteral("fields"), QStringLiteral("-e"),
-                         QStringLiteral("can.id"), QStringLiteral("-e"), QStringLiteral("can.flags.xtd"), QStringLiteral("-e"),
-                         QStringLiteral("can.len"), QStringLiteral("-e"), QStringLiteral("data.data"), QStringLiteral("-e"),
-                         QStringLiteral("frame.time_epoch")});
+        q.start(tshark,
+                args + QStringList{QStringLiteral("-r"), ruta, QStringLiteral("-T"), QStringLiteral("fields"),
+                                   QStringLiteral("-e"), QStringLiteral("can.id"), QStringLiteral("-e"),
+                                   QStringLiteral("can.flags.xtd"), QStringLiteral("-e"),
+                                   QStringLiteral("can.len"), QStringLiteral("-e"),
+                                   QStringLiteral("data.data"), QStringLiteral("-e"),
+                                   QStringLiteral("frame.time_epoch")});
         QVERIFY(q.waitForFinished(120000));
         QVERIFY2(q.exitCode() == 0, q.readAllStandardError().constData());
         QStringList esperado;
-        for (const TFrameCaptura &f : Muestra())
+        for (const TFrameCaptura& f : Muestra())
             esperado << Texto(f);
         QStringList leido;
-        for (const QString &l : Lineas(q.readAllStandardOutput())) {
+        for (const QString& l : Lineas(q.readAllStandardOutput())) {
             const QStringList c = l.split(QLatin1Char('\t'));
             QCOMPARE(c.size(), 5);
             // "1700000000.123456000": seconds and nanoseconds.

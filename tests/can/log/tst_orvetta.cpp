@@ -19,13 +19,11 @@
 #include <QUdpSocket>
 
 namespace {
-QByteArray Peak(quint8 dir, quint16 device, quint8 tipo, const TCanDatos &D = {})
-{
+QByteArray Peak(quint8 dir, quint16 device, quint8 tipo, const TCanDatos& D = {}) {
     return CanFrame(dir, quint32(device) * 256 + tipo, 8, D);
 }
 
-quint16 PuertoLibre()
-{
+quint16 PuertoLibre() {
     QUdpSocket s;
     s.bind(QHostAddress::LocalHost, 0);
     return s.localPort();
@@ -38,41 +36,38 @@ struct Banco {
     QTemporaryDir Carpeta;
     std::unique_ptr<TForm1> Form;
 
-    explicit Banco(QStringList args = {})
-    {
+    explicit Banco(QStringList args = {}) {
         Pasarela.bind(QHostAddress::LocalHost, 0);
         if (args.isEmpty())
-            args = QStringList{"127.0.0.1", QString::number(Pasarela.localPort()), QString::number(Servidor), "0"};
+            args = QStringList{"127.0.0.1", QString::number(Pasarela.localPort()), QString::number(Servidor),
+                               "0"};
         Form = std::make_unique<TForm1>(args);
         Form->CarpetaPrograma = Carpeta.path();
     }
-    void Abre()
-    {
+    void Abre() {
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
-    void Envia(const QByteArray &d) { Pasarela.writeDatagram(d, QHostAddress::LocalHost, Servidor); }
-    bool EsperaLineas(int n)
-    {
+    void Envia(const QByteArray& d) { Pasarela.writeDatagram(d, QHostAddress::LocalHost, Servidor); }
+    bool EsperaLineas(int n) {
         for (int i = 0; i < 300 && Form->Vista().size() < n; ++i)
             QTest::qWait(10);
         return Form->Vista().size() >= n;
     }
     QString Estado() const { return Form->LabelEstado->text(); }
-    bool EstadoError() const { return Form->LabelEstado->palette().color(QPalette::WindowText) == ColorEstado(4); }
+    bool EstadoError() const {
+        return Form->LabelEstado->palette().color(QPalette::WindowText) == ColorEstado(4);
+    }
     // The direction column of every line in the view.
-    QStringList Direcciones() const
-    {
+    QStringList Direcciones() const {
         QStringList r;
-        for (const QString &l : Form->Vista())
+        for (const QString& l : Form->Vista())
             r << l.mid(9, 5).trimmed();
         return r;
     }
-    void Captura(const QString &nombre) const
-    {
+    void Captura(const QString& nombre) const {
         const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS");
-        if (!carpeta.isEmpty())
-            Form->grab().save(QDir(carpeta).filePath(nombre));
+        if (!carpeta.isEmpty()) Form->grab().save(QDir(carpeta).filePath(nombre));
     }
 };
 } // namespace
@@ -82,18 +77,17 @@ class TstOrvetta : public QObject {
 private slots:
     void initTestCase() { InstalaAspecto(*qApp); }
 
-    void disposicion()
-    {
+    void disposicion() {
         Banco b({"only", "three", "arguments"});
-        TForm1 &f = *b.Form;
-        const QList<QPair<QWidget *, QRect>> areas = {
-            {f.PanelCabecera, {0, 0, 1232, 44}},       {f.PanelControlador, {8, 52, 140, 120}},
-            {f.PanelServidor, {156, 52, 140, 120}},    {f.PanelInterfaz, {304, 52, 90, 120}},
-            {f.PanelLog, {402, 52, 110, 120}},         {f.PanelFiltros, {520, 52, 250, 120}},
-            {f.PanelEnvio, {778, 52, 300, 120}},       {f.PanelConversor, {1086, 52, 138, 120}},
-            {f.PanelLista, {8, 180, 1216, 468}},       {f.PanelBotones, {0, 656, 1232, 44}},
+        TForm1& f = *b.Form;
+        const QList<QPair<QWidget*, QRect>> areas = {
+            {f.PanelCabecera, {0, 0, 1232, 44}},    {f.PanelControlador, {8, 52, 140, 120}},
+            {f.PanelServidor, {156, 52, 140, 120}}, {f.PanelInterfaz, {304, 52, 90, 120}},
+            {f.PanelLog, {402, 52, 110, 120}},      {f.PanelFiltros, {520, 52, 250, 120}},
+            {f.PanelEnvio, {778, 52, 300, 120}},    {f.PanelConversor, {1086, 52, 138, 120}},
+            {f.PanelLista, {8, 180, 1216, 468}},    {f.PanelBotones, {0, 656, 1232, 44}},
         };
-        for (const auto &[w, r] : areas)
+        for (const auto& [w, r] : areas)
             QCOMPARE(w->geometry(), r);
         QCOMPARE(f.Edit1->text(), QStringLiteral("10.0.0.99"));
         QCOMPARE(f.Edit2->text(), QStringLiteral("8200"));
@@ -126,11 +120,10 @@ private slots:
     }
 
     // Mixed traffic over loopback, then filters changed while it runs.
-    void escuchaYFiltra()
-    {
+    void escuchaYFiltra() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         QCOMPARE(f.LampServidor->Caption(), QStringLiteral("ON"));
         QCOMPARE(b.Estado(), QStringLiteral("Listening on UDP port %1").arg(b.Servidor));
 
@@ -195,8 +188,7 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("List cleared"));
     }
 
-    void puertoOcupadoOInvalido()
-    {
+    void puertoOcupadoOInvalido() {
         QUdpSocket ocupa;
         QVERIFY(ocupa.bind(QHostAddress::AnyIPv4, 0));
         Banco b({"127.0.0.1", "8200", QString::number(ocupa.localPort()), "0"});
@@ -213,11 +205,10 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Server port: \"0\" is not valid (1..65535)"));
     }
 
-    void enviaPaquete()
-    {
+    void enviaPaquete() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         QApplication::setActiveWindow(&f);
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.Edit7->setText(QStringLiteral("3"));
@@ -254,15 +245,14 @@ private slots:
     // window goes on, sends when the answer comes and at once the next time; a
     // name without an address fails as before, and an answer that comes after
     // the field changed sends nothing.
-    void enviaANombre()
-    {
+    void enviaANombre() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         int busquedas = 0, ms = 5000;
         QList<QHostAddress> respuesta{QHostAddress(QHostAddress::LocalHost)};
-        f.Resolutor()->Busqueda = [&](const QString &, QObject *contexto,
-                                      std::function<void(const QList<QHostAddress> &)> fin) {
+        f.Resolutor()->Busqueda = [&](const QString&, QObject* contexto,
+                                      std::function<void(const QList<QHostAddress>&)> fin) {
             ++busquedas;
             QTimer::singleShot(ms, contexto, [fin, respuesta] { fin(respuesta); });
         };
@@ -293,8 +283,9 @@ private slots:
         respuesta.clear();
         f.Edit1->setText(QStringLiteral("nadie.prueba"));
         QTest::mouseClick(f.Button6, Qt::LeftButton);
-        QTRY_COMPARE(b.Estado(), QStringLiteral("Cannot send to nadie.prueba:%1 (host not found)")
-                                     .arg(b.Pasarela.localPort()));
+        QTRY_COMPARE(
+            b.Estado(),
+            QStringLiteral("Cannot send to nadie.prueba:%1 (host not found)").arg(b.Pasarela.localPort()));
         QVERIFY(b.EstadoError());
 
         ms = 300;
@@ -308,8 +299,7 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Looking up otra.prueba..."));
     }
 
-    void conversor()
-    {
+    void conversor() {
         Banco b;
         b.Form->Edit16->setText(QStringLiteral("101"));
         QTest::mouseClick(b.Form->Button7, Qt::LeftButton);
@@ -318,11 +308,10 @@ private slots:
 
     // 100,001 lines leave the newest 90,000, still scrolled to the end; a reader further up
     // keeps the same lines in sight through a trim.
-    void recorteDeLaVista()
-    {
+    void recorteDeLaVista() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         f.TimerUI->stop();
         const auto lineas = [&](int desde, int n) {
             for (int i = desde; i < desde + n; ++i)
@@ -334,8 +323,9 @@ private slots:
         QCOMPARE(f.TotalPaquetes(), 100001);
         QCOMPARE(f.Vista().size(), 90000);
         QCOMPARE(f.ListBox1->Count(), 90000);
-        QVERIFY(f.Vista().last().mid(14).startsWith(QStringLiteral("390    160")));  // 100000 = 390 * 256 + 160
-        QVERIFY(f.Vista().first().mid(14).startsWith(QStringLiteral("39     17 ")));  // 10001 = 39 * 256 + 17
+        QVERIFY(
+            f.Vista().last().mid(14).startsWith(QStringLiteral("390    160"))); // 100000 = 390 * 256 + 160
+        QVERIFY(f.Vista().first().mid(14).startsWith(QStringLiteral("39     17 "))); // 10001 = 39 * 256 + 17
         const int visibles = f.ListBox1->viewport()->height() / 15;
         QCOMPARE(f.ListBox1->verticalScrollBar()->value(), 90000 - visibles);
         b.Captura(QStringLiteral("orvetta-lineas.png"));
@@ -351,21 +341,19 @@ private slots:
 
     // The list draws only what changed: rows that only moved keep their pixels, a tick with
     // nothing new draws nothing, and what the screen shows is what a full repaint would show.
-    void listaDibujaSoloLoNuevo()
-    {
+    void listaDibujaSoloLoNuevo() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         f.TimerUI->stop();
         f.Receptor().Cierra();
-        QWidget *vp = f.ListBox1->viewport();
+        QWidget* vp = f.ListBox1->viewport();
         struct Pinturas : QObject {
             QRegion Zona;
             int N = 0;
-            bool eventFilter(QObject *o, QEvent *e) override
-            {
+            bool eventFilter(QObject* o, QEvent* e) override {
                 if (e->type() == QEvent::Paint) {
-                    Zona += static_cast<QPaintEvent *>(e)->region();
+                    Zona += static_cast<QPaintEvent*>(e)->region();
                     ++N;
                 }
                 return QObject::eventFilter(o, e);
@@ -375,7 +363,9 @@ private slots:
         qint64 t = 0;
         const auto lineas = [&](int n) {
             for (int i = 0; i < n; ++i, ++t)
-                f.Monitor().Recibe(Peak(quint8(t % 4), quint16(t * 37), quint8(t), {quint8(t), quint8(t * 3), 0x61, 255, 0, 1, quint8(t * 7), 99}), t);
+                f.Monitor().Recibe(Peak(quint8(t % 4), quint16(t * 37), quint8(t),
+                                        {quint8(t), quint8(t * 3), 0x61, 255, 0, 1, quint8(t * 7), 99}),
+                                   t);
             f.TimerUITimer();
         };
         const auto pinta = [&] {
@@ -385,7 +375,8 @@ private slots:
         };
         // The window's pixels against the list drawn whole.
         const auto igualQueCompleta = [&] {
-            const QImage pantalla = f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage pantalla =
+                f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
             const QImage lista = pantalla.copy(QRect(vp->mapTo(&f, QPoint()), vp->size()));
             QImage completa(vp->size(), QImage::Format_RGB32);
             vp->render(&completa);
@@ -430,8 +421,9 @@ private slots:
         f.TimerUITimer();
         pinta();
         QCOMPARE(pinturas.N, 0);
-        const TFilaResumen &primera = f.Resumen().Fila(0);
-        f.Monitor().Recibe(Peak(primera.Direccion, primera.Device, primera.Tipo, {1, 2, 3, 4, 5, 6, 7, 8}), t - 1);
+        const TFilaResumen& primera = f.Resumen().Fila(0);
+        f.Monitor().Recibe(Peak(primera.Direccion, primera.Device, primera.Tipo, {1, 2, 3, 4, 5, 6, 7, 8}),
+                           t - 1);
         f.TimerUITimer();
         pinta();
         QCOMPARE(pinturas.N, 1);
@@ -447,11 +439,10 @@ private slots:
     }
 
     // A window that fell behind says how many lines it never got.
-    void perdidasEnElEstado()
-    {
+    void perdidasEnElEstado() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         f.TimerUI->stop();
         f.Monitor().PonMaxPendientes(10);
         for (int i = 0; i < 15; ++i)
@@ -466,11 +457,10 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("1 packets"));
     }
 
-    void ficheroDeRegistro()
-    {
+    void ficheroDeRegistro() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         const QString ruta = QDir(b.Carpeta.path()).filePath(QStringLiteral("log.txt"));
         QFile viejo(ruta);
         QVERIFY(viejo.open(QIODevice::WriteOnly));
@@ -482,7 +472,8 @@ private slots:
         QCOMPARE(b.Estado(), QStringLiteral("Logging to %1").arg(QDir::toNativeSeparators(ruta)));
         b.Envia(Peak(0, 3, 22, {10, 20, 30, 0, 0, 0, 0, 99}));
         QVERIFY(b.EsperaLineas(1));
-        QCOMPARE(b.Estado(), QStringLiteral("1 packets  -  logging to %1").arg(QDir::toNativeSeparators(ruta)));
+        QCOMPARE(b.Estado(),
+                 QStringLiteral("1 packets  -  logging to %1").arg(QDir::toNativeSeparators(ruta)));
         QTest::mouseClick(f.Button5, Qt::LeftButton);
         QCOMPARE(f.LampLog->Caption(), QStringLiteral("OFF"));
         QCOMPARE(b.Estado(), QStringLiteral("Log closed: %1").arg(QDir::toNativeSeparators(ruta)));
@@ -494,13 +485,13 @@ private slots:
     }
 
     // A program folder that cannot be written sends the log to the user's data folder.
-    void registroEnLaCarpetaDeDatos()
-    {
+    void registroEnLaCarpetaDeDatos() {
         Banco b;
         b.Abre();
         b.Form->CarpetaPrograma = QDir(b.Carpeta.path()).filePath(QStringLiteral("missing/bin"));
         QTest::mouseClick(b.Form->Button4, Qt::LeftButton);
-        const QString ruta = QDir(qEnvironmentVariable("QIVO_DATA_DIR")).filePath(QStringLiteral("Orvetta/log.txt"));
+        const QString ruta =
+            QDir(qEnvironmentVariable("QIVO_DATA_DIR")).filePath(QStringLiteral("Orvetta/log.txt"));
         QCOMPARE(b.Form->LampLog->Caption(), QStringLiteral("ON"));
         QCOMPARE(b.Estado(), QStringLiteral("Logging to %1").arg(QDir::toNativeSeparators(ruta)));
         QCOMPARE(b.Form->RutaLog(), ruta);
@@ -515,18 +506,18 @@ private slots:
         QTest::mouseClick(b.Form->Button4, Qt::LeftButton);
         qputenv("QIVO_DATA_DIR", antes);
         QCOMPARE(b.Form->LampLog->Caption(), QStringLiteral("FAIL"));
-        QVERIFY(b.Estado().startsWith(QStringLiteral("Cannot create %1 (").arg(
-            QDir::toNativeSeparators(fichero + QStringLiteral("/Orvetta/log.txt")))));
+        QVERIFY(b.Estado().startsWith(
+            QStringLiteral("Cannot create %1 (")
+                .arg(QDir::toNativeSeparators(fichero + QStringLiteral("/Orvetta/log.txt")))));
         QVERIFY(b.EstadoError());
         QVERIFY(!b.Form->Registrando());
     }
 
     // Lines that arrived after the last tick still reach the list and the log on close.
-    void cierreRefrescaPorUltimaVez()
-    {
+    void cierreRefrescaPorUltimaVez() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         QTest::mouseClick(f.Button4, Qt::LeftButton);
         f.TimerUI->stop();
         f.Monitor().Recibe(Peak(0, 3, 22), 5);
@@ -535,7 +526,7 @@ private slots:
         QVERIFY(!f.Registrando());
         QVERIFY(!f.Receptor().Activo());
         QFile log(QDir(b.Carpeta.path()).filePath(QStringLiteral("log.txt")));
-        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));  // a text file: CR LF on Windows
+        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text)); // a text file: CR LF on Windows
         QCOMPARE(log.readAll(), QByteArray("5,d->s,3,22:0,0,0,0,0,0,0,0\n"));
     }
 
@@ -543,21 +534,21 @@ private slots:
     // the column titles still over their columns.
     // "Save as..." writes what the view holds, in the chosen format, and says so; a failed save
     // leaves no file and says why; a cancelled dialog changes nothing.
-    void guardarComo()
-    {
+    void guardarComo() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         f.TimerUI->stop();
         for (int i = 0; i < 300; ++i)
             f.Monitor().Recibe(Peak(quint8(i % 4), quint16(i), 22, {quint8(i), 1, 2, 3, 4, 5, 6, 7}), i);
         const QString pcap = QDir(b.Carpeta.path()).filePath(QStringLiteral("traza.pcap"));
-        f.PideFichero = [&](TFormatoCaptura &formato) {
+        f.PideFichero = [&](TFormatoCaptura& formato) {
             formato = TFormatoCaptura::Pcap;
             return pcap;
         };
         QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
-        QCOMPARE(b.Estado(), QStringLiteral("300 frame(s) saved to %1 (pcap)").arg(QDir::toNativeSeparators(pcap)));
+        QCOMPARE(b.Estado(),
+                 QStringLiteral("300 frame(s) saved to %1 (pcap)").arg(QDir::toNativeSeparators(pcap)));
         std::vector<TFrameCaptura> leidos;
         QVERIFY(LeeCapturaFichero(pcap, leidos));
         QCOMPARE(leidos.size(), size_t(300));
@@ -568,23 +559,23 @@ private slots:
         const QString mala = QDir(b.Carpeta.path()).filePath(QStringLiteral("none/traza.log"));
         QVERIFY(!f.GuardaComo(mala, TFormatoCaptura::Candump));
         QVERIFY(b.EstadoError());
-        QVERIFY(b.Estado().startsWith(QStringLiteral("Cannot save %1 (").arg(QDir::toNativeSeparators(mala))));
+        QVERIFY(
+            b.Estado().startsWith(QStringLiteral("Cannot save %1 (").arg(QDir::toNativeSeparators(mala))));
         QVERIFY(!QFile::exists(mala));
 
         const QString antes = b.Estado();
-        f.PideFichero = [](TFormatoCaptura &) { return QString(); };
+        f.PideFichero = [](TFormatoCaptura&) { return QString(); };
         QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
         QCOMPARE(b.Estado(), antes);
     }
 
     // The window closed while "Save as..." asks for the file: nothing is written, nothing breaks.
-    void guardarConLaVentanaCerrada()
-    {
+    void guardarConLaVentanaCerrada() {
         Banco b;
         b.Abre();
         b.Form->Monitor().Recibe(Peak(0, 1, 22), 1);
         const QString ruta = QDir(b.Carpeta.path()).filePath(QStringLiteral("tarde.log"));
-        b.Form->PideFichero = [&](TFormatoCaptura &) {
+        b.Form->PideFichero = [&](TFormatoCaptura&) {
             QTimer::singleShot(0, [&] { b.Form.reset(); });
             QTest::qWait(50);
             return ruta;
@@ -596,11 +587,10 @@ private slots:
 
     // "Modules" shows one row per direction, device and type with its counts and meaning;
     // the filters apply; the trace's lines carry their meaning as a tool tip.
-    void resumenDeModulos()
-    {
+    void resumenDeModulos() {
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         f.TimerUI->stop();
         qint64 t = 0;
         for (int i = 0; i < 20; ++i) {
@@ -621,19 +611,20 @@ private slots:
         QCOMPARE(f.ListBox1->Count(), 4);
         QCOMPARE(f.Resumen().Fila(0).Cuenta, 20);
         QCOMPARE(f.ListBox1Consejo(0), QString());
-        QVERIFY(TResumenLog::Cola(f.Resumen().Fila(1), ahora).endsWith(QStringLiteral("Values A 128 B 100 C 50, limits A 255 B 255 C 255")));
+        QVERIFY(TResumenLog::Cola(f.Resumen().Fila(1), ahora)
+                    .endsWith(QStringLiteral("Values A 128 B 100 C 50, limits A 255 B 255 C 255")));
         b.Captura(QStringLiteral("orvetta-modulos.png"));
 
         // The first dimmer's D4 changed in the last second: drawn in the accent colour.
         QImage imagen(f.ListBox1->viewport()->size(), QImage::Format_RGB32);
         f.ListBox1->viewport()->render(&imagen);
         const QFontMetrics fm(f.ListBox1->font());
-        const int x = 4 + fm.horizontalAdvance(TResumenLog::Cabeza(f.Resumen().Fila(0), ahora) + TResumenLog::Byte(f.Resumen().Fila(0), 0).repeated(4));
-        const auto tieneColor = [&](int x0, int x1, int fila, const QColor &c) {
+        const int x = 4 + fm.horizontalAdvance(TResumenLog::Cabeza(f.Resumen().Fila(0), ahora) +
+                                               TResumenLog::Byte(f.Resumen().Fila(0), 0).repeated(4));
+        const auto tieneColor = [&](int x0, int x1, int fila, const QColor& c) {
             for (int px = x0; px < x1; ++px)
                 for (int py = fila * 15; py < fila * 15 + 15; ++py)
-                    if (imagen.pixelColor(px, py) == c)
-                        return true;
+                    if (imagen.pixelColor(px, py) == c) return true;
             return false;
         };
         QVERIFY(tieneColor(x, x + 3 * fm.horizontalAdvance(QLatin1Char('0')), 0, clQivoAcento));
@@ -656,13 +647,12 @@ private slots:
         QCOMPARE(f.ListBox1->Count(), 0);
     }
 
-    void enEspanol()
-    {
+    void enEspanol() {
         QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
         const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
         Banco b;
         b.Abre();
-        TForm1 &f = *b.Form;
+        TForm1& f = *b.Form;
         QCOMPARE(b.Estado(), QStringLiteral("Escuchando en el puerto UDP %1").arg(b.Servidor));
         QCOMPARE(f.Button1->Caption(), QStringLiteral("Vaciar lista"));
         QCOMPARE(f.BtnGuardar->Caption(), QStringLiteral("Guardar como..."));
@@ -676,7 +666,8 @@ private slots:
         b.Captura(QStringLiteral("orvetta-es.png"));
         // The overview's columns keep their places in Spanish too.
         QTest::mouseClick(f.BtnModulos, Qt::LeftButton);
-        QCOMPARE(f.LabelColumnas->text().indexOf(QStringLiteral("D0")), TResumenLog::Cabeza(TFilaResumen{}, 0).size() + 1);
+        QCOMPARE(f.LabelColumnas->text().indexOf(QStringLiteral("D0")),
+                 TResumenLog::Cabeza(TFilaResumen{}, 0).size() + 1);
         QVERIFY(f.LabelColumnas->text().endsWith(QStringLiteral("Significado")));
     }
 };

@@ -7,8 +7,7 @@
 #include <QTest>
 
 namespace {
-QString Significado(quint8 dir, quint8 tipo, const TCanDatos &D)
-{
+QString Significado(quint8 dir, quint8 tipo, const TCanDatos& D) {
     TFrameLog f;
     f.Direccion = dir;
     f.Device = 1;
@@ -19,10 +18,9 @@ QString Significado(quint8 dir, quint8 tipo, const TCanDatos &D)
 
 // Every frame the servo tool sends for a module whose servo n sits at 20 n + 2 with limits
 // 2 n and 1000 - 2 n, servos 1 and 16 reversed.
-std::vector<TCanDatos> FramesServos()
-{
+std::vector<TCanDatos> FramesServos() {
     std::vector<TCanDatos> r;
-    const TEnviaServos envia = [&](const TCanDatos &D) { r.push_back(D); };
+    const TEnviaServos envia = [&](const TCanDatos& D) { r.push_back(D); };
     TTrelmont t;
     for (int n = 1; n <= NumServos; ++n) {
         t.ld[size_t(n - 1)] = quint16(2 * n);
@@ -44,8 +42,7 @@ class TstSignificado : public QObject {
     Q_OBJECT
 private slots:
     // Each command of the dimmer's table, built by the dimmer tool.
-    void ordenesDimmer()
-    {
+    void ordenesDimmer() {
         TDim dim;
         dim.lim = {200, 150, 100};
         dim.pot = {128, 100, 50};
@@ -53,24 +50,24 @@ private slots:
                                       "Save limits A 200 B 150 C 100, power A 128 B 100 C 50"};
         QCOMPARE(int(OrdenesDimCan.size()), esperado.size());
         for (size_t i = 0; i < OrdenesDimCan.size(); ++i)
-            QCOMPARE(Significado(CanDirOrden, TipoDimmer, DatosOrdenDim(OrdenesDimCan[i].Orden, dim)), esperado[qsizetype(i)]);
+            QCOMPARE(Significado(CanDirOrden, TipoDimmer, DatosOrdenDim(OrdenesDimCan[i].Orden, dim)),
+                     esperado[qsizetype(i)]);
     }
 
     // The values answer as the dimmer tool takes it; anything else from the module means nothing.
-    void respuestasDimmer()
-    {
+    void respuestasDimmer() {
         const TCanDatos respuesta{200, 150, 100, 128, 100, 50, 0, DimMarcaRespuesta};
         TDim dim;
         QVERIFY(LeeValoresDim(respuesta, dim));
-        QCOMPARE(Significado(CanDirDatos, TipoDimmer, respuesta), QStringLiteral("Values A 128 B 100 C 50, limits A 200 B 150 C 100"));
+        QCOMPARE(Significado(CanDirDatos, TipoDimmer, respuesta),
+                 QStringLiteral("Values A 128 B 100 C 50, limits A 200 B 150 C 100"));
         QVERIFY(!LeeValoresDim({1, 2, 3, 4, 5, 6, 7, 8}, dim));
         QCOMPARE(Significado(CanDirDatos, TipoDimmer, {1, 2, 3, 4, 5, 6, 7, 8}), QString());
         QCOMPARE(Significado(CanDirOrden, TipoDimmer, {0x62, 0, 0, 0, 0, 0, 0, 0}), QString());
         QCOMPARE(Significado(3, TipoDimmer, {DimCodigoLeer, 0, 0, 0, 0, 0, 0, 0}), QString());
     }
 
-    void ordenesServos()
-    {
+    void ordenesServos() {
         const QStringList esperado = {
             "Servo positions 1-6: 22 0 0 0 0 0",
             "Servo positions 7-12: 142 0 0 0 0 0",
@@ -87,16 +84,16 @@ private slots:
             "Save limits",
         };
         QStringList leido;
-        for (const TCanDatos &D : FramesServos())
+        for (const TCanDatos& D : FramesServos())
             leido << Significado(CanDirOrden, TipoServos, D);
         QCOMPARE(leido, esperado);
-        QCOMPARE(Significado(CanDirOrden, TipoServos, DatosOrdenServos(OrdenServosReversa)), QStringLiteral("Reverse none"));
+        QCOMPARE(Significado(CanDirOrden, TipoServos, DatosOrdenServos(OrdenServosReversa)),
+                 QStringLiteral("Reverse none"));
         QCOMPARE(Significado(CanDirOrden, TipoServos, DatosOrdenServos(13)), QString());
     }
 
     // The module's six limit answers, read back by the servo tool to the values named.
-    void respuestasServos()
-    {
+    void respuestasServos() {
         std::array<quint16, NumServos> bajos{}, altos{};
         for (int n = 0; n < NumServos; ++n) {
             bajos[size_t(n)] = quint16(n * 30);
@@ -106,8 +103,9 @@ private slots:
         TTrelmont t;
         for (size_t g = 0; g < GruposServos.size(); ++g) {
             for (bool inferior : {true, false}) {
-                const TGrupoServos &G = GruposServos[g];
-                TCanDatos D = EmpaquetaGrupo(inferior ? G.RespuestaMin : G.RespuestaMax, int(g), inferior ? bajos : altos);
+                const TGrupoServos& G = GruposServos[g];
+                TCanDatos D = EmpaquetaGrupo(inferior ? G.RespuestaMin : G.RespuestaMax, int(g),
+                                             inferior ? bajos : altos);
                 if (&G == &GruposServos.back() && inferior) { // the last lower limits carry the reverse flags
                     D[6] = 0x01;
                     D[7] = 0x80;
@@ -116,20 +114,23 @@ private slots:
                 leido << Significado(CanDirDatos, TipoServos, D);
             }
         }
-        QCOMPARE(leido, QStringList({"Limits 1-6 min 0 60 120 180 240 300", "Limits 1-6 max 1022 1020 1018 1016 1014 1012",
-                                     "Limits 7-12 min 360 420 480 540 600 660",
-                                     "Limits 7-12 max 1010 1008 1006 1004 1002 1000",
-                                     "Limits 13-16 min 720 780 840 900, reverse 1 16", "Limits 13-16 max 998 996 994 992"}));
+        QCOMPARE(
+            leido,
+            QStringList(
+                {"Limits 1-6 min 0 60 120 180 240 300", "Limits 1-6 max 1022 1020 1018 1016 1014 1012",
+                 "Limits 7-12 min 360 420 480 540 600 660", "Limits 7-12 max 1010 1008 1006 1004 1002 1000",
+                 "Limits 13-16 min 720 780 840 900, reverse 1 16", "Limits 13-16 max 998 996 994 992"}));
         QCOMPARE(t.ld[15], quint16(900));
         QVERIFY(t.re[0] && t.re[15] && !t.re[1]);
         for (quint8 d0 : {0, 7})
             QCOMPARE(Significado(CanDirDatos, TipoServos, DatosOrdenServos(d0)), QString());
     }
 
-    void anunciosYOtrosTipos()
-    {
-        QCOMPARE(Significado(CanDirAnuncio, TipoDimmer, {0, 7, 0, 0, 0, 0, 0, 0}), QStringLiteral("Announce code 7"));
-        QCOMPARE(Significado(CanDirAnuncio, TipoServos, {1, 1, 0, 0, 0, 0, 0, 0}), QStringLiteral("Announce code 1"));
+    void anunciosYOtrosTipos() {
+        QCOMPARE(Significado(CanDirAnuncio, TipoDimmer, {0, 7, 0, 0, 0, 0, 0, 0}),
+                 QStringLiteral("Announce code 7"));
+        QCOMPARE(Significado(CanDirAnuncio, TipoServos, {1, 1, 0, 0, 0, 0, 0, 0}),
+                 QStringLiteral("Announce code 1"));
         QCOMPARE(Significado(CanDirAnuncio, 5, {0, 1, 0, 0, 0, 0, 0, 0}), QString());
         QCOMPARE(Significado(CanDirOrden, 14, {DimCodigoLeer, 0, 0, 0, 0, 0, 0, 0}), QString());
         QCOMPARE(Significado(CanDirDatos, 0, {}), QString()); // the discovery broadcast

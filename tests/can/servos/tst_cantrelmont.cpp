@@ -27,37 +27,36 @@ struct Banco {
     bool Respuesta = true;
 
     // Servo module 7 (limits and reverse flags stored) and dimmer 3.
-    explicit Banco(bool conModulos = true)
-    {
-        if (!conModulos)
-            return;
+    explicit Banco(bool conModulos = true) {
+        if (!conModulos) return;
         Pasarela.Modulos = {TModuloFalso{3, 22, 0, {}, {}}, TModuloFalso{7, 30, 0, {}, {}}};
-        TServoFalso &s = Servos.Modulos[7];
+        TServoFalso& s = Servos.Modulos[7];
         for (int i = 0; i < 16; ++i) {
-            s.ld[i] = quint16(50 + i);   // read back as 100 + 2i
-            s.lu[i] = quint16(500 - i);  // 1000 - 2i
+            s.ld[i] = quint16(50 + i);  // read back as 100 + 2i
+            s.lu[i] = quint16(500 - i); // 1000 - 2i
         }
-        s.re = 0x8005;                   // servos 1, 3 and 16
+        s.re = 0x8005; // servos 1, 3 and 16
     }
-    void Abre(QStringList args = {})
-    {
+    void Abre(QStringList args = {}) {
         QTemporaryDir sinIni;
         if (args.isEmpty())
-            args = QStringList{"127.0.0.1", QString::number(Pasarela.Puerto()), QString::number(Servidor), "0"};
+            args =
+                QStringList{"127.0.0.1", QString::number(Pasarela.Puerto()), QString::number(Servidor), "0"};
         Form = std::make_unique<TForm1>(CargaConfigCan(sinIni.path(), args));
         Form->Conexion().DireccionLocal = QHostAddress::LocalHost;
-        Form->Pregunta = [this](const QString &t) {
+        Form->Pregunta = [this](const QString& t) {
             Preguntas << t;
             return Respuesta;
         };
-        Form->Informa = [this](const QString &t) { Avisos << t; };
+        Form->Informa = [this](const QString& t) { Avisos << t; };
         Form->show();
     }
-    TCanMarco &M() const { return Form->Marco(); }
+    TCanMarco& M() const { return Form->Marco(); }
     QString Estado() const { return M().LabelEstado->text(); }
-    bool EstadoError() const { return M().LabelEstado->palette().color(QPalette::WindowText) == ColorEstado(4); }
-    QStringList Lista() const
-    {
+    bool EstadoError() const {
+        return M().LabelEstado->palette().color(QPalette::WindowText) == ColorEstado(4);
+    }
+    QStringList Lista() const {
         QStringList r;
         for (int i = 0; i < M().ListDevices->count(); ++i)
             r << M().ListDevices->item(i)->text();
@@ -66,15 +65,15 @@ struct Banco {
     QString Min(int n) const { return Form->EMin[n - 1]->text(); }
     QString Max(int n) const { return Form->EMax[n - 1]->text(); }
     // The colour a "REV" button is given (hover lightens what is painted).
-    QColor ColorRev(int n) const { return Form->BRev[n - 1]->isEnabled() ? Form->BRev[n - 1]->Color() : clRevDes; }
-    QColor Pintado(QWidget *w) const { return w->grab().toImage().pixelColor(3, 3); }
-    TPanel *Boton(const char *nombre, int n) const
-    {
-        return Form->findChild<TPanel *>(QLatin1String(nombre) + QString::number(n));
+    QColor ColorRev(int n) const {
+        return Form->BRev[n - 1]->isEnabled() ? Form->BRev[n - 1]->Color() : clRevDes;
+    }
+    QColor Pintado(QWidget* w) const { return w->grab().toImage().pixelColor(3, 3); }
+    TPanel* Boton(const char* nombre, int n) const {
+        return Form->findChild<TPanel*>(QLatin1String(nombre) + QString::number(n));
     }
     // Data of the frames the tool sent to modules, from the index-th on.
-    QList<TCanDatos> Ordenes(int desde = 0) const
-    {
+    QList<TCanDatos> Ordenes(int desde = 0) const {
         QList<TCanDatos> r;
         const QList<QByteArray> todas = Pasarela.Ordenes();
         for (int i = desde; i < todas.size(); ++i)
@@ -82,25 +81,21 @@ struct Banco {
         return r;
     }
     // Waits until the tool's frames have reached the gateway and it is quiet.
-    void Asienta(int n)
-    {
+    void Asienta(int n) {
         QVERIFY(Pasarela.EsperaOrdenes(n));
         QTest::qWait(40);
     }
     // Connected, module 7 selected and its six answers taken.
-    bool Leido()
-    {
+    bool Leido() {
         Abre();
         for (int i = 0; i < 300 && Max(6) != QStringLiteral("990"); ++i)
             QTest::qWait(10);
         QTest::qWait(30);
         return Max(6) == QStringLiteral("990") && Min(16) == QStringLiteral("130");
     }
-    void Captura(const QString &nombre) const
-    {
+    void Captura(const QString& nombre) const {
         const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS");
-        if (!carpeta.isEmpty())
-            Form->grab().save(QDir(carpeta).filePath(nombre));
+        if (!carpeta.isEmpty()) Form->grab().save(QDir(carpeta).filePath(nombre));
     }
 };
 } // namespace
@@ -110,14 +105,16 @@ class TstCanTrelmont : public QObject {
 private slots:
     void initTestCase() { InstalaAspecto(*qApp); }
 
-    void ventanaSinConectar()
-    {
+    void ventanaSinConectar() {
         Banco b;
         b.Abre({"x"});
-        QCOMPARE(b.Estado(), QStringLiteral("Write the CANBus controller data and press Connect (no qivo.ini found)"));
+        QCOMPARE(b.Estado(),
+                 QStringLiteral("Write the CANBus controller data and press Connect (no qivo.ini found)"));
         QCOMPARE(b.Form->size(), QSize(984, 488));
         QCOMPARE(b.Form->windowTitle(), QStringLiteral("CANBus Trelmont"));
-        const auto zona = [&](const char *nombre) { return b.Form->findChild<QWidget *>(QLatin1String(nombre))->geometry(); };
+        const auto zona = [&](const char* nombre) {
+            return b.Form->findChild<QWidget*>(QLatin1String(nombre))->geometry();
+        };
         QCOMPARE(zona("PanelCabecera"), QRect(0, 0, 984, 44));
         QCOMPARE(zona("PanelModulo"), QRect(394, 52, 170, 92));
         QCOMPARE(zona("PanelLimites"), QRect(572, 52, 404, 92));
@@ -129,8 +126,8 @@ private slots:
 
         // Sixteen rows 30 pixels apart, each wholly inside its group.
         for (int n = 1; n <= 16; ++n) {
-            QSlider *t = b.Form->Track[n - 1];
-            QWidget *grupo = t->parentWidget();
+            QSlider* t = b.Form->Track[n - 1];
+            QWidget* grupo = t->parentWidget();
             QCOMPARE(grupo->objectName(), QStringLiteral("PanelServos%1").arg(n <= 8 ? 0 : 1));
             QCOMPARE(t->y(), 42 + ((n - 1) % 8) * 30);
             QCOMPARE(t->width(), 170);
@@ -138,7 +135,7 @@ private slots:
             QCOMPARE(t->pageStep(), 51);
             QCOMPARE(t->property("tag").toInt(), n);
             QVERIFY(!t->isEnabled());
-            for (QWidget *w : grupo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            for (QWidget* w : grupo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(grupo->rect().contains(w->geometry()), qPrintable(w->objectName()));
             QCOMPARE(b.Form->EMin[n - 1]->text(), QString());
             QVERIFY(b.Form->EPos[n - 1]->isReadOnly());
@@ -148,17 +145,15 @@ private slots:
             QVERIFY(!b.Form->BRev[n - 1]->isEnabled());
             QCOMPARE(b.Pintado(b.Form->BRev[n - 1]), clRevDes);
         }
-        const QLabel *etiqueta = nullptr;
-        for (QLabel *l : b.Form->findChildren<QLabel *>())
-            if (l->text() == QStringLiteral("SERVO 16"))
-                etiqueta = l;
+        const QLabel* etiqueta = nullptr;
+        for (QLabel* l : b.Form->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("SERVO 16")) etiqueta = l;
         QVERIFY(etiqueta);
         QVERIFY(etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()) <= etiqueta->width());
         b.Captura(QStringLiteral("cantrelmont-desconectado.png"));
     }
 
-    void conectaYLeeLosLimites()
-    {
+    void conectaYLeeLosLimites() {
         Banco b;
         QVERIFY(b.Leido());
         QCOMPARE(b.Lista(), QStringList{"5007"}); // the dimmer is not listed
@@ -180,15 +175,15 @@ private slots:
         b.Captura(QStringLiteral("cantrelmont-conectado.png"));
     }
 
-    void deslizadoresMuevenLosServos()
-    {
+    void deslizadoresMuevenLosServos() {
         Banco b;
         QVERIFY(b.Leido());
         b.Form->Track[8]->setValue(1023);
         b.Form->Track[0]->setValue(513);
         QCOMPARE(b.Form->EPos[8]->text(), QStringLiteral("1023"));
         b.Asienta(4);
-        QCOMPARE(b.Ordenes(2), (QList<TCanDatos>{{7, 0x04, 0, 0, 0xFF, 0, 0, 0}, {0, 0x01, 0, 0, 0, 0, 0, 0}}));
+        QCOMPARE(b.Ordenes(2),
+                 (QList<TCanDatos>{{7, 0x04, 0, 0, 0xFF, 0, 0, 0}, {0, 0x01, 0, 0, 0, 0, 0, 0}}));
 
         // Keys move the slider like a person would; the frame holds the group.
         b.Form->Track[1]->setFocus();
@@ -198,8 +193,7 @@ private slots:
         QCOMPARE(b.Ordenes(4), (QList<TCanDatos>{{0, 0x01, 0, 25, 0, 0, 0, 0}}));
     }
 
-    void fijaMinimoYMaximo()
-    {
+    void fijaMinimoYMaximo() {
         Banco b;
         QVERIFY(b.Leido());
         b.Form->Track[0]->setValue(700);
@@ -222,21 +216,20 @@ private slots:
         QCOMPARE(b.Min(16), QStringLiteral("130")); // the other limit is untouched
     }
 
-    void reversa()
-    {
+    void reversa() {
         Banco b;
         QVERIFY(b.Leido());
-        QTest::mouseClick(b.Form->BRev[0], Qt::LeftButton);  // off
-        QTest::mouseClick(b.Form->BRev[8], Qt::LeftButton);  // on
+        QTest::mouseClick(b.Form->BRev[0], Qt::LeftButton); // off
+        QTest::mouseClick(b.Form->BRev[8], Qt::LeftButton); // on
         QCOMPARE(b.ColorRev(1), clRevNo);
         QCOMPARE(b.ColorRev(9), clRevSi);
         b.Asienta(4);
-        QCOMPARE(b.Ordenes(2), (QList<TCanDatos>{{6, 0x04, 0x80, 0, 0, 0, 0, 0}, {6, 0x04, 0x81, 0, 0, 0, 0, 0}}));
+        QCOMPARE(b.Ordenes(2),
+                 (QList<TCanDatos>{{6, 0x04, 0x80, 0, 0, 0, 0, 0}, {6, 0x04, 0x81, 0, 0, 0, 0, 0}}));
         QCOMPARE(b.Servos.Modulos[7].re, quint16(0x8104));
     }
 
-    void copiaLimitesDelServo1()
-    {
+    void copiaLimitesDelServo1() {
         Banco b;
         QVERIFY(b.Leido());
         QElapsedTimer reloj;
@@ -244,8 +237,9 @@ private slots:
         QTest::mouseClick(b.Form->BtnCopiar, Qt::LeftButton);
         // Six frames, each followed by the bus's 2 ms pause.
         QVERIFY(reloj.elapsed() >= 12);
-        QCOMPARE(b.Estado(),
-                 QStringLiteral("Limits of servo 1 copied to all (press \"Save limits in module\" to keep them)"));
+        QCOMPARE(
+            b.Estado(),
+            QStringLiteral("Limits of servo 1 copied to all (press \"Save limits in module\" to keep them)"));
         for (int n = 1; n <= 16; ++n) {
             QCOMPARE(b.Min(n), QStringLiteral("100"));
             QCOMPARE(b.Max(n), QStringLiteral("1000"));
@@ -254,15 +248,14 @@ private slots:
         QCOMPARE(b.ColorRev(3), clRevSi);
         b.Asienta(8);
         QList<quint8> ordenes;
-        for (const TCanDatos &D : b.Ordenes(2))
+        for (const TCanDatos& D : b.Ordenes(2))
             ordenes << D[0];
         QCOMPARE(ordenes, (QList<quint8>{1, 2, 9, 10, 11, 12}));
         QCOMPARE(b.Ordenes(2)[5], (TCanDatos{12, 0x0F, 0xF4, 0xF4, 0xF4, 0xF4, 0, 0}));
         QCOMPARE(b.Servos.Modulos[7].Grabados, 0);
     }
 
-    void leerYGrabar()
-    {
+    void leerYGrabar() {
         Banco b;
         QVERIFY(b.Leido());
         b.Servos.Modulos[7].lu[4] = 100;
@@ -288,11 +281,10 @@ private slots:
     }
 
     // The module goes while the question is open: "Yes" then reads nothing.
-    void moduloPerdidoDuranteLaPregunta()
-    {
+    void moduloPerdidoDuranteLaPregunta() {
         Banco b;
         QVERIFY(b.Leido());
-        b.Form->Pregunta = [&](const QString &) {
+        b.Form->Pregunta = [&](const QString&) {
             for (int i = 0; i < 6; ++i)
                 b.Form->Can()->Tick();
             return true;
@@ -303,8 +295,7 @@ private slots:
         QCOMPARE(b.Ordenes().size(), 2);
     }
 
-    void otroModuloEmpiezaDeCero()
-    {
+    void otroModuloEmpiezaDeCero() {
         Banco b;
         b.Pasarela.Modulos.append(TModuloFalso{8, 30, 0, {}, {}});
         b.Servos.Modulos[8].Mudo = true;
@@ -340,12 +331,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(b.Servos.Modulos[8].Lecturas, 2, 2000);
     }
 
-    void respuestasIgnoradas()
-    {
+    void respuestasIgnoradas() {
         Banco b;
         b.Pasarela.Modulos.append(TModuloFalso{8, 30, 0, {}, {}});
         QVERIFY(b.Leido());
-        const auto envia = [&](quint16 ndevice, const TCanDatos &D) {
+        const auto envia = [&](quint16 ndevice, const TCanDatos& D) {
             b.Pasarela.Envia(TPasarelaFalsa::Frame(CanDirDatos, ndevice, 30, D));
         };
         b.M().LabelEstado->setText(QStringLiteral("-"));
@@ -364,8 +354,7 @@ private slots:
         QCOMPARE(b.ColorRev(16), clRevSi);
     }
 
-    void sinModuloNoSeEnviaNada()
-    {
+    void sinModuloNoSeEnviaNada() {
         Banco b(false);
         b.Abre();
         QTRY_COMPARE_WITH_TIMEOUT(b.Pasarela.Broadcasts, 1, 2000);
@@ -388,8 +377,7 @@ private slots:
         QCOMPARE(b.ColorRev(1), clRevDes);
     }
 
-    void moduloPerdido()
-    {
+    void moduloPerdido() {
         Banco b;
         QVERIFY(b.Leido());
         for (int i = 0; i < 6; ++i)
@@ -408,8 +396,7 @@ private slots:
     }
 
     // Last, as it changes the language: the window in Spanish, connected, with nothing cut.
-    void enEspanol()
-    {
+    void enEspanol() {
         QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
         const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
         Banco b;
@@ -418,7 +405,8 @@ private slots:
         QCOMPARE(b.Form->BtnGrabar->Caption(), QStringLiteral("Guardar límites en el módulo"));
         QCOMPARE(b.Boton("BtnMin", 16)->Caption(), QStringLiteral("Fijar"));
         QCOMPARE(b.Form->BRev[0]->Caption(), QStringLiteral("INV"));
-        QCOMPARE(TextosRecortados(b.Form.get(), {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")), QString());
+        QCOMPARE(TextosRecortados(b.Form.get(), {QStringLiteral("LabelEstado")}).join(QStringLiteral(", ")),
+                 QString());
         b.Captura(QStringLiteral("cantrelmont-es.png"));
     }
 };

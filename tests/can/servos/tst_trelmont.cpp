@@ -6,9 +6,8 @@ namespace {
 // Collects what the state sends instead of a bus.
 struct Envios {
     QList<TCanDatos> Tramas;
-    TEnviaServos Envio()
-    {
-        return [this](const TCanDatos &D) { Tramas.append(D); };
+    TEnviaServos Envio() {
+        return [this](const TCanDatos& D) { Tramas.append(D); };
     }
 };
 } // namespace
@@ -16,8 +15,7 @@ struct Envios {
 class TstTrelmont : public QObject {
     Q_OBJECT
 private slots:
-    void grupos()
-    {
+    void grupos() {
         const int esperado[NumServos] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
         for (int n = 1; n <= NumServos; ++n)
             QCOMPARE(GrupoDeServo(n), esperado[n - 1]);
@@ -25,25 +23,26 @@ private slots:
         QCOMPARE(GrupoDeServo(17), -1);
     }
 
-    void posicion_data()
-    {
+    void posicion_data() {
         QTest::addColumn<int>("servo");
         QTest::addColumn<int>("posicion");
         QTest::addColumn<TCanDatos>("trama");
-        QTest::addColumn<int>("bufAlto");  // index of the high-bit byte of buf
-        QTest::addColumn<int>("bitAlto");  // its expected value
+        QTest::addColumn<int>("bufAlto"); // index of the high-bit byte of buf
+        QTest::addColumn<int>("bitAlto"); // its expected value
         QTest::newRow("servo 9 at 1023") << 9 << 1023 << TCanDatos{7, 0x04, 0, 0, 0xFF, 0, 0, 0} << 2 << 0x01;
         QTest::newRow("servo 1 at 513") << 1 << 513 << TCanDatos{0, 0x01, 0, 0, 0, 0, 0, 0} << 1 << 0x01;
         QTest::newRow("servo 1 at 511") << 1 << 511 << TCanDatos{0, 0, 0xFF, 0, 0, 0, 0, 0} << 1 << 0;
         QTest::newRow("servo 6 at 1000") << 6 << 1000 << TCanDatos{0, 0x20, 0, 0, 0, 0, 0, 0xF4} << 1 << 0x20;
         QTest::newRow("servo 8 at 1023") << 8 << 1023 << TCanDatos{7, 0x02, 0, 0xFF, 0, 0, 0, 0} << 1 << 0x80;
-        QTest::newRow("servo 16 at 1023") << 16 << 1023 << TCanDatos{8, 0x08, 0, 0, 0, 0xFF, 0, 0} << 2 << 0x80;
+        QTest::newRow("servo 16 at 1023")
+            << 16 << 1023 << TCanDatos{8, 0x08, 0, 0, 0, 0xFF, 0, 0} << 2 << 0x80;
         QTest::newRow("servo 13 at 1") << 13 << 1 << TCanDatos{8, 0, 0, 0, 0, 0, 0, 0} << 2 << 0;
-        QTest::newRow("above the range goes out as 0") << 12 << 1024 << TCanDatos{7, 0, 0, 0, 0, 0, 0, 0} << 2 << 0;
-        QTest::newRow("below the range goes out as 0") << 3 << -2 << TCanDatos{0, 0, 0, 0, 0, 0, 0, 0} << 1 << 0;
+        QTest::newRow("above the range goes out as 0")
+            << 12 << 1024 << TCanDatos{7, 0, 0, 0, 0, 0, 0, 0} << 2 << 0;
+        QTest::newRow("below the range goes out as 0")
+            << 3 << -2 << TCanDatos{0, 0, 0, 0, 0, 0, 0, 0} << 1 << 0;
     }
-    void posicion()
-    {
+    void posicion() {
         QFETCH(int, servo);
         QFETCH(int, posicion);
         QFETCH(TCanDatos, trama);
@@ -59,8 +58,7 @@ private slots:
         QCOMPARE(t.buf[19], quint8(0)); // nothing left pending
     }
 
-    void posicionLlevaTodoElGrupo()
-    {
+    void posicionLlevaTodoElGrupo() {
         TTrelmont t;
         Envios e;
         t.PonPosicion(1, 513, e.Envio());
@@ -82,20 +80,19 @@ private slots:
         QCOMPARE(e.Tramas.size(), 2);
     }
 
-    void limites()
-    {
+    void limites() {
         TTrelmont t;
-        QCOMPARE(t.lu, (std::array<quint16, NumServos>{1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
-                                                        1023, 1023, 1023, 1023, 1023, 1023}));
+        QCOMPARE(t.lu, (std::array<quint16, NumServos>{1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023,
+                                                       1023, 1023, 1023, 1023, 1023, 1023, 1023}));
         Envios e;
         t.ser[0] = 700;
         t.FijaMin(1);
         QCOMPARE(t.ld[0], quint16(700));
         t.ld[15] = 3; // halved to 1
         t.EnviaLimites(true, e.Envio());
-        QCOMPARE(e.Tramas, (QList<TCanDatos>{{1, 0x01, 94, 0, 0, 0, 0, 0},
-                                             {2, 0, 0, 0, 0, 0, 0, 0},
-                                             {9, 0, 0, 0, 0, 1, 0, 0}}));
+        QCOMPARE(e.Tramas,
+                 (QList<TCanDatos>{
+                     {1, 0x01, 94, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0}, {9, 0, 0, 0, 0, 1, 0, 0}}));
         e.Tramas.clear();
         t.ser[12] = 2;
         t.FijaMax(13);
@@ -105,8 +102,7 @@ private slots:
                                              {12, 0x0E, 1, 0xFF, 0xFF, 0xFF, 0, 0}}));
     }
 
-    void reversaYOrdenes()
-    {
+    void reversaYOrdenes() {
         TTrelmont t;
         Envios e;
         t.CambiaReversa(1);
@@ -121,8 +117,7 @@ private slots:
         QCOMPARE(DatosOrdenServos(OrdenServosGrabar), (TCanDatos{5, 0, 0, 0, 0, 0, 0, 0}));
     }
 
-    void respuestas()
-    {
+    void respuestas() {
         TTrelmont t;
         t.re.fill(true);
         QVERIFY(t.LeeRespuesta({4, 0x01, 0xFF, 0, 0, 0, 0, 0}));
@@ -157,8 +152,7 @@ private slots:
 
     // What the tool sends as a limit comes back from the module's answer as
     // the same value rounded down to even, over the whole range.
-    void limitesIdaYVuelta()
-    {
+    void limitesIdaYVuelta() {
         for (int v = 0; v <= MaxServo; ++v) {
             TTrelmont t;
             t.ld.fill(quint16(v));
@@ -181,8 +175,7 @@ private slots:
         }
     }
 
-    void reiniciaYCopia()
-    {
+    void reiniciaYCopia() {
         TTrelmont t;
         t.ser.fill(300);
         t.ld.fill(5);

@@ -43,15 +43,24 @@ private slots:
         QTest::addColumn<int>("idxLeido");
         QTest::addColumn<int>("deviceLeido");
         const QString malIdx = "IDX: 0..127 (or empty)", malDev = "Device number: 0..60000";
-        QTest::newRow("empty idx") << "" << "12" << QStringList{} << -1 << 12;
-        QTest::newRow("idx 128") << "128" << "12" << QStringList{malIdx} << 0 << 0;
-        QTest::newRow("idx -1") << "-1" << "12" << QStringList{malIdx} << 0 << 0;
-        QTest::newRow("idx abc") << "abc" << "12" << QStringList{malIdx} << 0 << 0;
-        QTest::newRow("idx with blanks") << " 5   " << "12" << QStringList{} << 5 << 12;
-        QTest::newRow("limits") << "127" << "60000" << QStringList{} << 127 << 60000;
-        QTest::newRow("device 60001") << "127" << "60001" << QStringList{malDev} << 0 << 0;
-        QTest::newRow("device empty") << "1" << "" << QStringList{malDev} << 0 << 0;
-        QTest::newRow("both wrong") << "300" << "x" << QStringList{malIdx} << 0 << 0;
+        QTest::newRow("empty idx") << ""
+                                   << "12" << QStringList{} << -1 << 12;
+        QTest::newRow("idx 128") << "128"
+                                 << "12" << QStringList{malIdx} << 0 << 0;
+        QTest::newRow("idx -1") << "-1"
+                                << "12" << QStringList{malIdx} << 0 << 0;
+        QTest::newRow("idx abc") << "abc"
+                                 << "12" << QStringList{malIdx} << 0 << 0;
+        QTest::newRow("idx with blanks") << " 5   "
+                                         << "12" << QStringList{} << 5 << 12;
+        QTest::newRow("limits") << "127"
+                                << "60000" << QStringList{} << 127 << 60000;
+        QTest::newRow("device 60001") << "127"
+                                      << "60001" << QStringList{malDev} << 0 << 0;
+        QTest::newRow("device empty") << "1"
+                                      << "" << QStringList{malDev} << 0 << 0;
+        QTest::newRow("both wrong") << "300"
+                                    << "x" << QStringList{malIdx} << 0 << 0;
     }
     void comprobaciones() {
         QFETCH(QString, idx);

@@ -74,7 +74,8 @@ class TestEmulador : public QObject {
     static QString Estado(QWidget* v) { return Control<QLabel>(v, "Subtitulo")->text(); }
     QStringList Textos() const {
         QStringList l;
-        for (const auto& e : FEnviados) l << e.Texto;
+        for (const auto& e : FEnviados)
+            l << e.Texto;
         return l;
     }
     template <class T> static T* Control(QWidget* w, const char* nombre) {
@@ -119,7 +120,8 @@ private slots:
 
     void ajustesAlArrancarYAlCerrar() {
         EscribeAjustes("[General]\nQivo=10.0.0.2:8092\nConnectAtStart=1\n[Cards]\nCount=3\n"
-                       "Card1=5,12,1,-1\nCard1On=3 9 300\nCard2=7,12,1,-1\nCard3=7,13,1,4\n[Qivo]\nQivo1=10.0.0.2:8092\n");
+                       "Card1=5,12,1,-1\nCard1On=3 9 "
+                       "300\nCard2=7,12,1,-1\nCard3=7,13,1,4\n[Qivo]\nQivo1=10.0.0.2:8092\n");
         auto v = Ventana();
         QCOMPARE(v->Sesion().NumTarjetas(), 2);
         QCOMPARE(v->Sesion().Tarjeta(0)->EntradasOn(), QStringLiteral("3 9"));
@@ -146,7 +148,8 @@ private slots:
     void parametrosDeArranque() {
         auto v = Ventana();
         v->Inicia({"192.168.1.20", "9000", "/missing"});
-        QCOMPARE(Control<QComboBox>(v.get(), "ComboQivo")->currentText(), QStringLiteral("192.168.1.20:9000"));
+        QCOMPARE(Control<QComboBox>(v.get(), "ComboQivo")->currentText(),
+                 QStringLiteral("192.168.1.20:9000"));
         QVERIFY(v->Sesion().Conectado());
         QCOMPARE(Control<TPanel>(v.get(), "Lampara")->Caption(), QStringLiteral("WAIT"));
         QVERIFY(!Textos().contains("MISSING"));
@@ -284,10 +287,12 @@ private slots:
 
     void logLimitadoA300() {
         auto v = Ventana();
-        for (int i = 1; i <= 350; ++i) v->AnadeLog(QStringLiteral("line %1").arg(i));
+        for (int i = 1; i <= 350; ++i)
+            v->AnadeLog(QStringLiteral("line %1").arg(i));
         QCOMPARE(v->LineasLog().size(), 300);
         QVERIFY(v->LineasLog().first().endsWith("  line 51"));
-        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  line 350$").match(v->LineasLog().last()).hasMatch());
+        QVERIFY(
+            QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  line 350$").match(v->LineasLog().last()).hasMatch());
     }
 
     void anadirYQuitar() {
@@ -376,7 +381,8 @@ private slots:
         // Search sends the broadcast and logs its line.
         QTest::mouseClick(Control<TPanel>(v.get(), "BtnBuscar"), Qt::LeftButton);
         QVERIFY(Textos().contains("MAPINFO"));
-        QVERIFY(v->LineasLog().last().endsWith("Searching QIVO 9.1 (port 8092): the ones that answer go to the list of QIVO"));
+        QVERIFY(v->LineasLog().last().endsWith(
+            "Searching QIVO 9.1 (port 8092): the ones that answer go to the list of QIVO"));
     }
 
     void anclasAlCambiarDeTamano() {
@@ -434,12 +440,12 @@ private slots:
         const QImage img = v->grab().toImage();
         img.save(QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath("emulador.png"));
         QCOMPARE(Control<TPanel>(v.get(), "BtnReload")->Caption(), QStringLiteral("Reload QIVO (1)"));
-        QCOMPARE(img.pixelColor(300, 2), QColor(0x0A, 0x0F, 0x16));                // header
-        QCOMPARE(img.pixelColor(5, 44 + 2), QColor(0x0E, 0x14, 0x1D));             // server bar
-        QCOMPARE(img.pixelColor(470 - 108, 78 + 8), QColor(0xF2, 0xB7, 0x05));     // reload highlight
-        QCOMPARE(img.pixelColor(14, 112 + 12), QColor(0x70, 0xD0, 0x50));          // card 12 linked
-        QCOMPARE(img.pixelColor(2, 112 + 24 + 12), QColor(0x24, 0x33, 0x46));      // selected row
-        QCOMPARE(img.pixelColor(14, 112 + 48 + 12), QColor(0x58, 0x62, 0x70));     // refused: not linked
+        QCOMPARE(img.pixelColor(300, 2), QColor(0x0A, 0x0F, 0x16));            // header
+        QCOMPARE(img.pixelColor(5, 44 + 2), QColor(0x0E, 0x14, 0x1D));         // server bar
+        QCOMPARE(img.pixelColor(470 - 108, 78 + 8), QColor(0xF2, 0xB7, 0x05)); // reload highlight
+        QCOMPARE(img.pixelColor(14, 112 + 12), QColor(0x70, 0xD0, 0x50));      // card 12 linked
+        QCOMPARE(img.pixelColor(2, 112 + 24 + 12), QColor(0x24, 0x33, 0x46));  // selected row
+        QCOMPARE(img.pixelColor(14, 112 + 48 + 12), QColor(0x58, 0x62, 0x70)); // refused: not linked
     }
 
     // The map's usage warnings reach the log only when asked for: from the log's context
@@ -482,7 +488,8 @@ private slots:
         const int filaMapa = int(v->LineasLog().size()) - 1;
         v->AnadeLog("something else");
 
-        const QString aviso = "  Output 20 (Device 0) shared by 2 variables: V0010 LAMP0 (a.txt), V0011 LAMP1 (b.txt)";
+        const QString aviso =
+            "  Output 20 (Device 0) shared by 2 variables: V0010 LAMP0 (a.txt), V0011 LAMP1 (b.txt)";
         avisos->trigger();
         QCOMPARE(v->LineasLog().size(), filaMapa + 4);
         QVERIFY(v->LineasLog()[filaMapa + 2].endsWith("  Map warnings (1):"));

@@ -90,13 +90,16 @@ private slots:
         QCOMPARE(v.windowTitle(), QStringLiteral("Emulador QIVO"));
         QCOMPARE(Control<TPanel>(&v, "BtnConectar")->Caption(), QStringLiteral("Conectar"));
         QCOMPARE(Control<TPanel>(&v, "BtnReload")->Caption(), QStringLiteral("Recargar QIVO"));
-        QCOMPARE(Control<QCheckBox>(&v, "ChkInicio")->text(), QStringLiteral("Conectar y abrir tarjetas al inicio"));
+        QCOMPARE(Control<QCheckBox>(&v, "ChkInicio")->text(),
+                 QStringLiteral("Conectar y abrir tarjetas al inicio"));
         QVERIFY(Control<QLabel>(&v, "Subtitulo")->text().startsWith(QStringLiteral("Sin conexión.")));
         QCOMPARE(TextosRecortados(&v, {QStringLiteral("Subtitulo")}), QStringList());
         // The widest caption the reload button gets.
-        Control<TPanel>(&v, "BtnReload")->setCaption(QCoreApplication::translate("TSesionEmu", "Reload QIVO (%1)").arg(12));
+        Control<TPanel>(&v, "BtnReload")
+            ->setCaption(QCoreApplication::translate("TSesionEmu", "Reload QIVO (%1)").arg(12));
         QCOMPARE(TextosRecortados(&v, {QStringLiteral("Subtitulo")}), QStringList());
-        Control<TPanel>(&v, "BtnConectar")->setCaption(QCoreApplication::translate("TSesionEmu", "Disconnect"));
+        Control<TPanel>(&v, "BtnConectar")
+            ->setCaption(QCoreApplication::translate("TSesionEmu", "Disconnect"));
         QCOMPARE(TextosRecortados(&v, {QStringLiteral("Subtitulo")}), QStringList());
         Captura(&v, QStringLiteral("emulador_es"));
     }
@@ -118,7 +121,8 @@ private slots:
         auto* f = new TFormTarjeta(&t, nullptr);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
-        QCOMPARE(Control<QComboBox>(f, "ComboPanel")->itemText(0), QStringLiteral("Vista directa (entradas, salidas, dígitos)"));
+        QCOMPARE(Control<QComboBox>(f, "ComboPanel")->itemText(0),
+                 QStringLiteral("Vista directa (entradas, salidas, dígitos)"));
         QVERIFY(Control<QLabel>(f, "Subtitulo")->text().contains(QStringLiteral("Sin enlace con QIVO")));
         QCOMPARE(TextosRecortados(f, {QStringLiteral("Subtitulo"), QStringLiteral("Info")}), QStringList());
         Captura(f, QStringLiteral("tarjeta_cruda_es"));
@@ -128,7 +132,8 @@ private slots:
             combo->setCurrentIndex(1);
             QVERIFY(combo->currentText().startsWith(QStringLiteral("Panel: ")));
             QCOMPARE(Control<QLabel>(f, "Info")->text(),
-                     QStringLiteral("Pulsa botones e interruptores; la rueda del ratón gira los mandos (Mayús: mando interior)."));
+                     QStringLiteral("Pulsa botones e interruptores; la rueda del ratón gira los mandos "
+                                    "(Mayús: mando interior)."));
             Captura(f, QStringLiteral("tarjeta_panel_es"));
         }
         delete f;

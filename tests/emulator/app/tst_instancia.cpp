@@ -108,7 +108,9 @@ private slots:
         servidor.readDatagram(d.data(), d.size());
         QVERIFY2(d.startsWith("VIRTUALQIVO #"), d.constData());
         QByteArray salida;
-        QTRY_VERIFY_WITH_TIMEOUT((salida += primero.readAllStandardOutput()).contains("Connecting to QIVO 127.0.0.1:" + puerto.toLatin1()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((salida += primero.readAllStandardOutput())
+                                     .contains("Connecting to QIVO 127.0.0.1:" + puerto.toLatin1()),
+                                 5000);
 
         QProcess tercero;
         tercero.setProcessEnvironment(Entorno(otros.path()));

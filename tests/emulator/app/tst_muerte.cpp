@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 QByteArray Lee(const QString& ruta) {
@@ -65,7 +64,7 @@ private slots:
             QVERIFY2(p.waitForStarted(10000), qPrintable(donde));
             QVERIFY2(p.waitForReadyRead(30000), qPrintable(donde + QStringLiteral(": never ready")));
             QTest::qWait(int(azar.bounded(0, 80)));
-            p.kill();  // SIGKILL; TerminateProcess on Windows
+            p.kill(); // SIGKILL; TerminateProcess on Windows
             QVERIFY2(p.waitForFinished(10000), qPrintable(donde));
 
             // Each must be there, one of the versions, whole.

@@ -20,7 +20,8 @@ QByteArray LeeFichero(const QString& ruta) {
 
 QList<const TTarjetaEmu*> Vista(const TAjustesEmu& a) {
     QList<const TTarjetaEmu*> l;
-    for (const auto& t : a.Tarjetas) l << t.get();
+    for (const auto& t : a.Tarjetas)
+        l << t.get();
     return l;
 }
 
@@ -45,8 +46,9 @@ private slots:
     }
 
     void tarjetaDelEjemplo() {
-        EscribeFichero(Ruta(), "[General]\nQivo=192.168.1.20:9000\nConnectAtStart=1\n"
-                               "[Cards]\nCount=1\nCard1=5,12,1,-1\nCard1On=3 9 300\nCard1Panel=vorda.panel\n");
+        EscribeFichero(Ruta(),
+                       "[General]\nQivo=192.168.1.20:9000\nConnectAtStart=1\n"
+                       "[Cards]\nCount=1\nCard1=5,12,1,-1\nCard1On=3 9 300\nCard1Panel=vorda.panel\n");
         TAjustesEmu a;
         CargaAjustes(Ruta(), a);
         QCOMPARE(a.Qivo, QStringLiteral("192.168.1.20:9000"));
@@ -76,7 +78,8 @@ private slots:
             << QByteArray("Count=9\nCard7=7,70,1,-1\nCard2=5,20,1,-1\n") << "5/20 7/70";
         QTest::newRow("huge count does not hang")
             << QByteArray("Count=2000000000\nCard1=5,1,1,-1\n") << "5/1";
-        QTest::newRow("only Card and the number") << QByteArray("Count=2\nCard01=5,1,1,-1\nCard+2=5,2,1,-1\n") << "";
+        QTest::newRow("only Card and the number")
+            << QByteArray("Count=2\nCard01=5,1,1,-1\nCard+2=5,2,1,-1\n") << "";
         QTest::newRow("unreadable count") << QByteArray("Count=many\nCard1=5,1,1,-1\n") << "";
     }
     void entradasDeTarjetas() {
@@ -86,7 +89,8 @@ private slots:
         TAjustesEmu a;
         CargaAjustes(Ruta(), a);
         QStringList l;
-        for (const auto& t : a.Tarjetas) l << QStringLiteral("%1/%2").arg(t->Tipo).arg(t->Device);
+        for (const auto& t : a.Tarjetas)
+            l << QStringLiteral("%1/%2").arg(t->Tipo).arg(t->Device);
         QCOMPARE(l.join(' '), esperado);
     }
 
@@ -100,14 +104,17 @@ private slots:
     }
 
     void servidores() {
-        EscribeFichero(Ruta(), "[Qivo]\nQivo1=10.0.0.1:8092\nQivo2=\nother=PC:9000  (Cockpit)\nQivo3=pc:9000  (cockpit)\n");
+        EscribeFichero(
+            Ruta(),
+            "[Qivo]\nQivo1=10.0.0.1:8092\nQivo2=\nother=PC:9000  (Cockpit)\nQivo3=pc:9000  (cockpit)\n");
         TAjustesEmu a;
         a.Servidores << "10.0.0.1:8092";
         CargaAjustes(Ruta(), a);
         QCOMPARE(a.Servidores, QStringList({"10.0.0.1:8092", "PC:9000  (Cockpit)"}));
 
         QStringList doce;
-        for (int i = 1; i <= 12; ++i) doce << QStringLiteral("10.0.0.%1:8092").arg(i);
+        for (int i = 1; i <= 12; ++i)
+            doce << QStringLiteral("10.0.0.%1:8092").arg(i);
         QVERIFY(GuardaAjustes(Ruta(), "x", false, {}, doce));
         TAjustesEmu b;
         CargaAjustes(Ruta(), b);
@@ -174,7 +181,7 @@ private slots:
         ini.Escribe("General", "Qivo", "c:3");
         QString esperado = QStringLiteral("[general]\nQIVO=c:3\n[GENERAL]\nQivo=b:2\n");
 #ifdef Q_OS_WIN
-        esperado.replace(QLatin1String("\n"), QLatin1String("\r\n"));  // new files get the system's line ends
+        esperado.replace(QLatin1String("\n"), QLatin1String("\r\n")); // new files get the system's line ends
 #endif
         QCOMPARE(ini.Texto(), esperado);
         ini.BorraSeccion("GENERAL");

@@ -221,8 +221,8 @@ private slots:
         } Vars[] = {{30, 1, 7, "GEAR LEVER"}, {31, 2, 7, "GEAR"}, {32, 1, 8, "X"},         {33, 3, 8, "X"},
                     {34, 1, 7, "GEAR LEVER"}, {35, 1, 9, "Y"},    {36, 1, 10, "LEVER / X"}};
         for (const auto& v : Vars) {
-            m.Var(v.Numero, QString::fromLatin1(v.Nombre), lkBrixelSw, QStringLiteral("1"), QStringLiteral("3"), {},
-                  v.Fich);
+            m.Var(v.Numero, QString::fromLatin1(v.Nombre), lkBrixelSw, QStringLiteral("1"),
+                  QStringLiteral("3"), {}, v.Fich);
             m.Mapa.Vars.last().Linea = v.Linea;
         }
         const TTarjetaEmu t(5, 1, 1, 1);
@@ -231,8 +231,9 @@ private slots:
         const QList<TControlScript> c = t.Controles(&m.Mapa, QStringLiteral("id"));
         QCOMPARE(c.size(), 1);
         QCOMPARE(c[0].Nombre, QStringLiteral("GEAR LEVER / X / Y"));
-        QCOMPARE(c[0].Origen, QStringLiteral("main.txt:7 GEAR LEVER, ain.txt:7 GEAR, main.txt:8 X, LEVER, main.txt:8 X, "
-                                             "main.txt:7 GEAR LEVER, main.txt:9 Y, main.txt:10 LEVER / X"));
+        QCOMPARE(c[0].Origen,
+                 QStringLiteral("main.txt:7 GEAR LEVER, ain.txt:7 GEAR, main.txt:8 X, LEVER, main.txt:8 X, "
+                                "main.txt:7 GEAR LEVER, main.txt:9 Y, main.txt:10 LEVER / X"));
     }
 
     void cacheSegunIdentificador() {

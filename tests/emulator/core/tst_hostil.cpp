@@ -142,7 +142,8 @@ private slots:
         TBanco b;
         const qsizetype antes = b.S.Servidores().size();
         for (int i = 0; i < 1000; ++i)
-            b.S.RecibeDatagrama("MAPINFO:srv;00000000;x;x;x", QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250), 8092);
+            b.S.RecibeDatagrama("MAPINFO:srv;00000000;x;x;x",
+                                QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250), 8092);
         QVERIFY(b.S.Servidores().size() > antes);
         QVERIFY(b.S.Servidores().size() <= 64);
     }

@@ -445,7 +445,8 @@ void TstMapaTransfer::lineaDelMapaConAvisosDeUso() {
     b.Log.clear();
     b.Conecta();
     QVERIFY(b.EsperaMapa());
-    QCOMPARE(b.Log.filter(QStringLiteral("Script map: ")), QStringList{"Script map: 2 variables, 1 usage warnings"});
+    QCOMPARE(b.Log.filter(QStringLiteral("Script map: ")),
+             QStringList{"Script map: 2 variables, 1 usage warnings"});
 
     // Another map drops the warnings with the map.
     b.Servidor.Mapa = TextoMapa(0x0A1B2C3D, 1);
@@ -470,8 +471,11 @@ void TstMapaTransfer::avisosDeUsoSoloCuandoSePiden() {
     b.Llega(QStringLiteral("MAP:%1;0;1;").arg(Crc).toLatin1() + MapaConAvisos(0x0A1B2C3D, 1));
     log.clear();
     b.S.MuestraAvisosMapa();
-    QCOMPARE(log, (QStringList{"Map warnings (1):",
-                               "Output 20 (Device 0) shared by 2 variables: V0010 LAMP0 (a.txt:3), V0011 LAMP1 (b.txt:4)"}));
+    QCOMPARE(
+        log,
+        (QStringList{
+            "Map warnings (1):",
+            "Output 20 (Device 0) shared by 2 variables: V0010 LAMP0 (a.txt:3), V0011 LAMP1 (b.txt:4)"}));
 
     // More than the log should take: the first hundred and where to find the rest.
     TBancoSinRed muchos;
@@ -493,7 +497,8 @@ void TstMapaTransfer::avisosDeUsoSoloCuandoSePiden() {
     log.clear();
     limpio.S.AlLog = [&](const QString& t) { log << t; };
     limpio.S.MuestraAvisosMapa();
-    QCOMPARE(log, QStringList{"Map warnings: none, no card resource is claimed by more than one script file"});
+    QCOMPARE(log,
+             QStringList{"Map warnings: none, no card resource is claimed by more than one script file"});
 }
 
 QTEST_GUILESS_MAIN(TstMapaTransfer)

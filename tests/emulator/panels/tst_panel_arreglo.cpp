@@ -13,8 +13,7 @@ namespace {
 // Three parts of different sizes, not in order of position.
 const Rects kTres{QRect(40, 10, 20, 10), QRect(5, 50, 30, 40), QRect(100, 30, 11, 5)};
 
-TPanelDef PanelDe(const Rects& R, const QString& Tipo = QStringLiteral("lamp"))
-{
+TPanelDef PanelDe(const Rects& R, const QString& Tipo = QStringLiteral("lamp")) {
     TPanelDef p;
     for (const QRect& r : R) {
         auto e = std::make_unique<TPanelElem>(Tipo);
@@ -27,10 +26,10 @@ TPanelDef PanelDe(const Rects& R, const QString& Tipo = QStringLiteral("lamp"))
     return p;
 }
 
-QStringList Etiquetas(const TPanelDef& P)
-{
+QStringList Etiquetas(const TPanelDef& P) {
     QStringList r;
-    for (const auto& e : P.Elems) r << e->S(QStringLiteral("label"));
+    for (const auto& e : P.Elems)
+        r << e->S(QStringLiteral("label"));
     return r;
 }
 
@@ -39,8 +38,7 @@ QStringList Etiquetas(const TPanelDef& P)
 class TstPanelArreglo : public QObject {
     Q_OBJECT
 private slots:
-    void alinea_data()
-    {
+    void alinea_data() {
         QTest::addColumn<TAlineacion>("a");
         QTest::addColumn<Rects>("antes");
         QTest::addColumn<Rects>("despues");
@@ -54,23 +52,26 @@ private slots:
         QTest::newRow("bottom") << arAbajo << kTres
                                 << Rects{QRect(40, 80, 20, 10), QRect(5, 50, 30, 40), QRect(100, 85, 11, 5)};
         // Box 5..111: centre 58; an odd width rounds down (58 - 5.5 -> 52).
-        QTest::newRow("horizontal centre") << arCentroH << kTres
-                                           << Rects{QRect(48, 10, 20, 10), QRect(43, 50, 30, 40), QRect(52, 30, 11, 5)};
+        QTest::newRow("horizontal centre")
+            << arCentroH << kTres
+            << Rects{QRect(48, 10, 20, 10), QRect(43, 50, 30, 40), QRect(52, 30, 11, 5)};
         // Box 10..90: centre 50.
-        QTest::newRow("vertical centre") << arCentroV << kTres
-                                         << Rects{QRect(40, 45, 20, 10), QRect(5, 30, 30, 40), QRect(100, 47, 11, 5)};
+        QTest::newRow("vertical centre")
+            << arCentroV << kTres
+            << Rects{QRect(40, 45, 20, 10), QRect(5, 30, 30, 40), QRect(100, 47, 11, 5)};
         QTest::newRow("negative coordinates")
             << arCentroH << Rects{QRect(-21, 0, 10, 10), QRect(-10, 0, 5, 5)}
             << Rects{QRect(-18, 0, 10, 10), QRect(-16, 0, 5, 5)};
         // The widest part fills the box and stays where it is; the narrower one rounds into it.
         QTest::newRow("widest stays, horizontal")
-            << arCentroH << Rects{QRect(0, 0, 10, 4), QRect(0, 9, 11, 4)} << Rects{QRect(0, 0, 10, 4), QRect(0, 9, 11, 4)};
-        QTest::newRow("widest stays, vertical")
-            << arCentroV << Rects{QRect(0, 0, 4, 10), QRect(9, 0, 4, 11)} << Rects{QRect(0, 0, 4, 10), QRect(9, 0, 4, 11)};
-        QTest::newRow("one part stays") << arIzquierda << Rects{QRect(7, 7, 9, 9)} << Rects{QRect(7, 7, 9, 9)};
+            << arCentroH << Rects{QRect(0, 0, 10, 4), QRect(0, 9, 11, 4)}
+            << Rects{QRect(0, 0, 10, 4), QRect(0, 9, 11, 4)};
+        QTest::newRow("widest stays, vertical") << arCentroV << Rects{QRect(0, 0, 4, 10), QRect(9, 0, 4, 11)}
+                                                << Rects{QRect(0, 0, 4, 10), QRect(9, 0, 4, 11)};
+        QTest::newRow("one part stays")
+            << arIzquierda << Rects{QRect(7, 7, 9, 9)} << Rects{QRect(7, 7, 9, 9)};
     }
-    void alinea()
-    {
+    void alinea() {
         QFETCH(TAlineacion, a);
         QFETCH(Rects, antes);
         QFETCH(Rects, despues);
@@ -78,14 +79,14 @@ private slots:
         // Written into a panel and read back, the same.
         TPanelDef p = PanelDe(antes);
         QList<qint32> sel;
-        for (qint32 i = 0; i < antes.size(); ++i) sel << i;
+        for (qint32 i = 0; i < antes.size(); ++i)
+            sel << i;
         QCOMPARE(PonRects(p, sel, despues), antes != despues);
         QCOMPARE(RectsDe(p, sel), despues);
     }
 
     // Whatever the sizes and places, centring never moves a part outside the group's box.
-    void centrosEnLaCaja()
-    {
+    void centrosEnLaCaja() {
         for (int w1 = 4; w1 <= 13; ++w1)
             for (int w2 = 4; w2 <= 13; ++w2)
                 for (int x2 = -7; x2 <= 7; ++x2)
@@ -96,7 +97,8 @@ private slots:
                         const QRect caja = antes[0].united(antes[1]);
                         const Rects r = Alineados(antes, a);
                         for (int k = 0; k < 2; ++k) {
-                            QVERIFY2(caja.contains(r[k]), qPrintable(QStringLiteral("w1 %1 w2 %2 x2 %3").arg(w1).arg(w2).arg(x2)));
+                            QVERIFY2(caja.contains(r[k]),
+                                     qPrintable(QStringLiteral("w1 %1 w2 %2 x2 %3").arg(w1).arg(w2).arg(x2)));
                             QCOMPARE(r[k].size(), antes[k].size());
                             // Only the aligned axis moves.
                             QCOMPARE(h ? r[k].y() : r[k].x(), h ? antes[k].y() : antes[k].x());
@@ -108,38 +110,36 @@ private slots:
                     }
     }
 
-    void distribuye_data()
-    {
+    void distribuye_data() {
         QTest::addColumn<bool>("horizontal");
         QTest::addColumn<Rects>("antes");
         QTest::addColumn<Rects>("despues");
         // Outer edges 5..111, widths 61: 45 left for two gaps of 22.5 -> 22, then 23.
         QTest::newRow("horizontal") << true << kTres
-                                    << Rects{QRect(57, 10, 20, 10), QRect(5, 50, 30, 40), QRect(100, 30, 11, 5)};
+                                    << Rects{QRect(57, 10, 20, 10), QRect(5, 50, 30, 40),
+                                             QRect(100, 30, 11, 5)};
         // Sorted by top: 10 (h 10), 30 (h 5), 50 (h 40): 80 span, 55 tall, gaps 12 and 13.
         QTest::newRow("vertical") << false << kTres
-                                  << Rects{QRect(40, 10, 20, 10), QRect(5, 50, 30, 40), QRect(100, 32, 11, 5)};
-        QTest::newRow("equal gaps already") << true
-                                            << Rects{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(40, 0, 10, 10)}
-                                            << Rects{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(40, 0, 10, 10)};
-        QTest::newRow("four, overlapping") << true
-                                           << Rects{QRect(0, 0, 30, 5), QRect(10, 0, 30, 5), QRect(12, 0, 30, 5),
-                                                    QRect(30, 0, 30, 5)}
-                                           << Rects{QRect(0, 0, 30, 5), QRect(10, 0, 30, 5), QRect(20, 0, 30, 5),
-                                                    QRect(30, 0, 30, 5)};
+                                  << Rects{QRect(40, 10, 20, 10), QRect(5, 50, 30, 40),
+                                           QRect(100, 32, 11, 5)};
+        QTest::newRow("equal gaps already")
+            << true << Rects{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(40, 0, 10, 10)}
+            << Rects{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(40, 0, 10, 10)};
+        QTest::newRow("four, overlapping")
+            << true
+            << Rects{QRect(0, 0, 30, 5), QRect(10, 0, 30, 5), QRect(12, 0, 30, 5), QRect(30, 0, 30, 5)}
+            << Rects{QRect(0, 0, 30, 5), QRect(10, 0, 30, 5), QRect(20, 0, 30, 5), QRect(30, 0, 30, 5)};
         QTest::newRow("two do nothing") << true << Rects{QRect(0, 0, 5, 5), QRect(50, 0, 5, 5)}
                                         << Rects{QRect(0, 0, 5, 5), QRect(50, 0, 5, 5)};
     }
-    void distribuye()
-    {
+    void distribuye() {
         QFETCH(bool, horizontal);
         QFETCH(Rects, antes);
         QFETCH(Rects, despues);
         QCOMPARE(Distribuidos(antes, horizontal), despues);
     }
 
-    void mismoTamano()
-    {
+    void mismoTamano() {
         QCOMPARE(MismoTamano(kTres, 1, true, false),
                  (Rects{QRect(40, 10, 30, 10), QRect(5, 50, 30, 40), QRect(100, 30, 30, 5)}));
         QCOMPARE(MismoTamano(kTres, 2, false, true),
@@ -153,8 +153,7 @@ private slots:
         QCOMPARE(p.Elems[0]->Attr.Entradas(), QStringList{QStringLiteral("h=12")});
     }
 
-    void ordenYCopias()
-    {
+    void ordenYCopias() {
         TPanelDef p;
         for (const char* l : {"a", "b", "c", "d", "e"}) {
             p.Elems.push_back(std::make_unique<TPanelElem>(QStringLiteral("text")));
@@ -174,8 +173,7 @@ private slots:
         QVERIFY(!BorraPartes(p, {}));
     }
 
-    void portapapeles()
-    {
+    void portapapeles() {
         TPanelDef p = PanelDe(kTres);
         p.Attr.Pon(QStringLiteral("name"), QStringLiteral("Over \"head\""));
         p.Elems[2]->Pon(QStringLiteral("label"), QStringLiteral("A<B & \"C\""));
@@ -192,8 +190,8 @@ private slots:
         // Bare tags of known kinds paste too; other text is refused and adds nothing.
         PartesDeXml(QStringLiteral("  <lamp x=\"1\" y=\"2\"/>\n<button x=\"3\"/>"), partes);
         QCOMPARE(partes.size(), size_t(4));
-        for (const char* malo : {"", "hello", "<b>bold</b>", "<lamp x=\"1\"", "<panel name=\"empty\"></panel>",
-                                 "<lamp x=\"1\"/><div/>"}) {
+        for (const char* malo : {"", "hello", "<b>bold</b>", "<lamp x=\"1\"",
+                                 "<panel name=\"empty\"></panel>", "<lamp x=\"1\"/><div/>"}) {
             QVERIFY_THROWS_EXCEPTION(EPanel, PartesDeXml(QString::fromUtf8(malo), partes));
             QCOMPARE(partes.size(), size_t(4));
         }
@@ -208,8 +206,7 @@ private slots:
         QCOMPARE(DesplazamientoPegado(otro, copia, 5), QPoint(0, 0));
     }
 
-    void propsComunes()
-    {
+    void propsComunes() {
         TPanelElem a(QStringLiteral("lamp")), b(QStringLiteral("lamp"));
         a.Attr = TListaAttr({"x=1", "color=red", "output=4", "label=A"});
         b.Attr = TListaAttr({"OUTPUT=4", "x=2", "color=red"});
@@ -222,7 +219,9 @@ private slots:
         QVERIFY(!c[2].Distinto);
         // x untouched (stays different), colour typed, output renamed, a new row, nothing removed.
         AplicaFilasComunes({&a, &b}, c,
-                           {{"x", "x", "", false}, {"color", "color", "amber", true}, {"output", "led", "4", false},
+                           {{"x", "x", "", false},
+                            {"color", "color", "amber", true},
+                            {"output", "led", "4", false},
                             {"", "style", "bar", false}});
         QCOMPARE(a.Attr.Entradas(), (QStringList{"x=1", "color=amber", "led=4", "label=A", "style=bar"}));
         QCOMPARE(b.Attr.Entradas(), (QStringList{"led=4", "x=2", "color=amber", "style=bar"}));
@@ -232,8 +231,7 @@ private slots:
         QCOMPARE(a.Attr.Entradas(), (QStringList{"x=1", "label=A"}));
     }
 
-    void numerosAusentes()
-    {
+    void numerosAusentes() {
         TTarjetaEmu t(5, 1, 1, -1);
         TPanelElem e(QStringLiteral("button"));
         e.Attr = TListaAttr({"input=1", "led=" + QString::number(t.UltimaSalida() + 1), "key=900"});

@@ -33,10 +33,8 @@ struct TBanco {
     QStringList envios;
     // The first step that did not go as the script says; empty while all did.
     QString Fallo;
-    void Falla(const std::string& m)
-    {
-        if (Fallo.isEmpty())
-            Fallo = QString::fromStdString(m);
+    void Falla(const std::string& m) {
+        if (Fallo.isEmpty()) Fallo = QString::fromStdString(m);
     }
 
     TBanco() {
@@ -115,9 +113,9 @@ struct TBanco {
                     esperados << t[i].toInt();
                 if (Sostenidos() != esperados)
                     return Falla(QStringLiteral("held after '%1': %2")
-                                                 .arg(paso.simplified())
-                                                 .arg(QString::number(Sostenidos().size()))
-                                                 .toStdString());
+                                     .arg(paso.simplified())
+                                     .arg(QString::number(Sostenidos().size()))
+                                     .toStdString());
             } else
                 return Falla("bad step " + op.toStdString());
         }

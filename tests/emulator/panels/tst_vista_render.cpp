@@ -14,47 +14,48 @@
 namespace {
 
 // Every template placed on one plate, in rows, each with its name written under it.
-void PanelPlantillas(TPanelDef& panel)
-{
-  panel.Limpia();
-  panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("1180"));
-  int x = 30, y = 40, altoFila = 0;
-  for (const TPlantilla& t : Plantillas()) {
-    TListaElems partes;
-    ElementosDeXml(t.Xml, partes);
-    int minX = 0, maxX = 0, maxY = 0;
-    for (const auto& e : partes) {
-      minX = std::min(minX, e->X());
-      maxX = std::max(maxX, e->X() + e->W());
-      maxY = std::max(maxY, e->Y() + e->H());
+void PanelPlantillas(TPanelDef& panel) {
+    panel.Limpia();
+    panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("1180"));
+    int x = 30, y = 40, altoFila = 0;
+    for (const TPlantilla& t : Plantillas()) {
+        TListaElems partes;
+        ElementosDeXml(t.Xml, partes);
+        int minX = 0, maxX = 0, maxY = 0;
+        for (const auto& e : partes) {
+            minX = std::min(minX, e->X());
+            maxX = std::max(maxX, e->X() + e->W());
+            maxY = std::max(maxY, e->Y() + e->H());
+        }
+        const int ancho = maxX - minX + 40;
+        if (x + ancho > 1160) {
+            x = 30;
+            y += altoFila + 44;
+            altoFila = 0;
+        }
+        for (auto& e : partes) {
+            e->PonI(QStringLiteral("x"), e->X() + x - minX);
+            e->PonI(QStringLiteral("y"), e->Y() + y);
+            // Let the lights of the buttons follow output 20, which the card switches on.
+            if (e->Tipo == QLatin1String("button") && e->Attr.Tiene(QStringLiteral("led")))
+                e->Pon(QStringLiteral("led"), QStringLiteral("20"));
+            panel.Elems.push_back(std::move(e));
+        }
+        auto nombre = std::make_unique<TPanelElem>(QStringLiteral("text"));
+        nombre->Attr = TListaAttr({QStringLiteral("x=") + QString::number(x - 10),
+                                   QStringLiteral("y=") + QString::number(y + maxY + 14),
+                                   QStringLiteral("w=") + QString::number(ancho), QStringLiteral("h=12"),
+                                   QStringLiteral("text=") + t.Nombre, QStringLiteral("size=7"),
+                                   QStringLiteral("color=#8090A0")});
+        panel.Elems.push_back(std::move(nombre));
+        altoFila = std::max(altoFila, maxY + 14);
+        x += ancho;
     }
-    const int ancho = maxX - minX + 40;
-    if (x + ancho > 1160) {
-      x = 30;
-      y += altoFila + 44;
-      altoFila = 0;
-    }
-    for (auto& e : partes) {
-      e->PonI(QStringLiteral("x"), e->X() + x - minX);
-      e->PonI(QStringLiteral("y"), e->Y() + y);
-      // Let the lights of the buttons follow output 20, which the card switches on.
-      if (e->Tipo == QLatin1String("button") && e->Attr.Tiene(QStringLiteral("led")))
-        e->Pon(QStringLiteral("led"), QStringLiteral("20"));
-      panel.Elems.push_back(std::move(e));
-    }
-    auto nombre = std::make_unique<TPanelElem>(QStringLiteral("text"));
-    nombre->Attr = TListaAttr({QStringLiteral("x=") + QString::number(x - 10), QStringLiteral("y=") + QString::number(y + maxY + 14),
-                               QStringLiteral("w=") + QString::number(ancho), QStringLiteral("h=12"),
-                               QStringLiteral("text=") + t.Nombre, QStringLiteral("size=7"),
-                               QStringLiteral("color=#8090A0")});
-    panel.Elems.push_back(std::move(nombre));
-    altoFila = std::max(altoFila, maxY + 14);
-    x += ancho;
-  }
-  panel.Attr.Pon(QStringLiteral("height"), QString::number(y + altoFila + 40));
+    panel.Attr.Pon(QStringLiteral("height"), QString::number(y + altoFila + 40));
 }
 
-const char* const kRadioAutopiloto = R"(<panel name="Radio and autopilot" width="1120" height="430" color="#434C55">
+const char* const kRadioAutopiloto =
+    R"(<panel name="Radio and autopilot" width="1120" height="430" color="#434C55">
   <frame x="20" y="24" w="700" h="180" color="#B8C2CC" radius="4" label="AUTOPILOT"/>
   <text x="40" y="36" w="90" h="14" text="IAS/MACH" size="9" color="white"/>
   <display x="40" y="52" w="90" h="36" digits="2,1,0" color="amber" dots=""/>
@@ -119,96 +120,92 @@ const char* const kRadioAutopiloto = R"(<panel name="Radio and autopilot" width=
 )";
 
 // A card in the middle of a flight: some inputs on, lights lit, digits and values received.
-void Enciende(TTarjetaEmu& t)
-{
-  const int digitos[28] = {0, 5, 2, 8, 7, 1, 0, 0, 5, 3, 1, 11, 0, 0, 8, 1, 0, 0, 3, 8, 1, 1, 5, 2, 7, 3, 1, 1};
-  for (int i = 0; i < 28; ++i)
-    t.Digitos[static_cast<size_t>(i)] = digitos[i];
-  for (int n : {20, 22, 23, 26, 28, 30, 34, 35, 37})
-    t.Salidas[static_cast<size_t>(n)] = 1;
-  for (int n : {1, 12, 20, 36, 43, 44, 40})
-    t.Entradas[static_cast<size_t>(n)] = 1;
-  t.Analog[1] = 180;
-  t.Analog[2] = 90;
-  t.Analog[3] = 220;
-  t.Otras[QStringLiteral("SSR:1")] = QStringLiteral("512");
-  t.Otras[QStringLiteral("SDC:1")] = QStringLiteral("128");
-  t.Otras[QStringLiteral("SST:1")] = QStringLiteral("300");
-  t.Otras[QStringLiteral("SR:1")] = QStringLiteral("1");
-  t.Otras[QStringLiteral("SCF:1")] = QStringLiteral("6000");
-  t.Otras[QStringLiteral("SCF:2")] = QStringLiteral("1013");
+void Enciende(TTarjetaEmu& t) {
+    const int digitos[28] = {0, 5, 2, 8, 7, 1, 0, 0, 5, 3, 1, 11, 0, 0,
+                             8, 1, 0, 0, 3, 8, 1, 1, 5, 2, 7, 3,  1, 1};
+    for (int i = 0; i < 28; ++i)
+        t.Digitos[static_cast<size_t>(i)] = digitos[i];
+    for (int n : {20, 22, 23, 26, 28, 30, 34, 35, 37})
+        t.Salidas[static_cast<size_t>(n)] = 1;
+    for (int n : {1, 12, 20, 36, 43, 44, 40})
+        t.Entradas[static_cast<size_t>(n)] = 1;
+    t.Analog[1] = 180;
+    t.Analog[2] = 90;
+    t.Analog[3] = 220;
+    t.Otras[QStringLiteral("SSR:1")] = QStringLiteral("512");
+    t.Otras[QStringLiteral("SDC:1")] = QStringLiteral("128");
+    t.Otras[QStringLiteral("SST:1")] = QStringLiteral("300");
+    t.Otras[QStringLiteral("SR:1")] = QStringLiteral("1");
+    t.Otras[QStringLiteral("SCF:1")] = QStringLiteral("6000");
+    t.Otras[QStringLiteral("SCF:2")] = QStringLiteral("1013");
 }
 
-QImage Pinta(TPanelVista& v)
-{
-  QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
-  QPainter g(&img);
-  v.Dibuja(g);
-  return img;
+QImage Pinta(TPanelVista& v) {
+    QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter g(&img);
+    v.Dibuja(g);
+    return img;
 }
 
 } // namespace
 
 class TstVistaRender : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
 private slots:
-  void initTestCase()
-  {
-    RegistraFuentes();
-    SustituyeFuentes();
-  }
-
-  void pintaTodo_data()
-  {
-    QTest::addColumn<QString>("cual");
-    QTest::addColumn<bool>("encendido");
-    QTest::addColumn<bool>("edicion");
-    QTest::addColumn<double>("escala");
-    QTest::newRow("plantillas-1") << "plantillas" << true << false << 1.0;
-    QTest::newRow("plantillas-2") << "plantillas" << true << false << 2.0;
-    QTest::newRow("plantillas-apagado-1") << "plantillas" << false << false << 1.0;
-    QTest::newRow("plantillas-edicion-1") << "plantillas" << false << true << 1.0;
-    QTest::newRow("radio-1") << "radio" << true << false << 1.0;
-    QTest::newRow("radio-2") << "radio" << true << false << 2.0;
-    QTest::newRow("radio-apagado-1") << "radio" << false << false << 1.0;
-    QTest::newRow("radio-edicion-1") << "radio" << true << true << 1.0;
-  }
-
-  void pintaTodo()
-  {
-    QFETCH(QString, cual);
-    QFETCH(bool, encendido);
-    QFETCH(bool, edicion);
-    QFETCH(double, escala);
-    TPanelDef panel;
-    if (cual == QLatin1String("plantillas"))
-      PanelPlantillas(panel);
-    else
-      panel.DeTextoXml(QString::fromLatin1(kRadioAutopiloto));
-    TTarjetaEmu tarjeta(4, 1, 1, -1);
-    if (encendido)
-      Enciende(tarjeta);
-
-    TPanelVista v;
-    v.resize(static_cast<int>(panel.Ancho() * escala + 16), static_cast<int>(panel.Alto() * escala + 16));
-    v.PonTarjeta(&tarjeta);
-    v.PonPanel(&panel);
-    v.PonEditando(edicion);
-    if (edicion)
-      v.PonSel(3);
-    QCOMPARE(v.Esc(), static_cast<float>(escala));
-    const QImage img = Pinta(v);
-    // The plate must be there at its corner and the view's own background around it.
-    QCOMPARE(img.pixelColor(2, 2), clVistaFondo);
-    QVERIFY(img.pixelColor(8 + static_cast<int>(30 * escala), 8 + static_cast<int>(30 * escala)) != clVistaFondo);
-
-    const QString carpeta = qEnvironmentVariable("QIVO_VISTA_PNG");
-    if (!carpeta.isEmpty()) {
-      QDir().mkpath(carpeta);
-      QVERIFY(img.save(carpeta + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png")));
+    void initTestCase() {
+        RegistraFuentes();
+        SustituyeFuentes();
     }
-  }
+
+    void pintaTodo_data() {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<bool>("encendido");
+        QTest::addColumn<bool>("edicion");
+        QTest::addColumn<double>("escala");
+        QTest::newRow("plantillas-1") << "plantillas" << true << false << 1.0;
+        QTest::newRow("plantillas-2") << "plantillas" << true << false << 2.0;
+        QTest::newRow("plantillas-apagado-1") << "plantillas" << false << false << 1.0;
+        QTest::newRow("plantillas-edicion-1") << "plantillas" << false << true << 1.0;
+        QTest::newRow("radio-1") << "radio" << true << false << 1.0;
+        QTest::newRow("radio-2") << "radio" << true << false << 2.0;
+        QTest::newRow("radio-apagado-1") << "radio" << false << false << 1.0;
+        QTest::newRow("radio-edicion-1") << "radio" << true << true << 1.0;
+    }
+
+    void pintaTodo() {
+        QFETCH(QString, cual);
+        QFETCH(bool, encendido);
+        QFETCH(bool, edicion);
+        QFETCH(double, escala);
+        TPanelDef panel;
+        if (cual == QLatin1String("plantillas"))
+            PanelPlantillas(panel);
+        else
+            panel.DeTextoXml(QString::fromLatin1(kRadioAutopiloto));
+        TTarjetaEmu tarjeta(4, 1, 1, -1);
+        if (encendido) Enciende(tarjeta);
+
+        TPanelVista v;
+        v.resize(static_cast<int>(panel.Ancho() * escala + 16), static_cast<int>(panel.Alto() * escala + 16));
+        v.PonTarjeta(&tarjeta);
+        v.PonPanel(&panel);
+        v.PonEditando(edicion);
+        if (edicion) v.PonSel(3);
+        QCOMPARE(v.Esc(), static_cast<float>(escala));
+        const QImage img = Pinta(v);
+        // The plate must be there at its corner and the view's own background around it.
+        QCOMPARE(img.pixelColor(2, 2), clVistaFondo);
+        QVERIFY(img.pixelColor(8 + static_cast<int>(30 * escala), 8 + static_cast<int>(30 * escala)) !=
+                clVistaFondo);
+
+        const QString carpeta = qEnvironmentVariable("QIVO_VISTA_PNG");
+        if (!carpeta.isEmpty()) {
+            QDir().mkpath(carpeta);
+            QVERIFY(img.save(carpeta + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()) +
+                             QStringLiteral(".png")));
+        }
+    }
 };
 
 QTEST_MAIN(TstVistaRender)

@@ -26,15 +26,12 @@ struct TBanco {
     QStringList envios;
     // The first step that did not go as the script says; empty while all did.
     QString Fallo;
-    void Falla(const std::string& m)
-    {
-        if (Fallo.isEmpty())
-            Fallo = QString::fromStdString(m);
+    void Falla(const std::string& m) {
+        if (Fallo.isEmpty()) Fallo = QString::fromStdString(m);
     }
     QPointingDevice* dedos;
 
-    explicit TBanco(QPointingDevice* d) : dedos(d)
-    {
+    explicit TBanco(QPointingDevice* d) : dedos(d) {
         vista.resize(576, 316);
         ElementosDeXml(QString::fromLatin1(KPartes), panel.Elems);
         vista.PonTarjeta(&tarjeta);
@@ -45,17 +42,14 @@ struct TBanco {
                                       : QStringLiteral("%1%2=%3").arg(QLatin1String(k)).arg(n).arg(v));
         };
         vista.show();
-        if (!QTest::qWaitForWindowExposed(&vista))
-            Falla("view not exposed");
+        if (!QTest::qWaitForWindowExposed(&vista)) Falla("view not exposed");
     }
     TPanelElem& Elem(int i) { return *panel.Elems[static_cast<size_t>(i)]; }
     static QPoint P(double x, double y) { return QPoint(qRound(8 + x), qRound(8 + y)); }
-    QList<int> Sostenidos()
-    {
+    QList<int> Sostenidos() {
         QList<int> r;
         for (size_t i = 0; i < panel.Elems.size(); ++i)
-            if (vista.Sostenido(panel.Elems[i].get()))
-                r << static_cast<int>(i);
+            if (vista.Sostenido(panel.Elems[i].get())) r << static_cast<int>(i);
         return r;
     }
     // Steps separated by ';':
@@ -65,8 +59,7 @@ struct TBanco {
     //   mouse:  "P X Y" press, "M X Y" move with the button held, "R X Y" release,
     //           "W X Y D" wheel step
     //   check:  "h I J.." exactly those parts are held
-    void Corre(const QString& guion)
-    {
+    void Corre(const QString& guion) {
         auto seq = QTest::touchEvent(&vista, dedos, false);
         QMap<int, QPoint> abajo; // fingers down and where
         for (const QString& paso : guion.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -77,8 +70,7 @@ struct TBanco {
             // event, as a touch screen reports them.
             auto toca = [&](int id, QEventPoint::State que, const QPoint& p) {
                 for (auto it = abajo.cbegin(); it != abajo.cend(); ++it)
-                    if (it.key() != id)
-                        seq.stationary(it.key());
+                    if (it.key() != id) seq.stationary(it.key());
                 if (que == QEventPoint::Pressed)
                     seq.press(id, p, &vista);
                 else if (que == QEventPoint::Updated)
@@ -109,8 +101,8 @@ struct TBanco {
             else if (op == QLatin1String("R"))
                 QTest::mouseRelease(&vista, Qt::LeftButton, {}, P(n(1), n(2)));
             else if (op == QLatin1String("M")) {
-                QMouseEvent ev(QEvent::MouseMove, P(n(1), n(2)), vista.mapToGlobal(P(n(1), n(2))), Qt::NoButton,
-                               Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent ev(QEvent::MouseMove, P(n(1), n(2)), vista.mapToGlobal(P(n(1), n(2))),
+                               Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(&vista, &ev);
             } else if (op == QLatin1String("W"))
                 vista.Rueda(t[3].toInt(), vista.mapToGlobal(P(n(1), n(2))), false);
@@ -136,36 +128,45 @@ class TstVistaToque : public QObject {
 private slots:
     void initTestCase() { FDedos = QTest::createTouchDevice(); }
 
-    void gestos_data()
-    {
+    void gestos_data() {
         QTest::addColumn<QString>("toque");
         QTest::addColumn<QString>("raton");
         QTest::addColumn<QString>("envios");
 
-        QTest::newRow("tap") << "d 1 30 25; u 1" << "P 30 25; R 30 25" << "e5=1 e5=0";
-        QTest::newRow("tap on a latching button acts once") << "d 1 130 25; u 1" << "P 130 25; R 130 25"
+        QTest::newRow("tap") << "d 1 30 25; u 1"
+                             << "P 30 25; R 30 25"
+                             << "e5=1 e5=0";
+        QTest::newRow("tap on a latching button acts once") << "d 1 130 25; u 1"
+                                                            << "P 130 25; R 130 25"
                                                             << "e6=1";
         QTest::newRow("hold") << "d 1 30 25; h 0; m 1 40 35; h 0; u 1; h"
-                              << "P 30 25; h 0; M 40 35; h 0; R 40 35; h" << "e5=1 e5=0";
+                              << "P 30 25; h 0; M 40 35; h 0; R 40 35; h"
+                              << "e5=1 e5=0";
         QTest::newRow("knob +90 degrees") << "d 1 130 105; g 1 130 130 25 0 90; u 1"
-                                          << "W 150 130 1; W 150 130 1; W 150 130 1" << "c10 c10 c10";
+                                          << "W 150 130 1; W 150 130 1; W 150 130 1"
+                                          << "c10 c10 c10";
         QTest::newRow("knob -180 degrees")
             << "d 1 130 105; g 1 130 130 25 0 -180; u 1"
             << "P 108 130; R 108 130; P 108 130; R 108 130; P 108 130; R 108 130; "
                "P 108 130; R 108 130; P 108 130; R 108 130; P 108 130; R 108 130"
             << "c10 c10 c10 c10 c10 c10";
-        QTest::newRow("slider") << "d 1 16 210; m 1 66 210; u 1" << "P 16 210; M 66 210; R 66 210" << "a2=145";
+        QTest::newRow("slider") << "d 1 16 210; m 1 66 210; u 1"
+                                << "P 16 210; M 66 210; R 66 210"
+                                << "a2=145";
         QTest::newRow("two fingers on two parts")
             << "d 1 30 25; d 2 130 105; g 2 130 130 25 0 90; h 0; u 2; u 1; h"
-            << "P 30 25; W 150 130 1; W 150 130 1; W 150 130 1; h 0; R 30 25" << "e5=1 c10 c10 c10 e5=0";
+            << "P 30 25; W 150 130 1; W 150 130 1; W 150 130 1; h 0; R 30 25"
+            << "e5=1 c10 c10 c10 e5=0";
         QTest::newRow("hold a knob's push, turn the other knob")
             << "d 1 130 130; d 2 240 105; g 2 240 140 35 0 -40; h 1; u 1; h; u 2"
-            << "P 130 130; W 240 105 -1; h 1; R 130 130; h" << "e12=1 c20 e12=0";
-        QTest::newRow("down on nothing") << "d 1 300 40; m 1 30 25; u 1" << "P 300 40; R 30 25" << "";
+            << "P 130 130; W 240 105 -1; h 1; R 130 130; h"
+            << "e12=1 c20 e12=0";
+        QTest::newRow("down on nothing") << "d 1 300 40; m 1 30 25; u 1"
+                                         << "P 300 40; R 30 25"
+                                         << "";
     }
 
-    void gestos()
-    {
+    void gestos() {
         QFETCH(QString, toque);
         QFETCH(QString, raton);
         QFETCH(QString, envios);
@@ -182,8 +183,7 @@ private slots:
         QCOMPARE(t.vista.Pasos(&t.Elem(1)), r.vista.Pasos(&r.Elem(1)));
     }
 
-    void ratonHechoDeUnDedo()
-    {
+    void ratonHechoDeUnDedo() {
         // What a touch screen's system makes of a finger it also sent as touch is not a second
         // click; a real mouse still clicks.
         TBanco b(FDedos);
@@ -202,8 +202,7 @@ private slots:
         QCOMPARE(b.envios, (QStringList{QStringLiteral("e6=1"), QStringLiteral("e6=0")}));
     }
 
-    void ocultaSuelta()
-    {
+    void ocultaSuelta() {
         // A view hidden under a finger sees no lift: the held input goes off when it hides.
         TBanco b(FDedos);
         b.Corre("d 1 30 25; d 2 130 130");
@@ -213,8 +212,7 @@ private slots:
         QVERIFY(b.Sostenidos().isEmpty());
     }
 
-    void editarConElDedo()
-    {
+    void editarConElDedo() {
         // In edit mode a finger is the mouse: it selects the part it touches, and sends nothing.
         TBanco b(FDedos);
         b.vista.PonEditando(true);

@@ -38,7 +38,8 @@ struct TBanco {
         TFuenteWeb f;
         f.Tarjetas = [this] {
             QList<TTarjetaEmu*> l;
-            for (auto& t : Tarjetas) l << t.get();
+            for (auto& t : Tarjetas)
+                l << t.get();
             return l;
         };
         f.Envia = [this](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { Enviados.push_back({c, n, v}); };
@@ -56,7 +57,8 @@ struct TBanco {
 QByteArray Pide(quint16 Puerto, const QByteArray& Peticion) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, Puerto);
-    if (!QTest::qWaitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000)) return "no connection";
+    if (!QTest::qWaitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000))
+        return "no connection";
     s.write(Peticion);
     QByteArray r;
     (void)QTest::qWaitFor(
@@ -72,7 +74,9 @@ QByteArray Get(const QByteArray& Ruta, const QByteArray& Extra = {}) {
     return "GET " + Ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Extra + "\r\n";
 }
 
-int Estado(const QByteArray& Respuesta) { return Respuesta.mid(9, 3).toInt(); }
+int Estado(const QByteArray& Respuesta) {
+    return Respuesta.mid(9, 3).toInt();
+}
 
 QByteArray ClienteWs(quint8 Op, const QByteArray& Datos, bool Mascara = true, bool Fin = true) {
     QByteArray r;
@@ -88,7 +92,8 @@ QByteArray ClienteWs(quint8 Op, const QByteArray& Datos, bool Mascara = true, bo
     }
     if (!Mascara) return r + Datos;
     r.append(m, 4);
-    for (qsizetype i = 0; i < Datos.size(); ++i) r += char(Datos[i] ^ m[i % 4]);
+    for (qsizetype i = 0; i < Datos.size(); ++i)
+        r += char(Datos[i] ^ m[i % 4]);
     return r;
 }
 
@@ -100,7 +105,8 @@ struct TWs {
     bool Abre(quint16 Puerto, qint32 Device, const QByteArray& Galleta = "qivo_code=" + kCodigo,
               const QByteArray& Origen = "http://127.0.0.1") {
         S.connectToHost(QHostAddress::LocalHost, Puerto);
-        if (!QTest::qWaitFor([&] { return S.state() == QAbstractSocket::ConnectedState; }, 5000)) return false;
+        if (!QTest::qWaitFor([&] { return S.state() == QAbstractSocket::ConnectedState; }, 5000))
+            return false;
         S.write(Get("/ws/" + QByteArray::number(Device),
                     "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: " +
@@ -163,7 +169,8 @@ struct TWs {
             for (int k = 0, n = qFromBigEndian<quint16>(d.constData()); k < n; ++k) {
                 const auto u16 = [&](int at) { return int(qFromBigEndian<quint16>(d.constData() + o + at)); };
                 r << QRect(u16(0), u16(2), u16(4), u16(6));
-                const QImage img = QImage::fromData(d.mid(o + 13, qFromBigEndian<quint32>(d.constData() + o + 9)));
+                const QImage img =
+                    QImage::fromData(d.mid(o + 13, qFromBigEndian<quint32>(d.constData() + o + 9)));
                 if (img.size() != r.back().size()) return {};
                 o += 13 + qFromBigEndian<quint32>(d.constData() + o + 9);
             }
@@ -177,7 +184,12 @@ struct TWs {
 const QByteArray kTam = R"({"t":"tam","w":800,"h":400,"r":1})";
 
 QByteArray Puntero(const char* Tipo, double X, double Y, int Id = 1) {
-    return QStringLiteral(R"({"t":"%1","i":%4,"x":%2,"y":%3})").arg(QLatin1String(Tipo)).arg(X).arg(Y).arg(Id).toLatin1();
+    return QStringLiteral(R"({"t":"%1","i":%4,"x":%2,"y":%3})")
+        .arg(QLatin1String(Tipo))
+        .arg(X)
+        .arg(Y)
+        .arg(Id)
+        .toLatin1();
 }
 
 // A point of the VORDA's panel (panel units) on the 800 x 400 canvas of kTam.
@@ -216,10 +228,12 @@ void TstWeb::acceso_data() {
     QTest::addColumn<QByteArray>("peticion");
     QTest::addColumn<int>("estado");
     QTest::addColumn<QByteArray>("contiene");
-    QTest::newRow("right code in the address") << Get("/?code=" + kCodigo) << 303
-                                               << QByteArray("Set-Cookie: qivo_code=abcdefghij; Path=/; Max-Age=31536000; HttpOnly; SameSite=Strict");
-    QTest::newRow("right code in the cookie") << Get("/", "Cookie: a=b; qivo_code=" + kCodigo + "\r\n") << 200
-                                              << QByteArray("/card/901");
+    QTest::newRow("right code in the address")
+        << Get("/?code=" + kCodigo) << 303
+        << QByteArray(
+               "Set-Cookie: qivo_code=abcdefghij; Path=/; Max-Age=31536000; HttpOnly; SameSite=Strict");
+    QTest::newRow("right code in the cookie")
+        << Get("/", "Cookie: a=b; qivo_code=" + kCodigo + "\r\n") << 200 << QByteArray("/card/901");
     QTest::newRow("card page") << Get("/card/901", "Cookie: qivo_code=" + kCodigo + "\r\n") << 200
                                << QByteArray("data-device=\"901\"");
     QTest::newRow("script") << Get("/qivo.js", "Cookie: qivo_code=" + kCodigo + "\r\n") << 200
@@ -229,12 +243,14 @@ void TstWeb::acceso_data() {
                                   << QByteArray("Content-Length: 0");
     QTest::newRow("no code") << Get("/card/901") << 403 << QByteArray("Content-Length: 0");
     QTest::newRow("no code, unknown path") << Get("/etc/passwd") << 403 << QByteArray();
-    QTest::newRow("file system never reached") << Get("/../../etc/passwd", "Cookie: qivo_code=" + kCodigo + "\r\n")
-                                               << 404 << QByteArray();
-    QTest::newRow("unknown card") << Get("/card/77", "Cookie: qivo_code=" + kCodigo + "\r\n") << 404 << QByteArray();
-    QTest::newRow("not GET") << QByteArray("DELETE / HTTP/1.1\r\nCookie: qivo_code=" + kCodigo + "\r\n\r\n") << 405
-                             << QByteArray();
-    QTest::newRow("a body") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello") << 400 << QByteArray();
+    QTest::newRow("file system never reached")
+        << Get("/../../etc/passwd", "Cookie: qivo_code=" + kCodigo + "\r\n") << 404 << QByteArray();
+    QTest::newRow("unknown card") << Get("/card/77", "Cookie: qivo_code=" + kCodigo + "\r\n") << 404
+                                  << QByteArray();
+    QTest::newRow("not GET") << QByteArray("DELETE / HTTP/1.1\r\nCookie: qivo_code=" + kCodigo + "\r\n\r\n")
+                             << 405 << QByteArray();
+    QTest::newRow("a body") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello") << 400
+                            << QByteArray();
     QTest::newRow("head too long") << Get("/", "X: " + QByteArray(9000, 'a') + "\r\n") << 431 << QByteArray();
     QTest::newRow("not HTTP") << QByteArray("hello\r\n\r\n") << 400 << QByteArray();
 }
@@ -255,15 +271,18 @@ void TstWeb::acceso() {
 // Wrong codes from one address: after a few, even the right code is refused for a while.
 void TstWeb::adivinarEsLento() {
     TBanco b;
-    for (int i = 0; i < TAccesoWeb::FallosLibres; ++i) QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=aaaaaaaaaa"))), 403);
+    for (int i = 0; i < TAccesoWeb::FallosLibres; ++i)
+        QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=aaaaaaaaaa"))), 403);
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=" + kCodigo))), 303);
-    for (int i = 0; i <= TAccesoWeb::FallosLibres; ++i) QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=aaaaaaaaaa"))), 403);
+    for (int i = 0; i <= TAccesoWeb::FallosLibres; ++i)
+        QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=aaaaaaaaaa"))), 403);
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=" + kCodigo))), 403);
     QVERIFY(b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1")) > b.Ahora);
     b.Ahora += TAccesoWeb::EsperaMinima + 1;
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=" + kCodigo))), 303);
     // A missing code is no guess: a tablet opened without it is not locked out.
-    for (int i = 0; i < 10; ++i) QCOMPARE(Estado(Pide(b.Puerto(), Get("/"))), 403);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(Estado(Pide(b.Puerto(), Get("/"))), 403);
     QCOMPARE(b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1")), 0);
 }
 
@@ -315,17 +334,19 @@ void TstWeb::mensajes_data() {
     QTest::newRow("not JSON") << ClienteWs(0x1, "hello") << 1008 << QByteArray("not a message");
     QTest::newRow("extra field") << ClienteWs(0x1, R"({"t":"pd","i":1,"x":400,"y":100,"z":1})") << 1008
                                  << QByteArray("bad pointer message");
-    QTest::newRow("oversize") << ClienteWs(0x1, QByteArray(600, ' ')) << 1009 << QByteArray("message too long");
-    QTest::newRow("binary") << ClienteWs(0x2, "abc") << 1003 << QByteArray("binary messages are not accepted");
+    QTest::newRow("oversize") << ClienteWs(0x1, QByteArray(600, ' ')) << 1009
+                              << QByteArray("message too long");
+    QTest::newRow("binary") << ClienteWs(0x2, "abc") << 1003
+                            << QByteArray("binary messages are not accepted");
     QTest::newRow("unmasked") << ClienteWs(0x1, kTam, false) << 1002 << QByteArray("unmasked frame");
     QTest::newRow("fragment") << ClienteWs(0x1, "{", true, false) << 1003
                               << QByteArray("fragmented messages are not accepted");
-    QTest::newRow("left of the panel") << ClienteWs(0x1, Puntero("pd", 5, 100)) << 1008
-                                       << QByteArray("pointer outside the panel");
+    QTest::newRow("left of the panel")
+        << ClienteWs(0x1, Puntero("pd", 5, 100)) << 1008 << QByteArray("pointer outside the panel");
     QTest::newRow("below the panel") << ClienteWs(0x1, Puntero("pm", 400, 395)) << 1008
                                      << QByteArray("pointer outside the panel");
-    QTest::newRow("canvas too large") << ClienteWs(0x1, R"({"t":"tam","w":4096,"h":4096,"r":4})") << 1008
-                                      << QByteArray("canvas too large");
+    QTest::newRow("canvas too large")
+        << ClienteWs(0x1, R"({"t":"tam","w":4096,"h":4096,"r":4})") << 1008 << QByteArray("canvas too large");
     QTest::newRow("not a number") << ClienteWs(0x1, R"({"t":"pd","i":1,"x":"400","y":100})") << 1008
                                   << QByteArray("bad pointer message");
 }
@@ -367,7 +388,8 @@ void TstWeb::pulsaYSuelta() {
     ws.Texto(Puntero("pd", x, y));
     const QList<QRect> pulsado = ws.Cuadro();
     QVERIFY(!pulsado.isEmpty());
-    for (const QRect& r : pulsado) QVERIFY2(r.width() * r.height() < 200 * 200, qPrintable(QString::number(r.width())));
+    for (const QRect& r : pulsado)
+        QVERIFY2(r.width() * r.height() < 200 * 200, qPrintable(QString::number(r.width())));
     QCOMPARE(b.Enviados.size(), size_t(1));
     QCOMPARE(b.Enviados[0].N, 10);
     QCOMPARE(b.Enviados[0].Valor, 1);
@@ -443,11 +465,14 @@ void TstWeb::lecturaHttp_data() {
     QTest::newRow("half") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n") << int(L::Falta) << QByteArray();
     QTest::newRow("endless head") << QByteArray(MaxCabeceraHttp + 1, 'a') << int(L::Grande) << QByteArray();
     QTest::newRow("bare LF") << QByteArray("GET / HTTP/1.1\nHost: a\r\n\r\n") << int(L::Mala) << QByteArray();
-    QTest::newRow("folded header") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n b\r\n\r\n") << int(L::Mala) << QByteArray();
-    QTest::newRow("chunked body") << QByteArray("GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n") << int(L::Mala)
+    QTest::newRow("folded header") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n b\r\n\r\n") << int(L::Mala)
+                                   << QByteArray();
+    QTest::newRow("chunked body") << QByteArray("GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n")
+                                  << int(L::Mala) << QByteArray();
+    QTest::newRow("control character")
+        << QByteArray("GET /\x01 HTTP/1.1\r\n\r\n") << int(L::Mala) << QByteArray();
+    QTest::newRow("not absolute") << QByteArray("GET http://x/ HTTP/1.1\r\n\r\n") << int(L::Mala)
                                   << QByteArray();
-    QTest::newRow("control character") << QByteArray("GET /\x01 HTTP/1.1\r\n\r\n") << int(L::Mala) << QByteArray();
-    QTest::newRow("not absolute") << QByteArray("GET http://x/ HTTP/1.1\r\n\r\n") << int(L::Mala) << QByteArray();
     QTest::newRow("HTTP/2") << QByteArray("GET / HTTP/2\r\n\r\n") << int(L::Mala) << QByteArray();
 }
 

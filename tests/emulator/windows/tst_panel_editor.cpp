@@ -21,9 +21,9 @@
 namespace {
 
 // Where part E's centre is on the view's control.
-QPoint EnVista(const TPanelVista& V, const TPanelElem& E)
-{
-    return QPoint(int(V.Ox() + (E.X() + E.W() / 2.0) * V.Esc()), int(V.Oy() + (E.Y() + E.H() / 2.0) * V.Esc()));
+QPoint EnVista(const TPanelVista& V, const TPanelElem& E) {
+    return QPoint(int(V.Ox() + (E.X() + E.W() / 2.0) * V.Esc()),
+                  int(V.Oy() + (E.Y() + E.H() / 2.0) * V.Esc()));
 }
 
 } // namespace
@@ -34,10 +34,11 @@ class TstPanelEditor : public QObject {
     std::unique_ptr<TTarjetaEmu> Tarjeta;
     QList<std::tuple<TClaseES, qint32, qint32>> Envios;
 
-    std::unique_ptr<TFormEditor> Editor(const QString& Ruta, bool Mostrar = false)
-    {
+    std::unique_ptr<TFormEditor> Editor(const QString& Ruta, bool Mostrar = false) {
         auto f = std::make_unique<TFormEditor>(Ruta, Tarjeta.get(), nullptr, QString(),
-                                               [this](TClaseES c, qint32 n, qint32 v) { Envios.append({c, n, v}); });
+                                               [this](TClaseES c, qint32 n, qint32 v) {
+                                                   Envios.append({c, n, v});
+                                               });
         if (Mostrar) {
             f->show();
             f->activateWindow();
@@ -47,20 +48,17 @@ class TstPanelEditor : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         RegistraFuentes();
         SustituyeFuentes();
     }
-    void init()
-    {
+    void init() {
         D = TDialogosPrueba();
         D.Instala();
         Tarjeta = std::make_unique<TTarjetaEmu>(5, 1, 1, -1);
         Envios.clear();
     }
-    void cleanup()
-    {
+    void cleanup() {
         DialogosEditor = TDialogosEditor();
         QDir(CarpetaPanelesUsuario()).removeRecursively();
         QDir(CarpetaRecuperacion()).removeRecursively();
@@ -96,22 +94,22 @@ private slots:
     void deshacerHastaLoGuardado();
 };
 
-void TstPanelEditor::abrirRutaIlegible()
-{
+void TstPanelEditor::abrirRutaIlegible() {
     const QString ruta = CarpetaPrueba() + QStringLiteral("missing.panel");
     auto f = Editor(ruta);
     QCOMPARE(D.Avisos.size(), 1);
-    QVERIFY2(D.Avisos[0].startsWith(QStringLiteral("The panel ") + ruta + QLatin1Char(' ')), qPrintable(D.Avisos[0]));
+    QVERIFY2(D.Avisos[0].startsWith(QStringLiteral("The panel ") + ruta + QLatin1Char(' ')),
+             qPrintable(D.Avisos[0]));
     // An empty panel with the new-panel defaults, not the card's name.
     QCOMPARE(f->Panel.Attr, AtributosPanelNuevo());
     QVERIFY(f->Panel.Elems.empty());
     QCOMPARE(f->Panel.Fichero, QString());
-    QCOMPARE(f->windowTitle(), QStringLiteral("Panel editor - ") + f->Panel.Nombre() + QStringLiteral("  (not saved)"));
+    QCOMPARE(f->windowTitle(),
+             QStringLiteral("Panel editor - ") + f->Panel.Nombre() + QStringLiteral("  (not saved)"));
     QVERIFY(!f->Modificado);
 }
 
-void TstPanelEditor::nuevoParaLaTarjeta()
-{
+void TstPanelEditor::nuevoParaLaTarjeta() {
     auto f = Editor(QString());
     QCOMPARE(f->Panel.Attr.Valor(QStringLiteral("card")), QStringLiteral("VORDA"));
     QCOMPARE(f->Panel.Attr.Valor(QStringLiteral("name")), QStringLiteral("VORDA"));
@@ -123,14 +121,15 @@ void TstPanelEditor::nuevoParaLaTarjeta()
     QVERIFY(D.Avisos.isEmpty());
 }
 
-void TstPanelEditor::cincuentaPasos()
-{
+void TstPanelEditor::cincuentaPasos() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes));
     f->Vista->PonSel(0);
-    for (int i = 0; i < 51; ++i) f->Mueve(1, 0);
+    for (int i = 0; i < 51; ++i)
+        f->Mueve(1, 0);
     QCOMPARE(f->Panel.Elems[0]->X(), 61);
     QCOMPARE(f->Deshacer.size(), kMaxDeshacer);
-    for (int i = 0; i < 51; ++i) f->Deshace();
+    for (int i = 0; i < 51; ++i)
+        f->Deshace();
     // Only 50 steps are kept: the first change stays.
     QCOMPARE(f->Panel.Elems[0]->X(), 11);
     QVERIFY(f->Deshacer.isEmpty());
@@ -141,8 +140,7 @@ void TstPanelEditor::cincuentaPasos()
     QVERIFY(f->windowTitle().startsWith(QStringLiteral("Panel editor - * Two parts  (")));
 }
 
-void TstPanelEditor::propiedadesEnUnPaso()
-{
+void TstPanelEditor::propiedadesEnUnPaso() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
     f->Vista->PonSel(1);
@@ -186,25 +184,26 @@ void TstPanelEditor::propiedadesEnUnPaso()
     QVERIFY(f->Vista->Esc() < antes);
 }
 
-void TstPanelEditor::nombrePropuesto_data()
-{
+void TstPanelEditor::nombrePropuesto_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("fichero");
-    QTest::newRow("overhead") << "Overhead Pnl #2" << "Overhead_Pnl_2.panel";
-    QTest::newRow("only others") << "#%&/()" << "Panel.panel";
-    QTest::newRow("accents and blanks") << "  Radio é-1_b  " << "Radio_-1_b.panel";
-    QTest::newRow("empty") << "" << "Panel.panel";
+    QTest::newRow("overhead") << "Overhead Pnl #2"
+                              << "Overhead_Pnl_2.panel";
+    QTest::newRow("only others") << "#%&/()"
+                                 << "Panel.panel";
+    QTest::newRow("accents and blanks") << "  Radio é-1_b  "
+                                        << "Radio_-1_b.panel";
+    QTest::newRow("empty") << ""
+                           << "Panel.panel";
 }
 
-void TstPanelEditor::nombrePropuesto()
-{
+void TstPanelEditor::nombrePropuesto() {
     QFETCH(QString, nombre);
     QFETCH(QString, fichero);
     QCOMPARE(NombreFicheroPropuesto(nombre), fichero);
 }
 
-void TstPanelEditor::guardarComo()
-{
+void TstPanelEditor::guardarComo() {
     QDir(CarpetaPanelesUsuario()).removeRecursively();
     auto f = Editor(QString());
     f->Panel.Attr.Pon(QStringLiteral("name"), QStringLiteral("Overhead Pnl #2"));
@@ -248,8 +247,7 @@ void TstPanelEditor::guardarComo()
     QFile::remove(entregado);
 }
 
-void TstPanelEditor::cerrarSiYCancelarGuardado()
-{
+void TstPanelEditor::cerrarSiYCancelarGuardado() {
     auto f = Editor(QString(), true);
     QVERIFY(f);
     f->MarcaModificado();
@@ -269,8 +267,7 @@ void TstPanelEditor::cerrarSiYCancelarGuardado()
     QCOMPARE(f->Guardado, QString());
 }
 
-void TstPanelEditor::guardadoFallido()
-{
+void TstPanelEditor::guardadoFallido() {
     const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
     auto f = Editor(ruta);
     f->Vista->PonSel(0);
@@ -293,8 +290,7 @@ void TstPanelEditor::guardadoFallido()
     QCOMPARE(viejo.readAll(), kPanelDosPartes);
 }
 
-void TstPanelEditor::xmlInvalidoYValido()
-{
+void TstPanelEditor::xmlInvalidoYValido() {
     const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
     auto f = Editor(ruta);
     f->Vista->PonSel(0);
@@ -321,8 +317,9 @@ void TstPanelEditor::xmlInvalidoYValido()
     QCOMPARE(f->Deshacer.size(), pasos);
     // A valid text replaces the panel, keeps the path and takes one step.
     D.Xml = [](QString& t) {
-        t = QStringLiteral("<panel name=\"Edited\" width=\"300\" height=\"100\">\n<text x=\"5\" y=\"5\" w=\"50\" "
-                           "h=\"20\" text=\"HI\"/>\n</panel>\n");
+        t = QStringLiteral(
+            "<panel name=\"Edited\" width=\"300\" height=\"100\">\n<text x=\"5\" y=\"5\" w=\"50\" "
+            "h=\"20\" text=\"HI\"/>\n</panel>\n");
         return true;
     };
     f->EditaXml();
@@ -335,8 +332,7 @@ void TstPanelEditor::xmlInvalidoYValido()
     QCOMPARE(f->Panel.TextoXml(), antes);
 }
 
-void TstPanelEditor::nuevoYAbrir()
-{
+void TstPanelEditor::nuevoYAbrir() {
     const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
     const QString rota = EscribePanel(QStringLiteral("broken.panel"), "<panel name=\"x\"><lamp");
     auto f = Editor(QString());
@@ -377,13 +373,13 @@ void TstPanelEditor::nuevoYAbrir()
     QVERIFY(!f->Modificado);
 }
 
-void TstPanelEditor::comandosDePartes()
-{
+void TstPanelEditor::comandosDePartes() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes));
     TPanelElem* lamp = f->Panel.Elems[0].get();
     TPanelElem* boton = f->Panel.Elems[1].get();
     // Nothing selected: the commands do nothing.
-    for (auto cmd : {&TFormEditor::Borra, &TFormEditor::Duplica, &TFormEditor::AlFrente, &TFormEditor::AlFondo})
+    for (auto cmd :
+         {&TFormEditor::Borra, &TFormEditor::Duplica, &TFormEditor::AlFrente, &TFormEditor::AlFondo})
         (f.get()->*cmd)();
     QVERIFY(f->Deshacer.isEmpty());
     f->Vista->PonSel(0);
@@ -407,14 +403,14 @@ void TstPanelEditor::comandosDePartes()
     f->Vista->PonSel(1);
     f->Borra();
     QCOMPARE(int(f->Panel.Elems.size()), 2);
-    QVERIFY(std::none_of(f->Panel.Elems.begin(), f->Panel.Elems.end(), [&](auto& e) { return e.get() == boton; }));
+    QVERIFY(std::none_of(f->Panel.Elems.begin(), f->Panel.Elems.end(),
+                         [&](auto& e) { return e.get() == boton; }));
     QCOMPARE(f->Vista->Sel(), -1);
     QCOMPARE(f->TituloProps->text(), QStringLiteral("PANEL"));
     QCOMPARE(f->Deshacer.size(), 4);
 }
 
-void TstPanelEditor::teclas()
-{
+void TstPanelEditor::teclas() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
     f->Vista->setFocus();
@@ -461,11 +457,11 @@ void TstPanelEditor::teclas()
     QCOMPARE(int(leido.Elems.size()), 3);
 }
 
-void TstPanelEditor::modoPrueba()
-{
+void TstPanelEditor::modoPrueba() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
-    QCOMPARE(f->Estado->text(), QStringLiteral("Click a part of the library, then click on the panel where it goes."));
+    QCOMPARE(f->Estado->text(),
+             QStringLiteral("Click a part of the library, then click on the panel where it goes."));
     f->Vista->PonSel(1);
     f->CambiaModo();
     QVERIFY(!f->Vista->Editando());
@@ -497,8 +493,7 @@ void TstPanelEditor::modoPrueba()
     QCOMPARE(f->Vista->Rejilla(), 10);
 }
 
-void TstPanelEditor::libreria()
-{
+void TstPanelEditor::libreria() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
     QCOMPARE(f->Arbol->topLevelItemCount(), 9);
@@ -517,7 +512,8 @@ void TstPanelEditor::libreria()
     QTest::mouseClick(f->Arbol->viewport(), Qt::LeftButton, {}, f->Arbol->visualItemRect(hoja).center());
     QVERIFY(f->Vista->Editando());
     QCOMPARE(f->Vista->Pendiente(), f->Libreria[0].Xml);
-    QCOMPARE(f->Estado->text(), f->Libreria[0].Nombre + QStringLiteral(": click on the panel where it goes (Esc: cancel)."));
+    QCOMPARE(f->Estado->text(),
+             f->Libreria[0].Nombre + QStringLiteral(": click on the panel where it goes (Esc: cancel)."));
     QVERIFY(f->Vista->hasFocus());
     const QPointF donde(200, 120);
     QTest::mouseClick(f->Vista, Qt::LeftButton, {},
@@ -531,8 +527,7 @@ void TstPanelEditor::libreria()
     QCOMPARE(f->TituloProps->text(), QStringLiteral("DISPLAY  <display>"));
 }
 
-void TstPanelEditor::clicSinCambio()
-{
+void TstPanelEditor::clicSinCambio() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
     // A click that only selects a part takes no step and leaves the panel unmodified.
@@ -543,8 +538,9 @@ void TstPanelEditor::clicSinCambio()
     QVERIFY(!f->Modificado);
     // A drag that moves it does.
     QTest::mousePress(f->Vista, Qt::LeftButton, {}, p);
-    QMouseEvent mueve(QEvent::MouseMove, QPointF(p + QPoint(60, 30)), f->Vista->mapToGlobal(QPointF(p + QPoint(60, 30))),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(p + QPoint(60, 30)),
+                      f->Vista->mapToGlobal(QPointF(p + QPoint(60, 30))), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(f->Vista, &mueve);
     QTest::mouseRelease(f->Vista, Qt::LeftButton, {}, p + QPoint(60, 30));
     QVERIFY(f->Panel.Elems[1]->X() > 100);
@@ -555,8 +551,7 @@ void TstPanelEditor::clicSinCambio()
 
 // A value typed into the grid and not confirmed with Enter counts for the tool strip's
 // buttons (they take no focus) and for closing.
-void TstPanelEditor::celdaSinConfirmar()
-{
+void TstPanelEditor::celdaSinConfirmar() {
     const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
     auto f = Editor(ruta, true);
     QVERIFY(f);
@@ -594,23 +589,23 @@ void TstPanelEditor::celdaSinConfirmar()
     QCOMPARE(f->Panel.Elems[2]->Y(), 87);
 }
 
-void TstPanelEditor::nombresYValores_data()
-{
+void TstPanelEditor::nombresYValores_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("queda"); // the name the part keeps; empty: refused
     const QString todo = QStringLiteral("\"'<>&=/ \t;&amp;&#10;&lt;\n\r\nend\\");
     QTest::newRow("plain") << "led" << todo << "led";
     QTest::newRow("upper case") << "MyProp" << todo << "myprop";
-    QTest::newRow("identifier") << "a-b.c_9" << "x" << "a-b.c_9";
+    QTest::newRow("identifier") << "a-b.c_9"
+                                << "x"
+                                << "a-b.c_9";
     for (const char* malo : {"a\"b", "a'b", "a b", "a=b", "a>b", "a/b", "a<b", "a&b", "a;b"})
         QTest::newRow(malo) << QString::fromLatin1(malo) << "1" << QString();
 }
 
 // A name typed into the grid either reaches the file and reads back as it was, or is refused
 // in the status line; values with any character survive the round trip.
-void TstPanelEditor::nombresYValores()
-{
+void TstPanelEditor::nombresYValores() {
     QFETCH(QString, nombre);
     QFETCH(QString, valor);
     QFETCH(QString, queda);
@@ -625,7 +620,8 @@ void TstPanelEditor::nombresYValores()
     const TListaAttr& attr = f->Panel.Elems[1]->Attr;
     if (queda.isEmpty()) {
         QCOMPARE(attr, antes);
-        QVERIFY2(f->Estado->text().contains(QStringLiteral("is not a property name")), qPrintable(f->Estado->text()));
+        QVERIFY2(f->Estado->text().contains(QStringLiteral("is not a property name")),
+                 qPrintable(f->Estado->text()));
         QCOMPARE(f->Props->rowCount(), attr.Count() + 1);
     } else {
         QCOMPARE(attr.Valor(queda), valor);
@@ -643,8 +639,7 @@ void TstPanelEditor::nombresYValores()
 
 // "OK" on text that is not a panel keeps the dialog and the text, and says where the fault is;
 // "Cancel" on changed text asks first.
-void TstPanelEditor::dialogoXmlSeQueda()
-{
+void TstPanelEditor::dialogoXmlSeQueda() {
     TDialogoXml d(nullptr);
     const QString malo = QStringLiteral("<panel name=\"A\">\n  <lamp x=\"1\n</panel>\n");
     d.Texto->setPlainText(malo);
@@ -653,7 +648,8 @@ void TstPanelEditor::dialogoXmlSeQueda()
     QTest::mouseClick(d.BtnOk, Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(d.Texto->toPlainText(), malo);
-    QVERIFY2(d.Error->text().startsWith(QStringLiteral("The XML is not valid: a tag is not closed")), qPrintable(d.Error->text()));
+    QVERIFY2(d.Error->text().startsWith(QStringLiteral("The XML is not valid: a tag is not closed")),
+             qPrintable(d.Error->text()));
     QVERIFY2(d.Error->text().endsWith(QStringLiteral("(line 2, column 3)")), qPrintable(d.Error->text()));
     QCOMPARE(d.Texto->textCursor().position(), int(malo.indexOf(QStringLiteral("<lamp"))));
 
@@ -677,14 +673,14 @@ void TstPanelEditor::dialogoXmlSeQueda()
 
 // Only a real change takes an undo step, so a click that changes nothing keeps the oldest
 // step of a full history; a held arrow key makes one step per run of nudges.
-void TstPanelEditor::pasosSoloConCambio()
-{
+void TstPanelEditor::pasosSoloConCambio() {
     quint32 reloj = 5000;
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes), true);
     QVERIFY(f);
     f->RelojMs = [&reloj] { return reloj; };
     f->Vista->PonSel(0);
-    for (int i = 0; i < kMaxDeshacer; ++i) f->Mueve(1, 0);
+    for (int i = 0; i < kMaxDeshacer; ++i)
+        f->Mueve(1, 0);
     QCOMPARE(f->Deshacer.size(), kMaxDeshacer);
     const QString primero = f->Deshacer.first();
     QTest::mouseClick(f->Vista, Qt::LeftButton, {}, EnVista(*f->Vista, *f->Panel.Elems[1]));
@@ -708,18 +704,19 @@ void TstPanelEditor::pasosSoloConCambio()
     QTest::keyClick(f->Vista, Qt::Key_Right);
     QCOMPARE(f->Deshacer.size(), 4);
     QCOMPARE(f->Panel.Elems[1]->X(), 113);
-    for (int i = 0; i < 4; ++i) f->Deshace();
+    for (int i = 0; i < 4; ++i)
+        f->Deshace();
     QCOMPARE(f->Panel.Elems.size(), size_t(2));
     QCOMPARE(f->Panel.Elems[1]->X(), 100);
 }
 
 // The tool strip's buttons are 22 high, and at every width down to the minimum no control of
 // the strip covers another or leaves it.
-void TstPanelEditor::tiraSinSolapes()
-{
+void TstPanelEditor::tiraSinSolapes() {
     auto f = Editor(QString(), true);
     QVERIFY(f);
-    for (const TPanel* b : f->Botones) QCOMPARE(b->height(), 22);
+    for (const TPanel* b : f->Botones)
+        QCOMPARE(b->height(), 22);
     auto* tira = f->findChild<QWidget*>(QStringLiteral("Herramientas"));
     QVERIFY(tira);
     for (const int ancho : {1120, 860, 850, 800, f->minimumWidth()}) {
@@ -735,15 +732,16 @@ void TstPanelEditor::tiraSinSolapes()
                      qPrintable(QStringLiteral("%1 at %2").arg(hijos[i]->objectName()).arg(ancho)));
             for (int j = i + 1; j < hijos.size(); ++j)
                 QVERIFY2(!hijos[i]->geometry().intersects(hijos[j]->geometry()),
-                         qPrintable(QStringLiteral("%1 / %2 at %3").arg(hijos[i]->objectName(), hijos[j]->objectName()).arg(ancho)));
+                         qPrintable(QStringLiteral("%1 / %2 at %3")
+                                        .arg(hijos[i]->objectName(), hijos[j]->objectName())
+                                        .arg(ancho)));
         }
     }
 }
 
 // The program ends with unsaved changes: the copy it keeps, restored into the editor the next
 // time the panel opens, is the unsaved panel part for part.
-void TstPanelEditor::recuperacionRestaurada()
-{
+void TstPanelEditor::recuperacionRestaurada() {
     const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
     auto a = Editor(ruta);
     a->Vista->PonSel(1);
@@ -762,8 +760,9 @@ void TstPanelEditor::recuperacionRestaurada()
     D.Restaurar << true;
     b->OfreceRecuperacion();
     QCOMPARE(D.Ofertas.size(), 1);
-    QVERIFY2(D.Ofertas[0].startsWith(QStringLiteral("Changes to the panel \"Two parts\" that were not saved")),
-             qPrintable(D.Ofertas[0]));
+    QVERIFY2(
+        D.Ofertas[0].startsWith(QStringLiteral("Changes to the panel \"Two parts\" that were not saved")),
+        qPrintable(D.Ofertas[0]));
     QCOMPARE(b->Panel.Attr, a->Panel.Attr);
     QCOMPARE(b->Panel.Elems.size(), a->Panel.Elems.size());
     for (size_t i = 0; i < a->Panel.Elems.size(); ++i) {
@@ -783,8 +782,7 @@ void TstPanelEditor::recuperacionRestaurada()
 }
 
 // "Discard" and an answered "No" remove the copy; a new panel's copy goes by its card.
-void TstPanelEditor::recuperacionDescartadaYOlvidada()
-{
+void TstPanelEditor::recuperacionDescartadaYOlvidada() {
     auto a = Editor(QString());
     QVERIFY(a->RutaRecupera().contains(QStringLiteral("VORDA")));
     a->Panel.Attr.Pon(QStringLiteral("name"), QStringLiteral("Mine"));
@@ -809,8 +807,7 @@ void TstPanelEditor::recuperacionDescartadaYOlvidada()
 }
 
 // Without any command, a pause in the changes writes the copy.
-void TstPanelEditor::recuperacionTrasUnaPausa()
-{
+void TstPanelEditor::recuperacionTrasUnaPausa() {
     auto f = Editor(EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes));
     f->Vista->PonSel(0);
     f->Mueve(1, 1);
@@ -823,8 +820,7 @@ void TstPanelEditor::recuperacionTrasUnaPausa()
 
 // Last, as it changes the language: the editor and its XML dialog in Spanish, editing and
 // trying, with nothing cut in the fixed tool strip.
-void TstPanelEditor::enEspanol()
-{
+void TstPanelEditor::enEspanol() {
     QVERIFY(InstalaTraducciones(*qApp, QStringLiteral("es")));
     const auto ingles = qScopeGuard([] { InstalaTraducciones(*qApp, QStringLiteral("en")); });
     const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS");
@@ -854,11 +850,9 @@ void TstPanelEditor::enEspanol()
     captura(&d, "editor-xml-es.png");
 }
 
-
 // Attributes the reader keeps but the grid would refuse as names go back to the file as they
 // came; the grid shows them read-only. The file changes only where a value was edited.
-void TstPanelEditor::atributosAjenosGuardados()
-{
+void TstPanelEditor::atributosAjenosGuardados() {
     const QByteArray original = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                                 "<!-- QIVO Emulator panel: see the help, \"QIVO Emulator\", Panels -->\r\n"
                                 "<panel name=\"Kept\" data:id=\"7\" width=\"400\" height=\"200\">\r\n"
@@ -901,8 +895,7 @@ void TstPanelEditor::atributosAjenosGuardados()
 
 // Undo and redo through the state last saved: the editor knows it as saved, in its caption and
 // when it closes.
-void TstPanelEditor::deshacerHastaLoGuardado()
-{
+void TstPanelEditor::deshacerHastaLoGuardado() {
     const QString ruta = EscribePanel(QStringLiteral("two.panel"), kPanelDosPartes);
     auto f = Editor(ruta, true);
     QVERIFY(f);

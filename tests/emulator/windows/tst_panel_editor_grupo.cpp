@@ -35,24 +35,20 @@ const QByteArray kPanelCuatro =
     "  <text x=\"300\" y=\"150\" w=\"80\" h=\"16\" text=\"HELLO\"/>\r\n"
     "</panel>\r\n";
 
-QPoint EnVista(const TPanelVista& V, double X, double Y)
-{
+QPoint EnVista(const TPanelVista& V, double X, double Y) {
     return QPoint(qRound(V.Ox() + X * V.Esc()), qRound(V.Oy() + Y * V.Esc()));
 }
 
-QPoint Centro(const TPanelVista& V, const TPanelElem& E)
-{
+QPoint Centro(const TPanelVista& V, const TPanelElem& E) {
     return EnVista(V, E.X() + E.W() / 2.0, E.Y() + E.H() / 2.0);
 }
 
-void Arrastra(TPanelVista* V, const QPoint& P)
-{
+void Arrastra(TPanelVista* V, const QPoint& P) {
     QMouseEvent ev(QEvent::MouseMove, P, V->mapToGlobal(P), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(V, &ev);
 }
 
-QStringList Textos(const QMenu* M)
-{
+QStringList Textos(const QMenu* M) {
     QStringList r;
     for (const QAction* a : M->actions())
         if (!a->isSeparator()) r << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
@@ -62,10 +58,10 @@ QStringList Textos(const QMenu* M)
 using Sel = QList<qint32>;
 
 // Selections as text: QList<int> compares empty lists badly in this Qt (memcmp of null).
-QString T(const Sel& S)
-{
+QString T(const Sel& S) {
     QStringList r;
-    for (qint32 i : S) r << QString::number(i);
+    for (qint32 i : S)
+        r << QString::number(i);
     return r.join(QLatin1Char(','));
 }
 
@@ -76,8 +72,7 @@ class TstPanelEditorGrupo : public QObject {
     TDialogosPrueba D;
     std::unique_ptr<TTarjetaEmu> Tarjeta;
 
-    std::unique_ptr<TFormEditor> Editor(const QString& Ruta, TTarjetaEmu* T = nullptr)
-    {
+    std::unique_ptr<TFormEditor> Editor(const QString& Ruta, TTarjetaEmu* T = nullptr) {
         auto f = std::make_unique<TFormEditor>(Ruta, T ? T : Tarjeta.get(), nullptr, QString(), nullptr);
         f->show();
         f->activateWindow();
@@ -87,25 +82,21 @@ class TstPanelEditorGrupo : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         RegistraFuentes();
         SustituyeFuentes();
     }
-    void init()
-    {
+    void init() {
         D = TDialogosPrueba();
         D.Instala();
         Tarjeta = std::make_unique<TTarjetaEmu>(5, 1, 1, -1);
     }
-    void cleanup()
-    {
+    void cleanup() {
         DialogosEditor = TDialogosEditor();
         QDir(CarpetaPanelesUsuario()).removeRecursively();
     }
 
-    void seleccionConRatonYTeclas()
-    {
+    void seleccionConRatonYTeclas() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         TPanelVista* v = f->Vista;
@@ -161,8 +152,7 @@ private slots:
         QCOMPARE(E[2]->X(), 130);
     }
 
-    void deshacerYRehacer()
-    {
+    void deshacerYRehacer() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         TPanelVista* v = f->Vista;
@@ -171,8 +161,8 @@ private slots:
         v->PonSeleccion({0, 3});
         // Each group command is one step; after each the panel and the selection are noted.
         const QList<std::function<void()>> cambios{
-            [&] { f->Mueve(5, 0); },   [&] { f->Duplica(); },         [&] { f->AlFondo(); },
-            [&] { f->AlFrente(); },   [&] { f->Alinea(arArriba); }, [&] { f->Borra(); },
+            [&] { f->Mueve(5, 0); }, [&] { f->Duplica(); },        [&] { f->AlFondo(); },
+            [&] { f->AlFrente(); },  [&] { f->Alinea(arArriba); }, [&] { f->Borra(); },
         };
         for (const auto& c : cambios) {
             const int pasos = f->Deshacer.size();
@@ -182,7 +172,8 @@ private slots:
             selecciones << v->Seleccion();
         }
         QStringList vistas;
-        for (const Sel& x : selecciones.mid(1)) vistas << T(x);
+        for (const Sel& x : selecciones.mid(1))
+            vistas << T(x);
         QCOMPARE(vistas, (QStringList{"0,3", "4,5", "0,1", "4,5", "4,5", ""}));
         QCOMPARE(f->Panel.Elems.size(), size_t(4));
         // Back to the start, step by step, each with the selection it had then.
@@ -194,9 +185,12 @@ private slots:
         QVERIFY(f->Deshacer.isEmpty());
         // And forward again with both redo keys and the button.
         for (int i = 1; i <= cambios.size(); ++i) {
-            if (i % 3 == 0) QTest::mouseClick(f->findChild<TPanel*>(QStringLiteral("BtnRehacer")), Qt::LeftButton);
-            else if (i % 2) QTest::keyClick(v, Qt::Key_Y, Qt::ControlModifier);
-            else QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            if (i % 3 == 0)
+                QTest::mouseClick(f->findChild<TPanel*>(QStringLiteral("BtnRehacer")), Qt::LeftButton);
+            else if (i % 2)
+                QTest::keyClick(v, Qt::Key_Y, Qt::ControlModifier);
+            else
+                QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             QCOMPARE(f->Panel.TextoXml(), paneles[i]);
             QCOMPARE(T(v->Seleccion()), T(selecciones[i]));
         }
@@ -213,8 +207,7 @@ private slots:
         QCOMPARE(f->Deshacer.size(), 5);
     }
 
-    void portapapelesEntreEditores()
-    {
+    void portapapelesEntreEditores() {
         // A small card: no output 40, no input 300.
         TTarjetaEmu pequena(5, 2, 1, -1);
         QByteArray texto = kPanelCuatro;
@@ -236,8 +229,10 @@ private slots:
         QCOMPARE(b->Panel.Elems[1]->Attr, a->Panel.Elems[2]->Attr);
         QCOMPARE(b->Vista->Seleccion(), (Sel{0, 1}));
         QCOMPARE(b->Deshacer.size(), 1);
-        QVERIFY2(b->Estado->text().startsWith(QStringLiteral("Pasted 2 parts. Warning: the card ")), qPrintable(b->Estado->text()));
-        QVERIFY(b->Estado->text().endsWith(QStringLiteral(" has no output %1.").arg(pequena.UltimaSalida() + 1)));
+        QVERIFY2(b->Estado->text().startsWith(QStringLiteral("Pasted 2 parts. Warning: the card ")),
+                 qPrintable(b->Estado->text()));
+        QVERIFY(
+            b->Estado->text().endsWith(QStringLiteral(" has no output %1.").arg(pequena.UltimaSalida() + 1)));
         // Back into the first: they would land on their originals, so one grid step off.
         a->Vista->setFocus();
         QTest::keyClick(a->Vista, Qt::Key_V, Qt::ControlModifier);
@@ -257,7 +252,8 @@ private slots:
             QTest::keyClick(b->Vista, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(b->Panel.TextoXml(), antes);
             QCOMPARE(b->Deshacer.size(), 1);
-            QCOMPARE(b->Estado->text(), QStringLiteral("Nothing pasted: the clipboard holds no panel parts."));
+            QCOMPARE(b->Estado->text(),
+                     QStringLiteral("Nothing pasted: the clipboard holds no panel parts."));
         }
         // The panel text from a text editor pastes as well.
         QGuiApplication::clipboard()->setText(XmlDePartes(a->Panel, {3}));
@@ -266,8 +262,7 @@ private slots:
         QCOMPARE(b->Panel.Elems[2]->Tipo, QStringLiteral("text"));
     }
 
-    void arreglo()
-    {
+    void arreglo() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         TPanelVista* v = f->Vista;
@@ -299,15 +294,16 @@ private slots:
         QMenu m;
         v->PonSeleccion({0, 1});
         f->LlenaMenuArreglo(&m);
-        QCOMPARE(Textos(&m), (QStringList{"Align left", "Align horizontal centre", "Align right", "Align top",
-                                          "Align vertical centre", "Align bottom", "Distribute horizontally (off)",
-                                          "Distribute vertically (off)", "Make same width", "Make same height"}));
+        QCOMPARE(Textos(&m),
+                 (QStringList{"Align left", "Align horizontal centre", "Align right", "Align top",
+                              "Align vertical centre", "Align bottom", "Distribute horizontally (off)",
+                              "Distribute vertically (off)", "Make same width", "Make same height"}));
         v->PonSel(-1);
         QMenu* c = f->CreaMenuContextual();
         QStringList textos = Textos(c);
         QCOMPARE(textos.mid(0, 2), (QStringList{"Cut (off)", "Copy (off)"}));
-        QCOMPARE(textos.mid(3), (QStringList{"Duplicate (off)", "Delete (off)", "To front (off)", "To back (off)",
-                                             "Arrange", "Select all"}));
+        QCOMPARE(textos.mid(3), (QStringList{"Duplicate (off)", "Delete (off)", "To front (off)",
+                                             "To back (off)", "Arrange", "Select all"}));
         delete c;
         // A right click on a part outside the selection selects it; the menu then acts on it.
         v->PonSeleccion({0, 1});
@@ -321,8 +317,7 @@ private slots:
         delete c;
     }
 
-    void propiedadesComunes()
-    {
+    void propiedadesComunes() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         f->Vista->PonSeleccion({0, 1});
@@ -360,8 +355,7 @@ private slots:
         QCOMPARE(f->Vista->Seleccion(), (Sel{0, 1}));
     }
 
-    void idaYVueltaDelFichero()
-    {
+    void idaYVueltaDelFichero() {
         // A panel made with every new command saves to the same text that loads back the same.
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
@@ -392,8 +386,7 @@ private slots:
         QCOMPARE(leido.Elems.size(), size_t(8));
     }
 
-    void zoom()
-    {
+    void zoom() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         TPanelVista* v = f->Vista;
@@ -410,9 +403,11 @@ private slots:
         // The point under the pointer stays where it was.
         QVERIFY(std::abs(v->APanel(QPointF(p)).x() - bajo.x()) < 0.01);
         QVERIFY(std::abs(v->APanel(QPointF(p)).y() - bajo.y()) < 0.01);
-        for (int i = 0; i < 30; ++i) rueda(120, Qt::ControlModifier);
+        for (int i = 0; i < 30; ++i)
+            rueda(120, Qt::ControlModifier);
         QCOMPARE(v->Esc(), 4.0f);
-        for (int i = 0; i < 60; ++i) rueda(-120, Qt::ControlModifier);
+        for (int i = 0; i < 60; ++i)
+            rueda(-120, Qt::ControlModifier);
         QCOMPARE(v->Esc(), 0.25f);
         // Zoomed, the plain wheel scrolls; a click still finds the part under the pointer.
         rueda(120, Qt::ControlModifier);
@@ -435,8 +430,7 @@ private slots:
         QVERIFY(f->Deshacer.isEmpty());
     }
 
-    void arrastrarDeLaLibreria()
-    {
+    void arrastrarDeLaLibreria() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         auto* arbol = static_cast<TArbolPlantillas*>(f->Arbol);
@@ -481,25 +475,50 @@ private slots:
         QVERIFY(ImagenPlantilla(QStringLiteral("no xml")).isNull());
     }
 
-    void editoresDeCelda_data()
-    {
+    void editoresDeCelda_data() {
         QTest::addColumn<int>("parte");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("clase");
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("despues");
-        QTest::newRow("colour") << 0 << "color" << "TCampoColor" << "red" << "#12AB34";
-        QTest::newRow("output") << 0 << "output" << "QSpinBox:-1..511" << "3" << "9";
-        QTest::newRow("x") << 0 << "x" << "QSpinBox:-100000..100000" << "10" << "-7";
-        QTest::newRow("latch") << 2 << "latch" << "QCheckBox" << "" << "yes";
-        QTest::newRow("led, may stay empty") << 2 << "led" << "QSpinBox:-1..511" << "" << "";
-        QTest::newRow("style") << 2 << "style" << "QComboBox:airbus|boeing|round|key" << "" << "boeing";
-        QTest::newRow("align") << 3 << "align" << "QComboBox:left|center|right" << "" << "right";
-        QTest::newRow("free text") << 3 << "text" << "QLineEdit" << "HELLO" << "HI";
-        QTest::newRow("panel width") << -1 << "width" << "QSpinBox:40..100000" << "400" << "640";
+        QTest::newRow("colour") << 0 << "color"
+                                << "TCampoColor"
+                                << "red"
+                                << "#12AB34";
+        QTest::newRow("output") << 0 << "output"
+                                << "QSpinBox:-1..511"
+                                << "3"
+                                << "9";
+        QTest::newRow("x") << 0 << "x"
+                           << "QSpinBox:-100000..100000"
+                           << "10"
+                           << "-7";
+        QTest::newRow("latch") << 2 << "latch"
+                               << "QCheckBox"
+                               << ""
+                               << "yes";
+        QTest::newRow("led, may stay empty") << 2 << "led"
+                                             << "QSpinBox:-1..511"
+                                             << ""
+                                             << "";
+        QTest::newRow("style") << 2 << "style"
+                               << "QComboBox:airbus|boeing|round|key"
+                               << ""
+                               << "boeing";
+        QTest::newRow("align") << 3 << "align"
+                               << "QComboBox:left|center|right"
+                               << ""
+                               << "right";
+        QTest::newRow("free text") << 3 << "text"
+                                   << "QLineEdit"
+                                   << "HELLO"
+                                   << "HI";
+        QTest::newRow("panel width") << -1 << "width"
+                                     << "QSpinBox:40..100000"
+                                     << "400"
+                                     << "640";
     }
-    void editoresDeCelda()
-    {
+    void editoresDeCelda() {
         QFETCH(int, parte);
         QFETCH(QString, nombre);
         QFETCH(QString, clase);
@@ -550,7 +569,8 @@ private slots:
             auto* c = qobject_cast<QComboBox*>(w);
             QVERIFY(c && !c->isEditable());
             QStringList v;
-            for (int k = 0; k < c->count(); ++k) v << c->itemText(k);
+            for (int k = 0; k < c->count(); ++k)
+                v << c->itemText(k);
             // The present (empty) value stays first until another is chosen.
             QCOMPARE(QStringLiteral("QComboBox:") + v.mid(1).join(QLatin1Char('|')), clase);
             c->setCurrentText(despues);
@@ -567,31 +587,38 @@ private slots:
 
     // A cell editor opened and left without a change by the user changes nothing, whatever
     // its field shows; a cell whose parts differ says "(several)" until a value is given.
-    void celdaAbiertaSinCambio_data()
-    {
+    void celdaAbiertaSinCambio_data() {
         QTest::addColumn<QByteArray>("partes");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("muestra"); // what the opened field shows
-        const QByteArray lamparas = "  <lamp x=\"175\" y=\"10\" w=\"20\" h=\"20\" label=\"A\" color=\"red\"/>\r\n"
-                                    "  <lamp x=\"350\" y=\"30\" w=\"20\" h=\"20\" label=\"B\" color=\"amber\"/>\r\n";
+        const QByteArray lamparas =
+            "  <lamp x=\"175\" y=\"10\" w=\"20\" h=\"20\" label=\"A\" color=\"red\"/>\r\n"
+            "  <lamp x=\"350\" y=\"30\" w=\"20\" h=\"20\" label=\"B\" color=\"amber\"/>\r\n";
         const QByteArray botones = "  <button x=\"10\" y=\"10\" latch=\"yes\" style=\"airbus\"/>\r\n"
                                    "  <button x=\"100\" y=\"10\" latch=\"no\" style=\"boeing\"/>\r\n";
-        QTest::newRow("number, differing") << lamparas << "x" << "(several)";
-        QTest::newRow("colour, differing") << lamparas << "color" << "";
-        QTest::newRow("text, differing") << lamparas << "label" << "";
-        QTest::newRow("yes/no, differing") << botones << "latch" << "(several)";
-        QTest::newRow("list, differing") << botones << "style" << "(several)";
+        QTest::newRow("number, differing") << lamparas << "x"
+                                           << "(several)";
+        QTest::newRow("colour, differing") << lamparas << "color"
+                                           << "";
+        QTest::newRow("text, differing") << lamparas << "label"
+                                         << "";
+        QTest::newRow("yes/no, differing") << botones << "latch"
+                                           << "(several)";
+        QTest::newRow("list, differing") << botones << "style"
+                                         << "(several)";
         // One part whose value the field cannot show.
-        QTest::newRow("number above the range") << QByteArray("  <frame x=\"5\" line=\"150\"/>\r\n") << "line" << "100";
-        QTest::newRow("empty number") << QByteArray("  <gauge x=\"5\" max=\"\"/>\r\n") << "max" << "0";
+        QTest::newRow("number above the range") << QByteArray("  <frame x=\"5\" line=\"150\"/>\r\n") << "line"
+                                                << "100";
+        QTest::newRow("empty number") << QByteArray("  <gauge x=\"5\" max=\"\"/>\r\n") << "max"
+                                      << "0";
     }
-    void celdaAbiertaSinCambio()
-    {
+    void celdaAbiertaSinCambio() {
         QFETCH(QByteArray, partes);
         QFETCH(QString, nombre);
         QFETCH(QString, muestra);
         auto f = Editor(EscribePanel(QStringLiteral("cells.panel"),
-                                     "<panel name=\"Cells\" width=\"500\" height=\"200\">\r\n" + partes + "</panel>\r\n"));
+                                     "<panel name=\"Cells\" width=\"500\" height=\"200\">\r\n" + partes +
+                                         "</panel>\r\n"));
         QVERIFY(f);
         TPanelVista* v = f->Vista;
         const QString antes = f->Panel.TextoXml();
@@ -611,7 +638,8 @@ private slots:
         QWidget* w = f->Props->indexWidget(f->Props->model()->index(fila, 1));
         QVERIFY(w);
         QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
-        if (auto* s = qobject_cast<QSpinBox*>(w)) QCOMPARE(s->text(), muestra);
+        if (auto* s = qobject_cast<QSpinBox*>(w))
+            QCOMPARE(s->text(), muestra);
         else if (auto* k = qobject_cast<QCheckBox*>(w)) {
             QCOMPARE(k->text(), muestra);
             QCOMPARE(k->checkState(), Qt::PartiallyChecked);
@@ -631,8 +659,7 @@ private slots:
         QVERIFY(!f->Modificado);
     }
 
-    void celdaDeVariasConValor()
-    {
+    void celdaDeVariasConValor() {
         auto f = Editor(EscribePanel(QStringLiteral("cells.panel"),
                                      "<panel name=\"Cells\" width=\"500\" height=\"200\">\r\n"
                                      "  <lamp x=\"175\" y=\"10\" w=\"20\" h=\"20\" label=\"A\"/>\r\n"
@@ -678,8 +705,7 @@ private slots:
 
     // A selection change while a part is being dragged ends the drag where the part is, as one
     // undo step; the rest of the drag moves nothing.
-    void seleccionDuranteArrastre()
-    {
+    void seleccionDuranteArrastre() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
         TPanelVista* v = f->Vista;
@@ -696,8 +722,9 @@ private slots:
         QVERIFY(f->Modificado);
         Arrastra(v, a + 2 * paso);
         QTest::mouseRelease(v, Qt::LeftButton, {}, a + 2 * paso);
-        QCOMPARE(RectsDe(f->Panel, {0, 1, 2, 3}), (QList<QRect>{QRect(10, 10, 20, 20), QRect(60, 30, 20, 20),
-                                                                 QRect(140, 60, 60, 40), QRect(300, 150, 80, 16)}));
+        QCOMPARE(RectsDe(f->Panel, {0, 1, 2, 3}),
+                 (QList<QRect>{QRect(10, 10, 20, 20), QRect(60, 30, 20, 20), QRect(140, 60, 60, 40),
+                               QRect(300, 150, 80, 16)}));
         QCOMPARE(f->Deshacer.size(), 1);
         f->Deshace();
         QCOMPARE(f->Panel.TextoXml(), inicio);
@@ -739,8 +766,7 @@ private slots:
     // With QIVO_CAPTURAS set (run under a real X server): a 12-part panel built with the band,
     // align, distribute, copy and paste between two cards' editors, undo and redo, and the
     // editor with its context menu open, in English and in Spanish.
-    void capturas()
-    {
+    void capturas() {
         const QString carpeta = qEnvironmentVariable("QIVO_CAPTURAS");
         if (carpeta.isEmpty()) QSKIP("QIVO_CAPTURAS not set");
         TTarjetaEmu otra(5, 2, 1, -1);
@@ -753,8 +779,10 @@ private slots:
             v->PonPendiente(lib[Plantilla].Xml);
             v->ColocaPendiente(QPointF(X, Y));
         };
-        for (int i = 0; i < 4; ++i) coloca(6, 30 + i * 80 + (i % 2) * 7, 40 + i * 9);   // buttons
-        for (int i = 0; i < 4; ++i) coloca(26, 40 + i * 50 + (i % 3) * 5, 130 - i * 4); // lamps
+        for (int i = 0; i < 4; ++i)
+            coloca(6, 30 + i * 80 + (i % 2) * 7, 40 + i * 9); // buttons
+        for (int i = 0; i < 4; ++i)
+            coloca(26, 40 + i * 50 + (i % 3) * 5, 130 - i * 4); // lamps
         coloca(14, 400, 40);
         coloca(14, 460, 50);
         coloca(0, 300, 200);
@@ -796,7 +824,8 @@ private slots:
             m->setActiveAction(sub->menuAction());
             sub->popup(m->mapToGlobal(m->actionGeometry(sub->menuAction()).topRight()));
             QTest::qWait(400);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(carpeta).filePath(QLatin1String(Nombre)));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(carpeta).filePath(QLatin1String(Nombre)));
             m->close();
         };
         menu(a.get(), "editor-menu-en.png");

@@ -27,8 +27,7 @@ const QString kMapaId = QStringLiteral("CRC_1");
 // A script for IDX 2 with one control of every kind the VORDA card can hold.
 struct TMapaPrueba {
     TQivoMapa Mapa;
-    TMapaPrueba()
-    {
+    TMapaPrueba() {
         Mapa.Ficheros.append(TMapaFichero{QStringLiteral("C:\\cockpit\\main.txt"), {}, {}, 0});
         Var(10, "GEAR", lkBrixelSw, "3");
         Var(11, "TOGA", lkBrixelSw, "4", "P");
@@ -36,8 +35,7 @@ struct TMapaPrueba {
         Var(13, "GEARLT", lkBrixelOut, "20");
         Var(14, "ALT", lkBrixelDisplay, "0x5");
     }
-    void Var(qint32 Numero, const char* Nombre, qint32 Link, const char* ES, const char* Tipo = "")
-    {
+    void Var(qint32 Numero, const char* Nombre, qint32 Link, const char* ES, const char* Tipo = "") {
         TMapaVar v;
         v.Numero = Numero;
         v.Nombre = QLatin1String(Nombre);
@@ -52,20 +50,18 @@ struct TMapaPrueba {
     }
 };
 
-TItemVar Item(TTipoItem Tipo, qint32 N, qint32 Cifras = 0, qint32 TipoEnc = 0, const QString& Nombre = QString())
-{
+TItemVar Item(TTipoItem Tipo, qint32 N, qint32 Cifras = 0, qint32 TipoEnc = 0,
+              const QString& Nombre = QString()) {
     return TItemVar{Tipo, N, Cifras, TipoEnc, Nombre};
 }
 
-int Fila(const TFormEditor& f, const QString& Texto)
-{
+int Fila(const TFormEditor& f, const QString& Texto) {
     const QList<QListWidgetItem*> l = f.Vars->findItems(Texto, Qt::MatchStartsWith);
     return l.isEmpty() ? -1 : f.Vars->row(l.first());
 }
 
 // Double clicks line Texto of the list as a person does.
-void DobleClic(TFormEditor& f, const QString& Texto, Qt::KeyboardModifiers Teclas = {})
-{
+void DobleClic(TFormEditor& f, const QString& Texto, Qt::KeyboardModifiers Teclas = {}) {
     const int fila = Fila(f, Texto);
     QVERIFY2(fila >= 0, qPrintable(Texto));
     f.Vars->scrollToItem(f.Vars->item(fila));
@@ -76,8 +72,7 @@ void DobleClic(TFormEditor& f, const QString& Texto, Qt::KeyboardModifiers Tecla
 }
 
 // Runs Paso inside the modal editor's loop once the editor shows.
-void EnElEditor(QObject* Dueno, std::function<void(TFormEditor&)> Paso)
-{
+void EnElEditor(QObject* Dueno, std::function<void(TFormEditor&)> Paso) {
     auto* t = new QTimer(Dueno);
     t->setInterval(20);
     QObject::connect(t, &QTimer::timeout, Dueno, [t, Paso = std::move(Paso)] {
@@ -99,8 +94,8 @@ class TstPanelEditorLista : public QObject {
     Q_OBJECT
     TDialogosPrueba D;
 
-    std::unique_ptr<TFormEditor> Editor(TTarjetaEmu* T, const TQivoMapa* Mapa = nullptr, const QString& Ruta = {})
-    {
+    std::unique_ptr<TFormEditor> Editor(TTarjetaEmu* T, const TQivoMapa* Mapa = nullptr,
+                                        const QString& Ruta = {}) {
         auto f = std::make_unique<TFormEditor>(Ruta, T, Mapa, kMapaId, nullptr);
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
@@ -108,18 +103,15 @@ class TstPanelEditorLista : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         RegistraFuentes();
         SustituyeFuentes();
     }
-    void init()
-    {
+    void init() {
         D = TDialogosPrueba();
         D.Instala();
     }
-    void cleanup()
-    {
+    void cleanup() {
         DialogosEditor = TDialogosEditor();
         CierraVentanasTarjeta();
         QDir(CarpetaPanelesUsuario()).removeRecursively();
@@ -140,8 +132,7 @@ private slots:
     void mapaNuevoBajoElEditor();
 };
 
-void TstPanelEditorLista::tarjetaTipo14()
-{
+void TstPanelEditorLista::tarjetaTipo14() {
     TTarjetaEmu t(14, 1, 1, -1);
     QStringList lineas;
     QList<TItemVar> items;
@@ -165,24 +156,23 @@ void TstPanelEditorLista::tarjetaTipo14()
     QCOMPARE(items.last(), Item(tiAnalog, 8));
 }
 
-void TstPanelEditorLista::veintidosDigitos()
-{
+void TstPanelEditorLista::veintidosDigitos() {
     TTarjetaEmu t(5, 1, 1, -1);
     QCOMPARE(t.NDigits, 22);
     QStringList lineas;
     QList<TItemVar> items;
     LlenaItemsVar(&t, nullptr, QString(), lineas, items);
     QCOMPARE(lineas.filter(QRegularExpression(QStringLiteral("^Digits "))),
-             (QStringList{QStringLiteral("Digits 5..0"), QStringLiteral("Digits 11..6"), QStringLiteral("Digits 17..12"),
-                          QStringLiteral("Digits 21..18")}));
+             (QStringList{QStringLiteral("Digits 5..0"), QStringLiteral("Digits 11..6"),
+                          QStringLiteral("Digits 17..12"), QStringLiteral("Digits 21..18")}));
     QCOMPARE(items[lineas.indexOf(QStringLiteral("Digits 21..18"))], Item(tiDisplay, 18, 4));
     QCOMPARE(items[lineas.indexOf(QStringLiteral("Digits 5..0"))], Item(tiDisplay, 0, 6));
     // Outputs run from the card's first output.
-    QCOMPARE(lineas.filter(QRegularExpression(QStringLiteral("^Output "))).first(), QStringLiteral("Output 20"));
+    QCOMPARE(lineas.filter(QRegularExpression(QStringLiteral("^Output "))).first(),
+             QStringLiteral("Output 20"));
 }
 
-void TstPanelEditorLista::sinTarjeta()
-{
+void TstPanelEditorLista::sinTarjeta() {
     QStringList lineas;
     QList<TItemVar> items;
     LlenaItemsVar(nullptr, nullptr, QString(), lineas, items);
@@ -190,19 +180,18 @@ void TstPanelEditorLista::sinTarjeta()
     QCOMPARE(items, QList<TItemVar>{TItemVar{}});
 }
 
-void TstPanelEditorLista::conScript()
-{
+void TstPanelEditorLista::conScript() {
     TMapaPrueba m;
     TTarjetaEmu t(5, 1, 1, 2);
     QStringList lineas;
     QList<TItemVar> items;
     LlenaItemsVar(&t, &m.Mapa, kMapaId, lineas, items);
-    QCOMPARE(lineas.mid(0, 6), (QStringList{QStringLiteral("--- THE SCRIPT ---"),
-                                            QStringLiteral("Display ALT  (digits 4..0)"),
-                                            QStringLiteral("Switch GEAR  (input 3)"),
-                                            QStringLiteral("Push button TOGA  (input 4)"),
-                                            QStringLiteral("Encoder HDG  (input 9, type 2)"),
-                                            QStringLiteral("Light GEARLT  (output 20)")}));
+    QCOMPARE(
+        lineas.mid(0, 6),
+        (QStringList{QStringLiteral("--- THE SCRIPT ---"), QStringLiteral("Display ALT  (digits 4..0)"),
+                     QStringLiteral("Switch GEAR  (input 3)"), QStringLiteral("Push button TOGA  (input 4)"),
+                     QStringLiteral("Encoder HDG  (input 9, type 2)"),
+                     QStringLiteral("Light GEARLT  (output 20)")}));
     QCOMPARE(items.mid(1, 5), (QList<TItemVar>{Item(tiDisplay, 0, 5, 0, QStringLiteral("ALT")),
                                                Item(tiEntrada, 3, 0, 0, QStringLiteral("GEAR")),
                                                Item(tiBoton, 4, 0, 0, QStringLiteral("TOGA")),
@@ -222,8 +211,7 @@ void TstPanelEditorLista::conScript()
     QCOMPARE(lineas.first(), QStringLiteral("--- THE CARD: VORDA ---"));
 }
 
-void TstPanelEditorLista::asignacion_data()
-{
+void TstPanelEditorLista::asignacion_data() {
     QTest::addColumn<QString>("parte");
     QTest::addColumn<TItemVar>("item");
     QTest::addColumn<bool>("shift");
@@ -241,28 +229,29 @@ void TstPanelEditorLista::asignacion_data()
     QTest::newRow("selector") << "selector" << Item(tiBoton, 5) << false << "inputs=5";
     QTest::newRow("encoder input") << "encoder" << E(9) << false << "input=9";
     QTest::newRow("encoder line") << "encoder" << Item(tiEncoder, 9, 0, 4) << false << "input=9 type=4";
-    QTest::newRow("dual outer") << "dualencoder" << Item(tiEncoder, 9, 0, 1) << false << "outer=9 outertype=1";
-    QTest::newRow("dual inner") << "dualencoder" << Item(tiEncoder, 12, 0, 2) << true << "inner=12 innertype=2";
+    QTest::newRow("dual outer") << "dualencoder" << Item(tiEncoder, 9, 0, 1) << false
+                                << "outer=9 outertype=1";
+    QTest::newRow("dual inner") << "dualencoder" << Item(tiEncoder, 12, 0, 2) << true
+                                << "inner=12 innertype=2";
     QTest::newRow("dual input inner") << "dualencoder" << E(12) << true << "inner=12";
     QTest::newRow("pot") << "pot" << Item(tiAnalog, 3) << false << "channel=3";
     QTest::newRow("pot input") << "pot" << E(3) << false << "";
     QTest::newRow("text") << "text" << E(3) << false << "";
 }
 
-void TstPanelEditorLista::asignacion()
-{
+void TstPanelEditorLista::asignacion() {
     QFETCH(QString, parte);
     QFETCH(TItemVar, item);
     QFETCH(bool, shift);
     QFETCH(QString, atributos);
     TPanelElem e(parte);
     QStringList r;
-    for (const auto& a : AtributosAsignados(e, item, shift)) r << a.first + u'=' + a.second;
+    for (const auto& a : AtributosAsignados(e, item, shift))
+        r << a.first + u'=' + a.second;
     QCOMPARE(r.join(u' '), atributos);
 }
 
-void TstPanelEditorLista::dobleClicAnade()
-{
+void TstPanelEditorLista::dobleClicAnade() {
     TMapaPrueba m;
     TTarjetaEmu t(5, 1, 1, 2);
     auto f = Editor(&t, &m.Mapa);
@@ -272,8 +261,8 @@ void TstPanelEditorLista::dobleClicAnade()
     QCOMPARE(int(f->Panel.Elems.size()), 1);
     const TPanelElem& b = *f->Panel.Elems[0];
     QCOMPARE(b.Tipo, QStringLiteral("button"));
-    QCOMPARE(b.Attr.Entradas(),
-             (QStringList{"x=20", "y=30", "w=62", "h=40", "input=4", "style=airbus", "latch=no", "label=TOGA"}));
+    QCOMPARE(b.Attr.Entradas(), (QStringList{"x=20", "y=30", "w=62", "h=40", "input=4", "style=airbus",
+                                             "latch=no", "label=TOGA"}));
     QCOMPARE(f->Vista->Sel(), 0);
     QCOMPARE(f->TituloProps->text(), QStringLiteral("PUSH BUTTON  <button>"));
     QCOMPARE(f->Deshacer.size(), 1);
@@ -307,13 +296,13 @@ void TstPanelEditorLista::dobleClicAnade()
     QCOMPARE(int(g->Panel.Elems.size()), 1);
 }
 
-void TstPanelEditorLista::dobleClicAsigna()
-{
+void TstPanelEditorLista::dobleClicAsigna() {
     TTarjetaEmu t(5, 1, 1, -1);
-    const QString ruta = EscribePanel(
-        QStringLiteral("bind.panel"),
-        "<panel name=\"Bind\"><switch x=\"10\" y=\"10\" w=\"40\" h=\"60\" input=\"0\"/>"
-        "<selector x=\"100\" y=\"10\" w=\"60\" h=\"60\"/><lamp x=\"200\" y=\"10\" w=\"20\" h=\"20\" label=\"L\"/></panel>");
+    const QString ruta =
+        EscribePanel(QStringLiteral("bind.panel"),
+                     "<panel name=\"Bind\"><switch x=\"10\" y=\"10\" w=\"40\" h=\"60\" input=\"0\"/>"
+                     "<selector x=\"100\" y=\"10\" w=\"60\" h=\"60\"/><lamp x=\"200\" y=\"10\" w=\"20\" "
+                     "h=\"20\" label=\"L\"/></panel>");
     auto f = Editor(&t, nullptr, ruta);
     QVERIFY(f);
     f->Vista->PonSel(0);
@@ -337,8 +326,7 @@ void TstPanelEditorLista::dobleClicAsigna()
     QCOMPARE(int(f->Panel.Elems.size()), 3);
 }
 
-void TstPanelEditorLista::salidaEnDisplayNoCambia()
-{
+void TstPanelEditorLista::salidaEnDisplayNoCambia() {
     TTarjetaEmu t(5, 1, 1, -1);
     const QString ruta = EscribePanel(
         QStringLiteral("disp.panel"),
@@ -354,8 +342,7 @@ void TstPanelEditorLista::salidaEnDisplayNoCambia()
     QCOMPARE(f->Vista->Sel(), 0);
 }
 
-void TstPanelEditorLista::dobleClicEnModoPrueba()
-{
+void TstPanelEditorLista::dobleClicEnModoPrueba() {
     TTarjetaEmu t(5, 1, 1, -1);
     auto f = Editor(&t);
     QVERIFY(f);
@@ -374,8 +361,7 @@ void TstPanelEditorLista::dobleClicEnModoPrueba()
     QCOMPARE(f->Panel.Elems[0]->S(QStringLiteral("input")), QStringLiteral("2"));
 }
 
-void TstPanelEditorLista::deLaVentanaAlPanel()
-{
+void TstPanelEditorLista::deLaVentanaAlPanel() {
     const QString destino = CarpetaPrueba() + QStringLiteral("lamp20.panel");
     D.RutaGuardar = destino;
     QList<std::tuple<TClaseES, qint32, qint32>> envios;
@@ -437,8 +423,7 @@ QTEST_MAIN(TstPanelEditorLista)
 
 // The session replaces its map on network events, which run inside the editor's loop: the
 // editor must not keep the old one, and its card list follows the new one.
-void TstPanelEditorLista::mapaNuevoBajoElEditor()
-{
+void TstPanelEditorLista::mapaNuevoBajoElEditor() {
     auto mapa = std::make_unique<TMapaPrueba>();
     QString id = kMapaId;
     TServiciosVentanas servicios;

@@ -13,31 +13,31 @@
 
 namespace {
 
-QStringList Ficheros()
-{
+QStringList Ficheros() {
     QStringList r;
     const QDir d(QStringLiteral(QIVO_PANELES_ENTREGA));
-    for (const QString& f : d.entryList({QStringLiteral("*.panel")}, QDir::Files, QDir::Name)) r << d.filePath(f);
+    for (const QString& f : d.entryList({QStringLiteral("*.panel")}, QDir::Files, QDir::Name))
+        r << d.filePath(f);
     return r;
 }
 
 // Type number of the model named by a panel's "card" value; 0 when none.
-qint32 TipoDe(const QString& Card)
-{
+qint32 TipoDe(const QString& Card) {
     const QString c = Card.trimmed();
     for (const TModeloTarjeta& m : Modelos)
-        if (c.compare(QString::fromLatin1(m.Nombre), Qt::CaseInsensitive) == 0 || c == QString::number(m.Tipo))
+        if (c.compare(QString::fromLatin1(m.Nombre), Qt::CaseInsensitive) == 0 ||
+            c == QString::number(m.Tipo))
             return m.Tipo;
     return 0;
 }
 
 // What is wrong with one part on that card; empty when nothing.
-QString Fallo(const TPanelElem& e, const TTarjetaEmu& T)
-{
+QString Fallo(const TPanelElem& e, const TTarjetaEmu& T) {
     auto entrada = [&](const QString& a, int seguidas = 1) -> QString {
         const qint32 n = e.I(a, -1);
         for (int k = 0; k < seguidas; ++k)
-            if (!T.EntradaValida(n + k)) return QStringLiteral("%1=%2 is no input of the card").arg(a).arg(n + k);
+            if (!T.EntradaValida(n + k))
+                return QStringLiteral("%1=%2 is no input of the card").arg(a).arg(n + k);
         return {};
     };
     auto opcional = [&](const QString& a) { return e.I(a, -1) < 0 ? QString() : entrada(a); };
@@ -69,13 +69,16 @@ QString Fallo(const TPanelElem& e, const TTarjetaEmu& T)
     } else if (k == QLatin1String(KSelector)) {
         for (qint32 n : ListaEnteros(e.S(QStringLiteral("inputs"))))
             if (n >= 0 && !T.EntradaValida(n)) f = QStringLiteral("selector input %1").arg(n);
-        if (ListaEnteros(e.S(QStringLiteral("inputs"))).size() < 2) f += QStringLiteral(" selector without positions");
+        if (ListaEnteros(e.S(QStringLiteral("inputs"))).size() < 2)
+            f += QStringLiteral(" selector without positions");
         f += opcional(QStringLiteral("push"));
     } else if (k == QLatin1String(KEncoder)) {
-        f = entrada(QStringLiteral("input"), pasos(QStringLiteral("type"))) + opcional(QStringLiteral("push"));
+        f = entrada(QStringLiteral("input"), pasos(QStringLiteral("type"))) +
+            opcional(QStringLiteral("push"));
     } else if (k == QLatin1String(KDualEncoder)) {
         f = entrada(QStringLiteral("outer"), pasos(QStringLiteral("outertype"))) +
-            entrada(QStringLiteral("inner"), pasos(QStringLiteral("innertype"))) + opcional(QStringLiteral("push"));
+            entrada(QStringLiteral("inner"), pasos(QStringLiteral("innertype"))) +
+            opcional(QStringLiteral("push"));
     } else if (k == QLatin1String(KPot)) {
         const qint32 c = e.I(QStringLiteral("channel"), 1);
         if (c < 1 || c > T.NAna) f = QStringLiteral("channel %1").arg(c);
@@ -100,8 +103,7 @@ QString Fallo(const TPanelElem& e, const TTarjetaEmu& T)
 class TstPanelesEntrega : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         RegistraFuentes();
         SustituyeFuentes();
     }
@@ -110,16 +112,15 @@ private slots:
     void mirar();
 };
 
-void TstPanelesEntrega::cadaPanel_data()
-{
+void TstPanelesEntrega::cadaPanel_data() {
     QTest::addColumn<QString>("ruta");
     const QStringList fs = Ficheros();
     QVERIFY2(fs.size() >= 6, "at least six delivered panels");
-    for (const QString& f : fs) QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f;
+    for (const QString& f : fs)
+        QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f;
 }
 
-void TstPanelesEntrega::cadaPanel()
-{
+void TstPanelesEntrega::cadaPanel() {
     QFETCH(QString, ruta);
     TPanelDef p;
     try {
@@ -151,8 +152,7 @@ void TstPanelesEntrega::cadaPanel()
              true);
 }
 
-void TstPanelesEntrega::mirar()
-{
+void TstPanelesEntrega::mirar() {
     const QString carpeta = qEnvironmentVariable("QIVO_TARJETA_PNG");
     if (carpeta.isEmpty()) QSKIP("QIVO_TARJETA_PNG not set");
     QDir().mkpath(carpeta);
@@ -187,9 +187,12 @@ void TstPanelesEntrega::mirar()
         auto t = std::make_unique<TTarjetaEmu>(TipoDe(p.Attr.Valor(QStringLiteral("card"))), dev++, 1, -1);
         t->Panel = QFileInfo(ruta).fileName();
         // Some life on the plate: every other output lit, digits counting.
-        for (int n = 0; n < MaxSalidas; ++n) t->Salidas[size_t(n)] = n % 3 == 0 ? 1 : 0;
-        for (int k = 0; k < MaxDigitos; ++k) t->Digitos[size_t(k)] = k % 10;
-        for (int a = 1; a <= MaxAnalog; ++a) t->Analog[size_t(a)] = a * 30 % 256;
+        for (int n = 0; n < MaxSalidas; ++n)
+            t->Salidas[size_t(n)] = n % 3 == 0 ? 1 : 0;
+        for (int k = 0; k < MaxDigitos; ++k)
+            t->Digitos[size_t(k)] = k % 10;
+        for (int a = 1; a <= MaxAnalog; ++a)
+            t->Analog[size_t(a)] = a * 30 % 256;
         t->Otras.insert(QStringLiteral("SSR:1"), QStringLiteral("700"));
         t->Otras.insert(QStringLiteral("SSR:2"), QStringLiteral("300"));
         t->Otras.insert(QStringLiteral("SDC:1"), QStringLiteral("180"));
@@ -207,19 +210,24 @@ void TstPanelesEntrega::mirar()
         tarjetas.push_back(std::move(t));
     };
     cruda(4, 4, QStringLiteral("crudo_brovanta4"), [](TTarjetaEmu& t) {
-        for (int n = 0; n < 288; n += 7) t.Entradas[size_t(n)] = 1;
-        for (int n = 11; n < 250; n += 5) t.Salidas[size_t(n)] = 1;
-        for (int k = 0; k < 40; ++k) t.Digitos[size_t(k)] = k % 16;
+        for (int n = 0; n < 288; n += 7)
+            t.Entradas[size_t(n)] = 1;
+        for (int n = 11; n < 250; n += 5)
+            t.Salidas[size_t(n)] = 1;
+        for (int k = 0; k < 40; ++k)
+            t.Digitos[size_t(k)] = k % 16;
     });
     cruda(5, 1, QStringLiteral("crudo_vorda"), [](TTarjetaEmu& t) {
         t.Entradas[3] = 1;
         t.Salidas[20] = 1;
         t.Salidas[21] = 0;
-        for (int k = 0; k < 10; ++k) t.Digitos[size_t(k)] = k;
+        for (int k = 0; k < 10; ++k)
+            t.Digitos[size_t(k)] = k;
     });
     cruda(13, 1, QStringLiteral("crudo_murvel"), [](TTarjetaEmu& t) { t.Salidas[2] = 1; });
     cruda(14, 1, QStringLiteral("crudo_drensolt"), [](TTarjetaEmu& t) {
-        for (int a = 1; a <= 8; ++a) t.Analog[size_t(a)] = a * 31;
+        for (int a = 1; a <= 8; ++a)
+            t.Analog[size_t(a)] = a * 31;
         t.Otras.insert(QStringLiteral("SSE:1"), QStringLiteral("512"));
         t.Otras.insert(QStringLiteral("SDC:2"), QStringLiteral("-40"));
     });

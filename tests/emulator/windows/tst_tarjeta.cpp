@@ -31,8 +31,7 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& t) override
-    {
+    void drawTextItem(const QPointF& p, const QTextItem& t) override {
         Textos << t.text();
         Puntos << p;
     }
@@ -47,22 +46,31 @@ public:
     int Indice(const QString& s) const { return int(Motor.Textos.indexOf(s)); }
 
 protected:
-    int metric(PaintDeviceMetric m) const override
-    {
+    int metric(PaintDeviceMetric m) const override {
         switch (m) {
-        case PdmWidth: return FW;
-        case PdmHeight: return 4000;
-        case PdmWidthMM: return FW / 4;
-        case PdmHeightMM: return 1000;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
+        case PdmWidth:
+            return FW;
+        case PdmHeight:
+            return 4000;
+        case PdmWidthMM:
+            return FW / 4;
+        case PdmHeightMM:
+            return 1000;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 
@@ -76,30 +84,26 @@ struct TEnvio {
     bool operator==(const TEnvio& o) const { return Clase == o.Clase && N == o.N && Valor == o.Valor; }
 };
 
-const TZona* Zona(const TFormTarjeta& f, TClaseES c, qint32 n)
-{
+const TZona* Zona(const TFormTarjeta& f, TClaseES c, qint32 n) {
     for (const TZona& z : f.Zonas)
         if (z.Clase == c && z.N == n) return &z;
     return nullptr;
 }
 
-QImage Pinta(TFormTarjeta& f, int W)
-{
+QImage Pinta(TFormTarjeta& f, int W) {
     QImage img(W, 1600, QImage::Format_RGB32);
     QPainter g(&img);
     f.PintaCrudo(g, W);
     return img;
 }
 
-QString CarpetaUsuario()
-{
+QString CarpetaUsuario() {
     const QString c = CarpetaPanelesUsuario();
     QDir().mkpath(c);
     return c;
 }
 
-void Escribe(const QString& Ruta, const QByteArray& Texto)
-{
+void Escribe(const QString& Ruta, const QByteArray& Texto) {
     QFile f(Ruta);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(Texto);
@@ -115,21 +119,20 @@ class TstTarjeta : public QObject {
     // What the windows opened by Abre work with: the test's clock, and changes into Envios.
     std::shared_ptr<TServiciosVentanas> Servicios;
 
-    void NuevosServicios()
-    {
+    void NuevosServicios() {
         Servicios = std::make_shared<TServiciosVentanas>();
         Servicios->Reloj = [this] { return Reloj; };
-        Servicios->AlCambiar = [this](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { Envios.append({c, n, v}); };
+        Servicios->AlCambiar = [this](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) {
+            Envios.append({c, n, v});
+        };
     }
 
-    TTarjetaEmu* Nueva(qint32 Tipo, qint32 Cards = 1, const QString& Panel = QStringLiteral("-"))
-    {
+    TTarjetaEmu* Nueva(qint32 Tipo, qint32 Cards = 1, const QString& Panel = QStringLiteral("-")) {
         Tarjetas.push_back(std::make_unique<TTarjetaEmu>(Tipo, int(Tarjetas.size()) + 5, Cards, -1));
         Tarjetas.back()->Panel = Panel;
         return Tarjetas.back().get();
     }
-    TFormTarjeta* Abre(TTarjetaEmu* t)
-    {
+    TFormTarjeta* Abre(TTarjetaEmu* t) {
         MuestraVentanaTarjeta(t, nullptr, Servicios);
         TFormTarjeta* f = VentanaDeTarjeta(t);
         if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
@@ -137,14 +140,12 @@ class TstTarjeta : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         RegistraFuentes();
         SustituyeFuentes();
         NuevosServicios();
     }
-    void cleanup()
-    {
+    void cleanup() {
         CierraVentanasTarjeta();
         Envios.clear();
         NuevosServicios();
@@ -171,8 +172,7 @@ private slots:
     void unaVentanaPorTarjeta();
 };
 
-void TstTarjeta::expansionDeDosTarjetas()
-{
+void TstTarjeta::expansionDeDosTarjetas() {
     TTarjetaEmu* t = Nueva(4, 2);
     TFormTarjeta* f = Abre(t);
     QVERIFY(f);
@@ -201,8 +201,7 @@ void TstTarjeta::expansionDeDosTarjetas()
     QCOMPARE(Zona(*f, ceSalida, 11)->R.left(), 10);
 }
 
-void TstTarjeta::anchoEstrecho()
-{
+void TstTarjeta::anchoEstrecho() {
     TTarjetaEmu* t = Nueva(13); // keys and outputs
     TTarjetaEmu* v = Nueva(5);  // inputs, outputs, digits
     TFormTarjeta* ft = Abre(t);
@@ -225,8 +224,7 @@ void TstTarjeta::anchoEstrecho()
     QCOMPARE(Zona(*fv, ceDigito, 16)->R.left(), 44);
 }
 
-void TstTarjeta::textosDelLienzo()
-{
+void TstTarjeta::textosDelLienzo() {
     TTarjetaEmu* otras = Nueva(14);
     otras->Otras.insert(QStringLiteral("SSR:2"), QStringLiteral("512"));
     otras->Otras.insert(QStringLiteral("SMO:1"), QStringLiteral("3, 90"));
@@ -241,11 +239,12 @@ void TstTarjeta::textosDelLienzo()
         QPainter g(&cap);
         fo->PintaCrudo(g, 540);
     }
-    for (const char* s : {"INPUTS", "ANALOG INPUTS", "OUTPUTS", "OTHER OUTPUTS", "Motor 1 (accel, value) = 3, 90",
-                          "Servo 2 = 512", "XYZ 7 = 1", "#2", "128"})
+    for (const char* s : {"INPUTS", "ANALOG INPUTS", "OUTPUTS", "OTHER OUTPUTS",
+                          "Motor 1 (accel, value) = 3, 90", "Servo 2 = 512", "XYZ 7 = 1", "#2", "128"})
         QVERIFY2(cap.Indice(QLatin1String(s)) >= 0, s);
     // Keys sorted as plain texts: SMO before SSR before XYZ.
-    QVERIFY(cap.Indice(QStringLiteral("Motor 1 (accel, value) = 3, 90")) < cap.Indice(QStringLiteral("Servo 2 = 512")));
+    QVERIFY(cap.Indice(QStringLiteral("Motor 1 (accel, value) = 3, 90")) <
+            cap.Indice(QStringLiteral("Servo 2 = 512")));
     const TZona* z = Zona(*fo, ceOtra, 2);
     QVERIFY(z);
     QCOMPARE(z->Codigo, QStringLiteral("SSR"));
@@ -261,8 +260,7 @@ void TstTarjeta::textosDelLienzo()
     QVERIFY(fv->Zonas.isEmpty());
 }
 
-void TstTarjeta::derechoSostieneYSuelta()
-{
+void TstTarjeta::derechoSostieneYSuelta() {
     TTarjetaEmu* t = Nueva(5);
     TFormTarjeta* f = Abre(t);
     QVERIFY(f);
@@ -272,14 +270,16 @@ void TstTarjeta::derechoSostieneYSuelta()
     QCOMPARE(t->Entradas[9], quint8(1));
     QCOMPARE(f->Momento, 9);
     // Released outside the window: the next move with the button up lets go.
-    QMouseEvent fuera(QEvent::MouseMove, QPointF(-50, -50), QPointF(-50, -50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent fuera(QEvent::MouseMove, QPointF(-50, -50), QPointF(-50, -50), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(f->Lienzo, &fuera);
     QCOMPARE(t->Entradas[9], quint8(0));
     QCOMPARE(Envios, (QList<TEnvio>{{ceEntrada, 9, 1}, {ceEntrada, 9, 0}}));
     // While the button is still down a move keeps it held; the release lets go.
     Envios.clear();
     QTest::mousePress(f->Lienzo, Qt::RightButton, {}, p);
-    QMouseEvent sigue(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent sigue(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(f->Lienzo, &sigue);
     QCOMPARE(t->Entradas[9], quint8(1));
     QTest::mouseRelease(f->Lienzo, Qt::RightButton, {}, p);
@@ -303,8 +303,7 @@ void TstTarjeta::derechoSostieneYSuelta()
     QCOMPARE(Envios, (QList<TEnvio>{{ceEntrada, 9, 1}, {ceEntrada, 9, 0}}));
 }
 
-void TstTarjeta::teclaSoloPulsacion()
-{
+void TstTarjeta::teclaSoloPulsacion() {
     TTarjetaEmu* t = Nueva(13);
     TFormTarjeta* f = Abre(t);
     QVERIFY(f);
@@ -334,8 +333,7 @@ void TstTarjeta::teclaSoloPulsacion()
     Reloj = 1000;
 }
 
-void TstTarjeta::arrastreAnalogico()
-{
+void TstTarjeta::arrastreAnalogico() {
     TTarjetaEmu* t = Nueva(14);
     TFormTarjeta* f = Abre(t);
     QVERIFY(f);
@@ -346,7 +344,8 @@ void TstTarjeta::arrastreAnalogico()
     QTest::mousePress(f->Lienzo, Qt::LeftButton, {}, QPoint(z.R.left() + 4 + 127, y));
     QCOMPARE(t->Analog[3], 127);
     auto mueve = [&](int x) {
-        QMouseEvent m(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent m(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(f->Lienzo, &m);
     };
     mueve(z.R.left() + 4 + 127); // same value: nothing sent
@@ -363,8 +362,7 @@ void TstTarjeta::arrastreAnalogico()
     QCOMPARE(t->Analog[3], 255);
 }
 
-void TstTarjeta::ruedaNoTocaEntradas()
-{
+void TstTarjeta::ruedaNoTocaEntradas() {
     TTarjetaEmu* t = Nueva(4, 4);
     TFormTarjeta* f = Abre(t);
     QVERIFY(f);
@@ -375,8 +373,8 @@ void TstTarjeta::ruedaNoTocaEntradas()
     QVERIFY(s->maximum() > 60);
     const QPoint p = Zona(*f, ceEntrada, 0)->R.center();
     for (int delta : {-120, -120, 120}) {
-        QWheelEvent w(QPointF(p), QPointF(f->Lienzo->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent w(QPointF(p), QPointF(f->Lienzo->mapToGlobal(p)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(f->Lienzo, &w);
     }
     QCOMPARE(s->value(), 30);
@@ -384,8 +382,7 @@ void TstTarjeta::ruedaNoTocaEntradas()
     QCOMPARE(t->EntradasOn(), QString());
 }
 
-void TstTarjeta::ruedaEnPanel()
-{
+void TstTarjeta::ruedaEnPanel() {
     Escribe(CarpetaUsuario() + QStringLiteral("pot.panel"),
             "<panel name=\"Pot\" card=\"Drensolt\" width=\"400\" height=\"200\">"
             "<pot x=\"100\" y=\"50\" w=\"60\" h=\"60\" channel=\"2\" style=\"knob\"/></panel>");
@@ -396,8 +393,8 @@ void TstTarjeta::ruedaEnPanel()
     const QPoint enPot =
         (QPointF(f->Vista->Ox(), f->Vista->Oy()) + QPointF(130, 80) * f->Vista->Esc()).toPoint();
     // A wheel turn the window receives itself goes to the knob under the pointer.
-    QWheelEvent w(QPointF(10, 10), QPointF(f->Vista->mapToGlobal(enPot)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent w(QPointF(10, 10), QPointF(f->Vista->mapToGlobal(enPot)), QPoint(), QPoint(0, 120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f, &w);
     QCOMPARE(t->Analog[2], 108);
     QCOMPARE(Envios, (QList<TEnvio>{{ceAnalog, 2, 108}}));
@@ -409,8 +406,7 @@ void TstTarjeta::ruedaEnPanel()
     QCOMPARE(Envios.size(), 1);
 }
 
-void TstTarjeta::panelDesaparecidoYPanelRoto()
-{
+void TstTarjeta::panelDesaparecidoYPanelRoto() {
     // A stored choice whose file is gone: raw view, raw entry, the choice kept.
     TTarjetaEmu* t = Nueva(5, 1, QStringLiteral("gone.panel"));
     TFormTarjeta* f = Abre(t);
@@ -438,11 +434,11 @@ void TstTarjeta::panelDesaparecidoYPanelRoto()
     QCOMPARE(f->Info->text(), QStringLiteral("The panel good.panel a tag is not closed (\">\" missing)"));
 }
 
-void TstTarjeta::eleccionDePanel()
-{
+void TstTarjeta::eleccionDePanel() {
     Escribe(CarpetaUsuario() + QStringLiteral("vorda.panel"),
             "<panel name=\"VORDA radio\" card=\" 5 \" width=\"700\" height=\"260\"></panel>");
-    Escribe(CarpetaUsuario() + QStringLiteral("other.panel"), "<panel name=\"Other\" card=\"MURVEL\"></panel>");
+    Escribe(CarpetaUsuario() + QStringLiteral("other.panel"),
+            "<panel name=\"Other\" card=\"MURVEL\"></panel>");
     int elegidos = 0;
     Servicios->AlElegirPanel = [&](TTarjetaEmu*) { ++elegidos; };
     // No stored choice: the card's default panel, and the window sized to it.
@@ -470,7 +466,8 @@ void TstTarjeta::eleccionDePanel()
     QCOMPARE(t->Panel, QStringLiteral("other.panel"));
     QVERIFY(f->Vista->isVisible());
     QCOMPARE(f->Info->text(),
-             QStringLiteral("Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob)."));
+             QStringLiteral(
+                 "Click the buttons and switches; the mouse wheel turns the knobs (Shift: inner knob)."));
     QCOMPARE(elegidos, 2);
     Servicios->AlElegirPanel = nullptr;
     // The panel editor is plugged in; without it the two buttons are there, disabled.
@@ -482,8 +479,7 @@ void TstTarjeta::eleccionDePanel()
     QVERIFY(f->BtnNuevo->isVisible() && !f->BtnNuevo->isEnabled());
 }
 
-void TstTarjeta::editorEnchufable()
-{
+void TstTarjeta::editorEnchufable() {
     Escribe(CarpetaUsuario() + QStringLiteral("a.panel"), "<panel name=\"A\" card=\"KALDER\"></panel>");
     QStringList llamadas;
     Servicios->Editor = [&](const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas&, QWidget* Cerca,
@@ -510,23 +506,23 @@ void TstTarjeta::editorEnchufable()
     QVERIFY(f->Vista->isVisible());
 }
 
-void TstTarjeta::cabecera_data()
-{
+void TstTarjeta::cabecera_data() {
     QTest::addColumn<bool>("enlazada");
     QTest::addColumn<QString>("estado");
     QTest::addColumn<int>("idx");
     QTest::addColumn<QString>("texto");
     QTest::newRow("sin enlace") << false << "OK" << -1 << "Not linked with QIVO  ·  QIVO device 1007";
-    QTest::newRow("reload") << true << "RELOAD" << 3
-                            << "IDX 3  ·  Linked. QIVO needs a RELOAD to use it in the script  ·  QIVO device 1007";
-    QTest::newRow("busy") << true << "BUSY" << 0 << "IDX 0  ·  Not used: its IDX is taken by another card  ·  QIVO device 1007";
+    QTest::newRow("reload")
+        << true << "RELOAD" << 3
+        << "IDX 3  ·  Linked. QIVO needs a RELOAD to use it in the script  ·  QIVO device 1007";
+    QTest::newRow("busy") << true << "BUSY" << 0
+                          << "IDX 0  ·  Not used: its IDX is taken by another card  ·  QIVO device 1007";
     QTest::newRow("noidx") << true << "NOIDX" << -1
                            << "Linked, without IDX: the script does not use it  ·  QIVO device 1007";
     QTest::newRow("ok") << true << "OK" << 12 << "IDX 12  ·  Linked with QIVO  ·  QIVO device 1007";
 }
 
-void TstTarjeta::cabecera()
-{
+void TstTarjeta::cabecera() {
     QFETCH(bool, enlazada);
     QFETCH(QString, estado);
     QFETCH(int, idx);
@@ -544,8 +540,7 @@ void TstTarjeta::cabecera()
     CierraVentanaTarjeta(t.get());
 }
 
-void TstTarjeta::descripcionConMapa()
-{
+void TstTarjeta::descripcionConMapa() {
     TQivoMapa mapa;
     TMapaVar v;
     v.Numero = 14;
@@ -575,8 +570,7 @@ void TstTarjeta::descripcionConMapa()
     CierraVentanaTarjeta(t.get());
 }
 
-void TstTarjeta::posicion_data()
-{
+void TstTarjeta::posicion_data() {
     QTest::addColumn<QRect>("cerca");
     QTest::addColumn<int>("abiertas");
     QTest::addColumn<QPoint>("esperado");
@@ -589,16 +583,14 @@ void TstTarjeta::posicion_data()
     QTest::newRow("centrada") << QRect() << 1 << QPoint(690 + 24, 310 + 24);
 }
 
-void TstTarjeta::posicion()
-{
+void TstTarjeta::posicion() {
     QFETCH(QRect, cerca);
     QFETCH(int, abiertas);
     QFETCH(QPoint, esperado);
     QCOMPARE(PosicionTarjeta(cerca, QSize(540, 420), QRect(0, 0, 1920, 1040), abiertas), esperado);
 }
 
-void TstTarjeta::refrescoSoloSucias()
-{
+void TstTarjeta::refrescoSoloSucias() {
     TTarjetaEmu* a = Nueva(5);
     TTarjetaEmu* b = Nueva(15);
     TFormTarjeta* fa = Abre(a);
@@ -622,8 +614,7 @@ void TstTarjeta::refrescoSoloSucias()
     QCOMPARE(img.pixelColor(z->R.left() + 15, z->R.top() + 9), QColor(0x70, 0xD0, 0x50));
 }
 
-void TstTarjeta::unaVentanaPorTarjeta()
-{
+void TstTarjeta::unaVentanaPorTarjeta() {
     TTarjetaEmu* a = Nueva(5);
     MuestraVentanaTarjeta(a, nullptr);
     TFormTarjeta* f = VentanaDeTarjeta(a);

@@ -20,8 +20,7 @@ namespace {
 const TPantallaInfo KIzq{QStringLiteral("Izq"), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)};
 const TPantallaInfo KDer{QStringLiteral("Der"), QRect(1024, 0, 800, 600), QRect(1024, 0, 800, 600)};
 
-void Escribe(const QString& Ruta, const QByteArray& Texto)
-{
+void Escribe(const QString& Ruta, const QByteArray& Texto) {
     QDir().mkpath(QFileInfo(Ruta).path());
     QFile f(Ruta);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -35,8 +34,7 @@ class TstTarjetaPantalla : public QObject {
     std::vector<std::unique_ptr<TTarjetaEmu>> Tarjetas;
 
     // A card of device Device showing a 400 x 200 panel with one button.
-    TTarjetaEmu* ConPanel(qint32 Device)
-    {
+    TTarjetaEmu* ConPanel(qint32 Device) {
         Escribe(CarpetaPanelesUsuario() + QStringLiteral("boton.panel"),
                 "<panel name=\"Boton\" width=\"400\" height=\"200\">"
                 "<button x=\"100\" y=\"50\" w=\"60\" h=\"40\" input=\"5\"/></panel>");
@@ -45,12 +43,10 @@ class TstTarjetaPantalla : public QObject {
         return Tarjetas.back().get();
     }
     // The screen a window does not open on: the one that is not the primary.
-    static const TPantallaInfo& Otra()
-    {
+    static const TPantallaInfo& Otra() {
         return QGuiApplication::primaryScreen()->name() == KIzq.Nombre ? KDer : KIzq;
     }
-    TFormTarjeta* Abre(TTarjetaEmu* t)
-    {
+    TFormTarjeta* Abre(TTarjetaEmu* t) {
         MuestraVentanaTarjeta(t, nullptr);
         TFormTarjeta* f = VentanaDeTarjeta(t);
         if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
@@ -58,59 +54,59 @@ class TstTarjetaPantalla : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         RegistraFuentes();
         QCOMPARE(QGuiApplication::screens().size(), 2);
     }
-    void cleanup()
-    {
+    void cleanup() {
         CierraVentanasTarjeta();
         PonRecuerdaVentanas(false);
         QFile::remove(FicheroAjustes());
         Tarjetas.clear();
     }
 
-    void lugar_data()
-    {
+    void lugar_data() {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QRect>("geoGuardada");
         QTest::addColumn<QRect>("marco");
         QTest::addColumn<int>("pantalla");
         QTest::addColumn<QRect>("esperado");
         const QRect izq = KIzq.Geometria, der = KDer.Geometria;
-        QTest::newRow("same screen, stays") << "Izq" << izq << QRect(100, 100, 400, 300) << 0 << QRect(100, 100, 400, 300);
-        QTest::newRow("second screen by name, any case") << "der" << der << QRect(1100, 50, 400, 300) << 1
-                                                         << QRect(1100, 50, 400, 300);
+        QTest::newRow("same screen, stays")
+            << "Izq" << izq << QRect(100, 100, 400, 300) << 0 << QRect(100, 100, 400, 300);
+        QTest::newRow("second screen by name, any case")
+            << "der" << der << QRect(1100, 50, 400, 300) << 1 << QRect(1100, 50, 400, 300);
         QTest::newRow("renamed screen found by its geometry")
             << "DP-9" << der << QRect(1100, 50, 400, 300) << 1 << QRect(1100, 50, 400, 300);
         QTest::newRow("gone screen: primary, same offset")
-            << "Vieja" << QRect(1824, 0, 1280, 1024) << QRect(2000, 100, 600, 400) << 0 << QRect(176, 100, 600, 400);
+            << "Vieja" << QRect(1824, 0, 1280, 1024) << QRect(2000, 100, 600, 400) << 0
+            << QRect(176, 100, 600, 400);
         QTest::newRow("gone screen, far corner: pushed inside the work area")
-            << "Vieja" << QRect(1824, 0, 1280, 1024) << QRect(2900, 900, 600, 400) << 0 << QRect(424, 340, 600, 400);
-        QTest::newRow("off screen on its own screen") << "Izq" << izq << QRect(5000, -5000, 400, 300) << 0
-                                                      << QRect(624, 0, 400, 300);
+            << "Vieja" << QRect(1824, 0, 1280, 1024) << QRect(2900, 900, 600, 400) << 0
+            << QRect(424, 340, 600, 400);
+        QTest::newRow("off screen on its own screen")
+            << "Izq" << izq << QRect(5000, -5000, 400, 300) << 0 << QRect(624, 0, 400, 300);
         QTest::newRow("a name twice: the geometry tells")
             << "Der" << QRect(0, 0, 800, 600) << QRect(10, 10, 400, 300) << 2 << QRect(10, 10, 400, 300);
-        QTest::newRow("larger than the screen: shrunk") << "Der" << der << QRect(900, -20, 3000, 2000) << 1 << der;
+        QTest::newRow("larger than the screen: shrunk")
+            << "Der" << der << QRect(900, -20, 3000, 2000) << 1 << der;
     }
 
-    void lugar()
-    {
+    void lugar() {
         QFETCH(QString, nombre);
         QFETCH(QRect, geoGuardada);
         QFETCH(QRect, marco);
         QFETCH(int, pantalla);
         QFETCH(QRect, esperado);
-        const QList<TPantallaInfo> ps{KIzq, KDer, {QStringLiteral("Der"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)}};
+        const QList<TPantallaInfo> ps{
+            KIzq, KDer, {QStringLiteral("Der"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)}};
         const int i = EligePantalla(ps, nombre, geoGuardada);
         QCOMPARE(i, pantalla);
         QCOMPARE(LugarEnPantalla(marco, geoGuardada, ps[i]), esperado);
         QCOMPARE(EligePantalla({}, nombre, geoGuardada), -1);
     }
 
-    void textoDelLugar()
-    {
+    void textoDelLugar() {
         TLugarVentana l;
         l.Marco = QRect(-10, 20, 640, 480);
         l.Pantalla = QStringLiteral("Monitor, izquierdo");
@@ -130,8 +126,7 @@ private slots:
             QVERIFY2(!LeeLugar(QString::fromLatin1(malo), r), malo);
     }
 
-    void pedidos()
-    {
+    void pedidos() {
         TPedidoPanel p;
         QString error;
         QVERIFY(LeePedidoPanel(QStringLiteral("12"), p, error));
@@ -152,8 +147,7 @@ private slots:
         QCOMPARE(PantallaPedida(ps, QStringLiteral("Nada")), -1);
     }
 
-    void panelSolo()
-    {
+    void panelSolo() {
         TFormTarjeta* f = Abre(ConPanel(1));
         QVERIFY(f && f->Vista->isVisible());
         const float escNormal = f->Vista->Esc();
@@ -175,8 +169,7 @@ private slots:
         QVERIFY(!f->CreaMenu(f)->findChild<QAction*>(QStringLiteral("AccSolo"))->isEnabled());
     }
 
-    void pantallaCompletaDesdeElMenu()
-    {
+    void pantallaCompletaDesdeElMenu() {
         TFormTarjeta* f = Abre(ConPanel(1));
         QVERIFY(f);
         const QRect antes = f->geometry();
@@ -187,7 +180,8 @@ private slots:
             textos << a->text();
             if (a->text() == NombrePantalla(Otra())) otra = a;
         }
-        QVERIFY2(textos.contains(QStringLiteral("Izq (1024 x 768)")) && textos.contains(QStringLiteral("Der (800 x 600)")),
+        QVERIFY2(textos.contains(QStringLiteral("Izq (1024 x 768)")) &&
+                     textos.contains(QStringLiteral("Der (800 x 600)")),
                  qPrintable(textos.join(QLatin1Char('|'))));
         QVERIFY(otra);
         otra->trigger();
@@ -204,8 +198,7 @@ private slots:
         QTRY_COMPARE(f->geometry(), antes);
     }
 
-    void recordadaHastaQueEnlaza()
-    {
+    void recordadaHastaQueEnlaza() {
         PonRecuerdaVentanas(true);
         TTarjetaEmu* t = ConPanel(7);
         TFormTarjeta* f = Abre(t);
@@ -234,8 +227,7 @@ private slots:
         QTRY_COMPARE(QRect(f->frameGeometry().topLeft(), f->size()), marco);
     }
 
-    void pantallaDesaparecida()
-    {
+    void pantallaDesaparecida() {
         // Remembered on a screen this PC no longer has: on the primary one, inside it.
         PonRecuerdaVentanas(true);
         TLugarVentana l;
@@ -250,14 +242,13 @@ private slots:
             QRect(f->frameGeometry().topLeft(), f->size())));
     }
 
-    void pedidoEnLaLineaDeOrdenes()
-    {
+    void pedidoEnLaLineaDeOrdenes() {
         TTarjetaEmu* t = ConPanel(4);
         QStringList log;
-        AbrePanelesPedidos({QStringLiteral("4@2"), QStringLiteral("5@1"), QStringLiteral("4@Nada"),
-                            QStringLiteral("x")},
-                           [t](qint32 d) { return d == 4 ? t : nullptr; }, nullptr, nullptr,
-                           [&log](const QString& s) { log << s; });
+        AbrePanelesPedidos(
+            {QStringLiteral("4@2"), QStringLiteral("5@1"), QStringLiteral("4@Nada"), QStringLiteral("x")},
+            [t](qint32 d) { return d == 4 ? t : nullptr; }, nullptr, nullptr,
+            [&log](const QString& s) { log << s; });
         TFormTarjeta* f = VentanaDeTarjeta(t);
         QVERIFY(f && f->Completa());
         // The unknown screen came last and won: the primary one, with a line saying so.
@@ -269,8 +260,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Two screens side by side, the second one smaller.
     QTemporaryDir dir;
     // Named from the working folder: the platform's options are parted at ':', which a Windows

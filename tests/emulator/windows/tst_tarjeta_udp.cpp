@@ -17,8 +17,7 @@ namespace {
 struct TServidorFalso {
     QUdpSocket Socket;
     QStringList Recibidos;
-    TServidorFalso()
-    {
+    TServidorFalso() {
         Socket.bind(QHostAddress::LocalHost, 0);
         QObject::connect(&Socket, &QUdpSocket::readyRead, [this] {
             QivoNet::LeeDatagramas(&Socket, [this](const QByteArray& d, const QString&, quint16) {
@@ -26,12 +25,10 @@ struct TServidorFalso {
             });
         });
     }
-    void Envia(const QString& texto, quint16 puerto)
-    {
+    void Envia(const QString& texto, quint16 puerto) {
         QivoNet::EnviaTexto(&Socket, texto, QStringLiteral("127.0.0.1"), puerto);
     }
-    bool Espera(const QString& Mensaje)
-    {
+    bool Espera(const QString& Mensaje) {
         return QTest::qWaitFor([&] { return Recibidos.contains(Mensaje); }, 5000);
     }
 };
@@ -44,8 +41,7 @@ private slots:
     void salidaYPanelPorLoopback();
 };
 
-void TstTarjetaUdp::salidaYPanelPorLoopback()
-{
+void TstTarjetaUdp::salidaYPanelPorLoopback() {
     RegistraFuentes();
     SustituyeFuentes();
     const QString carpeta = CarpetaPanelesUsuario();
@@ -53,10 +49,11 @@ void TstTarjetaUdp::salidaYPanelPorLoopback()
     {
         QFile f(carpeta + QStringLiteral("prueba.panel"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<panel name=\"Test\" card=\"X\" width=\"200\" height=\"100\">\r\n"
-                "  <lamp x=\"20\" y=\"20\" w=\"24\" h=\"24\" output=\"20\" color=\"green\" style=\"round\"/>\r\n"
-                "  <button x=\"100\" y=\"20\" w=\"60\" h=\"40\" input=\"9\" style=\"airbus\" label=\"GO\"/>\r\n"
-                "</panel>\r\n");
+        f.write(
+            "<panel name=\"Test\" card=\"X\" width=\"200\" height=\"100\">\r\n"
+            "  <lamp x=\"20\" y=\"20\" w=\"24\" h=\"24\" output=\"20\" color=\"green\" style=\"round\"/>\r\n"
+            "  <button x=\"100\" y=\"20\" w=\"60\" h=\"40\" input=\"9\" style=\"airbus\" label=\"GO\"/>\r\n"
+            "</panel>\r\n");
     }
 
     TSesionEmu s;
@@ -67,7 +64,9 @@ void TstTarjetaUdp::salidaYPanelPorLoopback()
     QVERIFY(s.AbreSocket());
     auto servicios = std::make_shared<TServiciosVentanas>();
     servicios->Mapa = FuenteMapaSesion(&s);
-    servicios->AlCambiar = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) { s.EnviaCambio(c, k, n, v); };
+    servicios->AlCambiar = [&s](TTarjetaEmu* c, TClaseES k, qint32 n, qint32 v) {
+        s.EnviaCambio(c, k, n, v);
+    };
 
     TServidorFalso servidor;
     s.Conecta(QStringLiteral("127.0.0.1:%1").arg(servidor.Socket.localPort()));
@@ -107,7 +106,8 @@ void TstTarjetaUdp::salidaYPanelPorLoopback()
     const QPointF lampara = QPointF(f->Vista->Ox(), f->Vista->Oy()) + QPointF(32, 32) * f->Vista->Esc();
     const QColor luz = img.pixelColor(lampara.toPoint());
     QVERIFY2(luz.green() > 150 && luz.red() < 150, qPrintable(luz.name()));
-    const QPoint boton = (QPointF(f->Vista->Ox(), f->Vista->Oy()) + QPointF(130, 40) * f->Vista->Esc()).toPoint();
+    const QPoint boton =
+        (QPointF(f->Vista->Ox(), f->Vista->Oy()) + QPointF(130, 40) * f->Vista->Esc()).toPoint();
     servidor.Recibidos.clear();
     QTest::mousePress(f->Vista, Qt::LeftButton, {}, boton);
     QVERIFY(servidor.Espera(QStringLiteral("ED:12:9,1;")));

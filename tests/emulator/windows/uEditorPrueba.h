@@ -17,11 +17,10 @@ struct TDialogosPrueba {
     QStringList Propuestos; // file name each save dialog proposed
     QStringList Filtros;
     std::function<bool(QString&)> Xml;
-    QStringList Ofertas;     // texts of the recovery offers
-    QList<bool> Restaurar;   // answers: true "Restore"; "Discard" when none is left
+    QStringList Ofertas;   // texts of the recovery offers
+    QList<bool> Restaurar; // answers: true "Restore"; "Discard" when none is left
 
-    void Instala()
-    {
+    void Instala() {
         TDialogosEditor d;
         d.Aviso = [this](QWidget*, const QString& t) { Avisos << t; };
         d.Pregunta = [this](QWidget*, const QString& t) {
@@ -48,15 +47,13 @@ struct TDialogosPrueba {
     }
 };
 
-inline QString CarpetaPrueba()
-{
+inline QString CarpetaPrueba() {
     const QString c = CarpetaPanelesUsuario();
     QDir().mkpath(c);
     return c;
 }
 
-inline QString EscribePanel(const QString& Nombre, const QByteArray& Texto)
-{
+inline QString EscribePanel(const QString& Nombre, const QByteArray& Texto) {
     const QString ruta = CarpetaPrueba() + Nombre;
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(Texto);

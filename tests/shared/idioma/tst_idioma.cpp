@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("switch upper case") << QStringList{p, "--LANG", "ES"} << QString() << en << "es";
         QTest::newRow("unknown switch value ignored") << QStringList{p, "--lang", "fr"} << "es" << en << "es";
         QTest::newRow("switch without value") << QStringList{p, "--lang"} << QString() << es << "es";
-        QTest::newRow("last switch wins") << QStringList{p, "--lang", "es", "--lang", "en"} << QString() << en << "en";
+        QTest::newRow("last switch wins")
+            << QStringList{p, "--lang", "es", "--lang", "en"} << QString() << en << "en";
     }
     void regla() {
         QFETCH(QStringList, argumentos);
@@ -39,9 +40,10 @@ private slots:
 
     // The program's own parameters keep their order; the switch and its value go.
     void quitaOpcion() {
-        const QStringList a{QStringLiteral("prog"), QStringLiteral("--lang"), QStringLiteral("es"),
-                            QStringLiteral("192.168.1.5"), QStringLiteral("--lang=en"),
-                            QStringLiteral("8092"), QStringLiteral("/missing")};
+        const QStringList a{QStringLiteral("prog"),      QStringLiteral("--lang"),
+                            QStringLiteral("es"),        QStringLiteral("192.168.1.5"),
+                            QStringLiteral("--lang=en"), QStringLiteral("8092"),
+                            QStringLiteral("/missing")};
         QCOMPARE(QuitaOpcionIdioma(a), (QStringList{QStringLiteral("prog"), QStringLiteral("192.168.1.5"),
                                                     QStringLiteral("8092"), QStringLiteral("/missing")}));
         QCOMPARE(QuitaOpcionIdioma({QStringLiteral("prog"), QStringLiteral("--lang")}),

@@ -10,7 +10,9 @@
 #include <QtTest>
 
 namespace {
-QColor Pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+QColor Pixel(QWidget* w, int x, int y) {
+    return w->grab().toImage().pixelColor(x, y);
+}
 
 void Mueve(QWidget* w, QPoint p, Qt::MouseButtons botones) {
     QMouseEvent ev(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, botones,
@@ -52,7 +54,8 @@ private slots:
     void colorEstado() {
         const QList<QPair<int, QRgb>> casos = {{0, 0x8796AB}, {1, 0x5BE38E}, {2, 0x5BE38E}, {3, 0xF2B705},
                                                {4, 0xFF7A6E}, {5, 0x8796AB}, {-1, 0x8796AB}};
-        for (const auto& [estado, rgb] : casos) QCOMPARE(ColorEstado(estado).rgb() & 0xFFFFFF, rgb);
+        for (const auto& [estado, rgb] : casos)
+            QCOMPARE(ColorEstado(estado).rgb() & 0xFFFFFF, rgb);
     }
 
     void fuentesEmbebidas() {

@@ -64,15 +64,16 @@ private slots:
     void urlDeFichero_data() {
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<QString>("url");
-        QTest::newRow("windows blanks and #")
-            << "C:\\Program Files\\Qivo #2\\Ayuda\\en\\index.html"
-            << "file:///C:/Program%20Files/Qivo%20%232/Ayuda/en/index.html";
-        QTest::newRow("percent") << "D:\\100% sure\\a.html" << "file:///D:/100%25%20sure/a.html";
-        QTest::newRow("unix path, one leading slash")
-            << "/home/ana/Qivo #1/Ayuda/es/orvetta.html"
-            << "file:///home/ana/Qivo%20%231/Ayuda/es/orvetta.html";
-        QTest::newRow("question mark") << "/opt/why?/x.html" << "file:///opt/why%3F/x.html";
-        QTest::newRow("other characters unchanged") << "/opt/Año/ß.html" << "file:///opt/Año/ß.html";
+        QTest::newRow("windows blanks and #") << "C:\\Program Files\\Qivo #2\\Ayuda\\en\\index.html"
+                                              << "file:///C:/Program%20Files/Qivo%20%232/Ayuda/en/index.html";
+        QTest::newRow("percent") << "D:\\100% sure\\a.html"
+                                 << "file:///D:/100%25%20sure/a.html";
+        QTest::newRow("unix path, one leading slash") << "/home/ana/Qivo #1/Ayuda/es/orvetta.html"
+                                                      << "file:///home/ana/Qivo%20%231/Ayuda/es/orvetta.html";
+        QTest::newRow("question mark") << "/opt/why?/x.html"
+                                       << "file:///opt/why%3F/x.html";
+        QTest::newRow("other characters unchanged") << "/opt/Año/ß.html"
+                                                    << "file:///opt/Año/ß.html";
     }
     void urlDeFichero() {
         QFETCH(QString, ruta);
@@ -88,15 +89,19 @@ private slots:
         QTest::addColumn<QString>("programa");
         QTest::addColumn<QString>("args");
         const QString u = QStringLiteral("file:///C:/A/b.html");
-        QTest::newRow("quoted program, %1")
-            << "\"C:\\Program Files\\Fox\\fox.exe\" --single-argument %1" << true
-            << "C:\\Program Files\\Fox\\fox.exe" << "--single-argument " + u;
-        QTest::newRow("%L, blank separated") << "  web.exe -u %L  " << true << "web.exe" << "-u " + u;
-        QTest::newRow("no placeholder") << "\"web.exe\"" << true << "web.exe" << "\"" + u + "\"";
+        QTest::newRow("quoted program, %1") << "\"C:\\Program Files\\Fox\\fox.exe\" --single-argument %1"
+                                            << true << "C:\\Program Files\\Fox\\fox.exe"
+                                            << "--single-argument " + u;
+        QTest::newRow("%L, blank separated") << "  web.exe -u %L  " << true << "web.exe"
+                                             << "-u " + u;
+        QTest::newRow("no placeholder") << "\"web.exe\"" << true << "web.exe"
+                                        << "\"" + u + "\"";
         QTest::newRow("%* removed") << "\"b.exe\" -osint -url \"%1\" %*" << true << "b.exe"
                                     << "-osint -url \"" + u + "\"";
-        QTest::newRow("open quote") << "\"C:\\b c.exe" << true << "C:\\b c.exe" << "\"" + u + "\"";
-        QTest::newRow("empty") << "   " << false << "" << "";
+        QTest::newRow("open quote") << "\"C:\\b c.exe" << true << "C:\\b c.exe"
+                                    << "\"" + u + "\"";
+        QTest::newRow("empty") << "   " << false << ""
+                               << "";
         QTest::newRow("empty program") << "\"\" %1" << false << "" << u;
     }
     void comandoNavegador() {
@@ -214,15 +219,17 @@ private slots:
         QTest::newRow("three parts") << "0,0,1920" << QSize(760, 528) << hd << false << QPoint();
         QTest::newRow("five parts") << "0,0,1920,1080,1" << QSize(760, 528) << hd << false << QPoint();
         QTest::newRow("unset") << "" << QSize(760, 528) << hd << false << QPoint();
-        QTest::newRow("text counts as 0") << "x,0,800,600" << QSize(400, 300) << hd << true << QPoint(200, 150);
+        QTest::newRow("text counts as 0")
+            << "x,0,800,600" << QSize(400, 300) << hd << true << QPoint(200, 150);
         QTest::newRow("pushed back from the bottom right")
             << "1800,1000,1920,1080" << QSize(760, 528) << QRect(0, 0, 1920, 1040) << true
             << QPoint(1160, 512);
-        QTest::newRow("left and top win") << "0,0,1920,1080" << QSize(2000, 1200) << hd << true << QPoint(0, 0);
+        QTest::newRow("left and top win")
+            << "0,0,1920,1080" << QSize(2000, 1200) << hd << true << QPoint(0, 0);
         QTest::newRow("extreme values") << "-2147483648,-2147483648,2147483647,2147483647" << QSize(760, 528)
                                         << hd << true << QPoint(0, 0);
-        QTest::newRow("second monitor") << "1920,0,3840,1080" << QSize(760, 528)
-                                        << QRect(1920, 0, 1920, 1040) << true << QPoint(2500, 276);
+        QTest::newRow("second monitor") << "1920,0,3840,1080" << QSize(760, 528) << QRect(1920, 0, 1920, 1040)
+                                        << true << QPoint(2500, 276);
     }
     void posicionVentana() {
         QFETCH(QString, valor);

@@ -46,7 +46,8 @@ struct TGaleria {
         TPanel* gLamp = CreaGrupo(cuerpo, QStringLiteral("LAMPS AND BUTTONS"));
         auto* fila = new QHBoxLayout;
         fila->setContentsMargins(8, 0, 8, 0);
-        for (int i = 0; i < 5; ++i) fila->addWidget(lamparas[i] = CreaLampara(gLamp, i));
+        for (int i = 0; i < 5; ++i)
+            fila->addWidget(lamparas[i] = CreaLampara(gLamp, i));
         fila->addStretch(1);
         gLamp->layout()->addItem(fila);
         for (int primario = 1; primario >= 0; --primario) {
@@ -70,8 +71,9 @@ struct TGaleria {
 
         TPanel* gLista = CreaGrupo(cuerpo, QStringLiteral("LIST"));
         lista = new TQivoLista(gLista);
-        lista->addItems({QStringLiteral("001  ID 0x120  DIM  3 ch"), QStringLiteral("002  ID 0x121  SERVO 16"),
-                         QStringLiteral("003  ID 0x122  DIM  R&D"), QStringLiteral("004  ID 0x123  (offline)")});
+        lista->addItems({QStringLiteral("001  ID 0x120  DIM  3 ch"),
+                         QStringLiteral("002  ID 0x121  SERVO 16"), QStringLiteral("003  ID 0x122  DIM  R&D"),
+                         QStringLiteral("004  ID 0x123  (offline)")});
         lista->setCurrentRow(1);
         gLista->layout()->addWidget(lista);
         rejilla->addWidget(gLista, 0, 1);
@@ -160,8 +162,8 @@ private slots:
         const QString dir = qEnvironmentVariable("LOCALAPPDATA", QDir::tempPath());
         QVERIFY(img.save(dir + QStringLiteral("/galeria.png")));
 
-        QCOMPARE(img.pixelColor(5, 5), QColor(0x0A0F16));     // header bar
-        QCOMPARE(img.pixelColor(5, 100), QColor(0x121923));   // window background
+        QCOMPARE(img.pixelColor(5, 5), QColor(0x0A0F16));   // header bar
+        QCOMPARE(img.pixelColor(5, 100), QColor(0x121923)); // window background
         auto* ayuda = g.form.findChild<TPanel*>(QStringLiteral("QivoBotonAyuda"));
         QCOMPARE(En(img, ayuda, &g.form, QPoint(2, 2)), QColor(0x243042));
 
@@ -187,7 +189,8 @@ private slots:
         opt.maximum = 100;
         opt.sliderPosition = opt.sliderValue = 40;
         opt.subControls = QStyle::SC_All;
-        const QRect pulgar = g.slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, g.slider);
+        const QRect pulgar =
+            g.slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, g.slider);
         const int cy = pulgar.center().y();
         QCOMPARE(En(img, g.slider, &g.form, QPoint(pulgar.left() - 10, cy)), QColor(0xF2B705));
         QCOMPARE(En(img, g.slider, &g.form, QPoint(pulgar.right() + 10, cy)), QColor(0x2C3A4E));

@@ -15,8 +15,10 @@ private slots:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("tema");
         for (const char* idioma : {"en", "es"})
-            for (const char* tema : {"qivoemulator", "canhalvex", "cantrelmont", "orvetta", "usbhalvex", "index"})
-                QTest::addRow("%s/%s", idioma, tema) << QString::fromLatin1(idioma) << QString::fromLatin1(tema);
+            for (const char* tema :
+                 {"qivoemulator", "canhalvex", "cantrelmont", "orvetta", "usbhalvex", "index"})
+                QTest::addRow("%s/%s", idioma, tema)
+                    << QString::fromLatin1(idioma) << QString::fromLatin1(tema);
     }
     void paginas() {
         QFETCH(QString, idioma);

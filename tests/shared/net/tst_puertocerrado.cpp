@@ -31,18 +31,21 @@ private slots:
 
         for (int ronda = 0; ronda < 3; ++ronda) {
             QString error;
-            QVERIFY2(QivoNet::EnviaTexto(&propio, QStringLiteral("NOBODY"), QStringLiteral("127.0.0.1"), cerrado, &error),
+            QVERIFY2(QivoNet::EnviaTexto(&propio, QStringLiteral("NOBODY"), QStringLiteral("127.0.0.1"),
+                                         cerrado, &error),
                      qPrintable(error));
             // Time for the refusal to come back before anything else arrives.
             QTest::qWait(100);
             const QByteArray texto = "HELLO " + QByteArray::number(ronda);
-            QCOMPARE(par.writeDatagram(texto, QHostAddress::LocalHost, propio.localPort()), qint64(texto.size()));
+            QCOMPARE(par.writeDatagram(texto, QHostAddress::LocalHost, propio.localPort()),
+                     qint64(texto.size()));
             QTRY_COMPARE_WITH_TIMEOUT(recibidos.size(), ronda + 1, 5000);
             QCOMPARE(recibidos.last(), texto);
             QCOMPARE(propio.state(), QAbstractSocket::BoundState);
         }
         // And it still sends.
-        QVERIFY(QivoNet::EnviaTexto(&propio, QStringLiteral("AGAIN"), QStringLiteral("127.0.0.1"), par.localPort()));
+        QVERIFY(QivoNet::EnviaTexto(&propio, QStringLiteral("AGAIN"), QStringLiteral("127.0.0.1"),
+                                    par.localPort()));
         QTRY_VERIFY_WITH_TIMEOUT(par.hasPendingDatagrams(), 5000);
     }
 };

@@ -16,9 +16,9 @@ struct TNombres {
     QHash<QString, TRespuesta> Respuestas;
     QStringList Buscados;
 
-    void Pon(TQivoResolutor &r)
-    {
-        r.Busqueda = [this](const QString &n, QObject *contexto, std::function<void(const QList<QHostAddress> &)> fin) {
+    void Pon(TQivoResolutor& r) {
+        r.Busqueda = [this](const QString& n, QObject* contexto,
+                            std::function<void(const QList<QHostAddress>&)> fin) {
             Buscados << n;
             const TRespuesta res = Respuestas.value(n);
             QTimer::singleShot(res.Ms, contexto, [fin, res] { fin(res.Direcciones); });
@@ -29,9 +29,8 @@ struct TNombres {
 // Every answer handed to one caller, as text ("" for a null address).
 struct TAnotador {
     QStringList Recibidas;
-    TQivoResolutor::TFin Fin()
-    {
-        return [this](const QHostAddress &a) { Recibidas << (a.isNull() ? QString() : a.toString()); };
+    TQivoResolutor::TFin Fin() {
+        return [this](const QHostAddress& a) { Recibidas << (a.isNull() ? QString() : a.toString()); };
     }
 };
 } // namespace
@@ -39,17 +38,19 @@ struct TAnotador {
 class TstResolutor : public QObject {
     Q_OBJECT
 private slots:
-    void alMomento_data()
-    {
+    void alMomento_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("direccion");
-        QTest::newRow("IPv4") << "127.0.0.1" << "127.0.0.1";
-        QTest::newRow("IPv4 with blanks") << " 10.0.0.99 " << "10.0.0.99";
-        QTest::newRow("IPv6 has no IPv4") << "::1" << "";
-        QTest::newRow("empty") << "  " << "";
+        QTest::newRow("IPv4") << "127.0.0.1"
+                              << "127.0.0.1";
+        QTest::newRow("IPv4 with blanks") << " 10.0.0.99 "
+                                          << "10.0.0.99";
+        QTest::newRow("IPv6 has no IPv4") << "::1"
+                                          << "";
+        QTest::newRow("empty") << "  "
+                               << "";
     }
-    void alMomento()
-    {
+    void alMomento() {
         QFETCH(QString, texto);
         TQivoResolutor r;
         TNombres n;
@@ -63,11 +64,11 @@ private slots:
 
     // A name: looked up once even when asked twice, answered with its first
     // IPv4 address to the caller asking last, then kept until the text changes.
-    void nombreBuscadoYGuardado()
-    {
+    void nombreBuscadoYGuardado() {
         TQivoResolutor r;
         TNombres n;
-        n.Respuestas["pasarela"] = {100, {QHostAddress("fe80::1"), QHostAddress("10.1.2.3"), QHostAddress("10.9.9.9")}};
+        n.Respuestas["pasarela"] = {
+            100, {QHostAddress("fe80::1"), QHostAddress("10.1.2.3"), QHostAddress("10.9.9.9")}};
         n.Pon(r);
         TAnotador primero, segundo;
         QVERIFY(!r.Resuelve(" pasarela", primero.Fin()));
@@ -90,8 +91,7 @@ private slots:
 
     // A name without an IPv4 address answers a null address and is looked up
     // again next time.
-    void sinDireccion()
-    {
+    void sinDireccion() {
         TQivoResolutor r;
         TNombres n;
         n.Respuestas["v6"] = {0, {QHostAddress("::1")}};
@@ -105,16 +105,14 @@ private slots:
 
     // Answers for a text that changed since are dropped: a new name asked,
     // the field changed, or an address typed in.
-    void respuestaVieja_data()
-    {
+    void respuestaVieja_data() {
         QTest::addColumn<QString>("despues");
         QTest::addColumn<QStringList>("recibidas");
         QTest::newRow("another name") << "nueva" << QStringList{"10.0.0.2"};
         QTest::newRow("field changed") << "" << QStringList{};
         QTest::newRow("address typed") << "10.0.0.7" << QStringList{"10.0.0.7"};
     }
-    void respuestaVieja()
-    {
+    void respuestaVieja() {
         QFETCH(QString, despues);
         TQivoResolutor r;
         TNombres n;
@@ -133,8 +131,7 @@ private slots:
     }
 
     // Nobody waits any more, but the answer still comes in and is kept.
-    void cancelada()
-    {
+    void cancelada() {
         TQivoResolutor r;
         TNombres n;
         n.Respuestas["pasarela"] = {50, {QHostAddress("10.1.2.3")}};
@@ -149,12 +146,10 @@ private slots:
     }
 
     // Qt's own look-up, with a name every machine resolves.
-    void busquedaDeQt()
-    {
+    void busquedaDeQt() {
         TQivoResolutor r;
         TAnotador a;
-        if (!r.Resuelve("localhost", a.Fin()))
-            QTRY_COMPARE_WITH_TIMEOUT(a.Recibidas.size(), 1, 10000);
+        if (!r.Resuelve("localhost", a.Fin())) QTRY_COMPARE_WITH_TIMEOUT(a.Recibidas.size(), 1, 10000);
         QCOMPARE(a.Recibidas, QStringList{"127.0.0.1"});
     }
 };

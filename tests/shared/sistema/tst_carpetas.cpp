@@ -35,8 +35,10 @@ private slots:
         QTemporaryDir raiz;
         QVERIFY(raiz.isValid());
         QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("bin")));
-        for (const QString& c : existen) Crea(raiz.filePath(c), true);
-        const QString r = BuscaCarpetaEntregada(QStringLiteral("Ayuda"), raiz.filePath(QStringLiteral("bin")));
+        for (const QString& c : existen)
+            Crea(raiz.filePath(c), true);
+        const QString r =
+            BuscaCarpetaEntregada(QStringLiteral("Ayuda"), raiz.filePath(QStringLiteral("bin")));
         QCOMPARE(r, esperada.isEmpty() ? QString() : QDir(raiz.path()).absolutePath() + u'/' + esperada);
         QCOMPARE(CarpetaInstalada(raiz.filePath(QStringLiteral("bin"))),
                  QDir(raiz.path()).absolutePath() + QStringLiteral("/share/qivo/"));
@@ -49,9 +51,10 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("beside the program") << QStringList{"prog/qivo.ini"} << "prog/qivo.ini";
         QTest::newRow("user's folder") << QStringList{"usuario/qivo/qivo.ini"} << "usuario/qivo/qivo.ini";
-        QTest::newRow("program's wins") << QStringList{"prog/qivo.ini", "usuario/qivo/qivo.ini"} << "prog/qivo.ini";
-        QTest::newRow("a folder is no file") << QStringList{"prog/qivo.ini/", "usuario/qivo/qivo.ini"}
-                                            << "usuario/qivo/qivo.ini";
+        QTest::newRow("program's wins")
+            << QStringList{"prog/qivo.ini", "usuario/qivo/qivo.ini"} << "prog/qivo.ini";
+        QTest::newRow("a folder is no file")
+            << QStringList{"prog/qivo.ini/", "usuario/qivo/qivo.ini"} << "usuario/qivo/qivo.ini";
         QTest::newRow("none") << QStringList{"usuario/qivo.ini"} << QString();
     }
     void ficheroConfig() {
@@ -63,7 +66,8 @@ private slots:
         QVERIFY(QDir().mkpath(base + QStringLiteral("prog")));
         const QByteArray antes = qgetenv("QIVO_CONFIG_DIR");
         qputenv("QIVO_CONFIG_DIR", QFile::encodeName(base + QStringLiteral("usuario/qivo")));
-        for (const QString& e : existen) Crea(base + e, e.endsWith(u'/'));
+        for (const QString& e : existen)
+            Crea(base + e, e.endsWith(u'/'));
         QCOMPARE(CarpetaConfigUsuario(), base + QStringLiteral("usuario/qivo/"));
         const QString r = BuscaFicheroConfig(QStringLiteral("qivo.ini"), base + QStringLiteral("prog"));
         qputenv("QIVO_CONFIG_DIR", antes);
@@ -94,10 +98,13 @@ private slots:
         QTest::newRow("windows: LOCALAPPDATA")
             << true << QStringList{"", "C:\\Users\\ana\\AppData\\Local", "C:\\t", "", ""}
             << "C:/Users/ana/AppData/Local/";
-        QTest::newRow("windows: TEMP") << true << QStringList{"", "", "C:\\Temp\\", "/x", "/home/ana"} << "C:/Temp/";
+        QTest::newRow("windows: TEMP")
+            << true << QStringList{"", "", "C:\\Temp\\", "/x", "/home/ana"} << "C:/Temp/";
         QTest::newRow("windows: nothing") << true << QStringList{"", " ", "", "/x", "/home/ana"} << tmp + "/";
-        QTest::newRow("linux: LOCALAPPDATA") << false << QStringList{"", "/l", "/t", "/x", "/home/ana"} << "/l/";
-        QTest::newRow("linux: XDG_DATA_HOME") << false << QStringList{"", "", "/t", "/x/", "/home/ana"} << "/x/";
+        QTest::newRow("linux: LOCALAPPDATA")
+            << false << QStringList{"", "/l", "/t", "/x", "/home/ana"} << "/l/";
+        QTest::newRow("linux: XDG_DATA_HOME")
+            << false << QStringList{"", "", "/t", "/x/", "/home/ana"} << "/x/";
         QTest::newRow("linux: home") << false << QStringList{"", "", "/t", "", "/home/ana"}
                                      << "/home/ana/.local/share/";
         QTest::newRow("linux: nothing") << false << QStringList{"", "", "/t", "", ""} << tmp + "/";

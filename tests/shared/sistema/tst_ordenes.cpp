@@ -8,21 +8,23 @@
 #include <QTest>
 
 namespace {
-const QCommandLineOption kPuerto(QStringLiteral("port"), QStringLiteral("UDP port (default 8092)."), QStringLiteral("N"),
-                                 QStringLiteral("8092"));
+const QCommandLineOption kPuerto(QStringLiteral("port"), QStringLiteral("UDP port (default 8092)."),
+                                 QStringLiteral("N"), QStringLiteral("8092"));
 const QCommandLineOption kJson(QStringLiteral("json"), QStringLiteral("The result as JSON."));
 
 TOrdenes Prueba(bool Ventanas) {
     TOrdenes o(QStringLiteral("prueba"), QStringLiteral("[OPTION]... [SERVER [PORT]] [/missing]"),
                QStringLiteral("Tries the command line."));
-    o.PonDescripcion(QStringLiteral("A first paragraph that is long enough to be broken into more than one line by the "
-                                    "help, at a blank.\n\nA second paragraph."));
+    o.PonDescripcion(
+        QStringLiteral("A first paragraph that is long enough to be broken into more than one line by the "
+                       "help, at a blank.\n\nA second paragraph."));
     o.AnadeArgumento(QStringLiteral("SERVER"), QStringLiteral("Server (default: the last one)."));
     o.AnadeArgumento(QStringLiteral("/missing"), QStringLiteral("Ask for missing cards (also -missing)."));
     o.AnadeOpciones({kPuerto, kJson});
     o.AnadeSeccion(QStringLiteral("Exit status"), {{QStringLiteral("0"), QStringLiteral("Clean.")}});
     o.AnadeEjemplo(QStringLiteral("prueba 192.168.1.20 8092 /missing"));
-    o.PonPosicional([](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
+    o.PonPosicional(
+        [](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
     o.PonVentanas(Ventanas);
     return o;
 }
@@ -40,9 +42,8 @@ private slots:
         QTest::addColumn<QString>("puerto");
         QTest::addColumn<QString>("error"); // a part of the one line
         using R = TOrdenes::TResultado;
-        const auto fila = [](const char* n, bool v, QStringList a, R r, QStringList p, QString puerto, QString e) {
-            QTest::newRow(n) << v << a << int(r) << p << puerto << e;
-        };
+        const auto fila = [](const char* n, bool v, QStringList a, R r, QStringList p, QString puerto,
+                             QString e) { QTest::newRow(n) << v << a << int(r) << p << puerto << e; };
         fila("nothing", false, {}, R::Sigue, {}, "8092", "");
         fila("help", false, {"--help"}, R::Ayuda, {}, "8092", "");
         fila("-h among arguments", false, {"host", "-h"}, R::Ayuda, {"host"}, "8092", "");
@@ -52,24 +53,30 @@ private slots:
         fila("value with =", false, {"a", "--port=9000", "b"}, R::Sigue, {"a", "b"}, "9000", "");
         fila("last value wins", false, {"--port=1", "--port", "2"}, R::Sigue, {}, "2", "");
         fila("the value may look like an option", false, {"--port", "--json"}, R::Sigue, {}, "--json", "");
-        fila("dash words of the program", false, {"host", "-MISSING", "/missing"}, R::Sigue, {"host", "-MISSING", "/missing"},
+        fila("dash words of the program", false, {"host", "-MISSING", "/missing"}, R::Sigue,
+             {"host", "-MISSING", "/missing"}, "8092", "");
+        fila("negative numbers and a lone dash", false, {"-5", "-", "-0.5"}, R::Sigue, {"-5", "-", "-0.5"},
              "8092", "");
-        fila("negative numbers and a lone dash", false, {"-5", "-", "-0.5"}, R::Sigue, {"-5", "-", "-0.5"}, "8092", "");
-        fila("after --, everything is an argument", false, {"--", "--help", "-x"}, R::Sigue, {"--help", "-x"}, "8092", "");
-        fila("unknown long", false, {"--bogus"}, R::Error, {}, "8092", "prueba: unknown option --bogus (prueba --help");
+        fila("after --, everything is an argument", false, {"--", "--help", "-x"}, R::Sigue, {"--help", "-x"},
+             "8092", "");
+        fila("unknown long", false, {"--bogus"}, R::Error, {}, "8092",
+             "prueba: unknown option --bogus (prueba --help");
         fila("unknown with value", false, {"--bogus=1"}, R::Error, {}, "8092", "unknown option --bogus (");
         fila("unknown short", false, {"-x"}, R::Error, {}, "8092", "unknown option -x (");
         fila("one dash is not two", false, {"-port", "1"}, R::Error, {}, "8092", "unknown option -port (");
         fila("two dashes before a letter", false, {"--h"}, R::Error, {}, "8092", "unknown option --h (");
-        fila("a mistake comes before help", false, {"--bogus", "--help"}, R::Error, {}, "8092", "unknown option --bogus");
+        fila("a mistake comes before help", false, {"--bogus", "--help"}, R::Error, {}, "8092",
+             "unknown option --bogus");
         fila("value missing", false, {"--port"}, R::Error, {}, "8092", "option --port needs a value N (");
-        fila("value on a switch", false, {"--json=yes"}, R::Error, {}, "8092", "option --json takes no value (");
-        fila("Qt's options are a mistake without windows", false, {"-platform", "offscreen"}, R::Error, {}, "8092",
-             "unknown option -platform");
+        fila("value on a switch", false, {"--json=yes"}, R::Error, {}, "8092",
+             "option --json takes no value (");
+        fila("Qt's options are a mistake without windows", false, {"-platform", "offscreen"}, R::Error, {},
+             "8092", "unknown option -platform");
         fila("Qt's options of a windowed program", true,
-             {"-platform", "offscreen", "host", "--style=fusion", "-reverse", "-qwindowtitle", "T", "9000"}, R::Sigue,
-             {"host", "9000"}, "8092", "");
-        fila("windowed, still unknown", true, {"--platformx"}, R::Error, {}, "8092", "unknown option --platformx");
+             {"-platform", "offscreen", "host", "--style=fusion", "-reverse", "-qwindowtitle", "T", "9000"},
+             R::Sigue, {"host", "9000"}, "8092", "");
+        fila("windowed, still unknown", true, {"--platformx"}, R::Error, {}, "8092",
+             "unknown option --platformx");
     }
 
     void analiza() {
@@ -89,13 +96,15 @@ private slots:
         QVERIFY(o.Error().isEmpty());
         QCOMPARE(o.Posicionales(), posicionales);
         QCOMPARE(o.Valor(kPuerto), puerto);
-        QCOMPARE(o.Puesta(kPuerto), args.join(u' ').contains(QLatin1String("--port")) && !args.contains(QLatin1String("--")));
+        QCOMPARE(o.Puesta(kPuerto),
+                 args.join(u' ').contains(QLatin1String("--port")) && !args.contains(QLatin1String("--")));
     }
 
     // An option given several times keeps every value, in order (the emulator's --panel).
     void variosValores() {
         TOrdenes o = Prueba(false);
-        QCOMPARE(o.Analiza({QStringLiteral("--port=1"), QStringLiteral("a"), QStringLiteral("--port"), QStringLiteral("2")}),
+        QCOMPARE(o.Analiza({QStringLiteral("--port=1"), QStringLiteral("a"), QStringLiteral("--port"),
+                            QStringLiteral("2")}),
                  TOrdenes::TResultado::Sigue);
         QCOMPARE(o.Valores(kPuerto), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QVERIFY(o.Valores(kJson).isEmpty());
@@ -111,7 +120,8 @@ private slots:
         QTest::addColumn<QStringList>("posicionales");
         QTest::newRow("absent") << QStringList{"host"} << false << "" << QStringList{"host"};
         QTest::newRow("alone") << QStringList{"--web"} << true << "" << QStringList{};
-        QTest::newRow("with a number") << QStringList{"--web", "9000", "host"} << true << "9000" << QStringList{"host"};
+        QTest::newRow("with a number")
+            << QStringList{"--web", "9000", "host"} << true << "9000" << QStringList{"host"};
         QTest::newRow("with =") << QStringList{"--web=9000"} << true << "9000" << QStringList{};
         QTest::newRow("before a server") << QStringList{"--web", "192.168.1.20", "8092"} << true << ""
                                          << QStringList{"192.168.1.20", "8092"};
@@ -122,7 +132,8 @@ private slots:
         QFETCH(bool, puesta);
         QFETCH(QString, valor);
         QFETCH(QStringList, posicionales);
-        const QCommandLineOption web(QStringLiteral("web"), QStringLiteral("Panels in a browser."), QStringLiteral("[PORT]"));
+        const QCommandLineOption web(QStringLiteral("web"), QStringLiteral("Panels in a browser."),
+                                     QStringLiteral("[PORT]"));
         TOrdenes o = Prueba(false);
         o.AnadeOpciones({web});
         QCOMPARE(int(o.Analiza(args)), int(TOrdenes::TResultado::Sigue));
@@ -135,7 +146,8 @@ private slots:
     // Whatever was pasted, the complaint quotes only the start of it.
     void errorCorto() {
         TOrdenes o = Prueba(false);
-        QCOMPARE(o.Analiza({QStringLiteral("--") + QString(5000, QLatin1Char('x'))}), TOrdenes::TResultado::Error);
+        QCOMPARE(o.Analiza({QStringLiteral("--") + QString(5000, QLatin1Char('x'))}),
+                 TOrdenes::TResultado::Error);
         QVERIFY(o.Error().size() < 120);
     }
 
@@ -147,15 +159,19 @@ private slots:
         QCOMPARE(l.value(0), QStringLiteral("Usage: prueba [OPTION]... [SERVER [PORT]] [/missing]"));
         QCOMPARE(l.value(1), QStringLiteral("Tries the command line."));
         QCOMPARE(l.value(2), QString());
-        QVERIFY(l.value(3).startsWith(QLatin1String("A first paragraph")) && l.value(4).endsWith(QLatin1String("blank.")));
+        QVERIFY(l.value(3).startsWith(QLatin1String("A first paragraph")) &&
+                l.value(4).endsWith(QLatin1String("blank.")));
         QCOMPARE(l.value(5), QString());
         QCOMPARE(l.value(6), QStringLiteral("A second paragraph."));
-        for (const QString& linea : l) QVERIFY2(linea.size() <= 79, qPrintable(linea));
+        for (const QString& linea : l)
+            QVERIFY2(linea.size() <= 79, qPrintable(linea));
         for (const char* parte :
-             {"\nArguments:\n  SERVER                Server (default: the last one).\n", "\n  /missing              Ask",
-              "\nOptions:\n  -h, --help            Show this help", "\n  -v, --version         ", "\n  --lang es|en          ",
-              "\n  --port N              UDP port (default 8092).\n", "\n  --json                ", "\n  -platform NAME",
-              "\nExit status:\n  0                     Clean.\n", "\nExample:\n  prueba 192.168.1.20 8092 /missing\n"})
+             {"\nArguments:\n  SERVER                Server (default: the last one).\n",
+              "\n  /missing              Ask", "\nOptions:\n  -h, --help            Show this help",
+              "\n  -v, --version         ", "\n  --lang es|en          ",
+              "\n  --port N              UDP port (default 8092).\n", "\n  --json                ",
+              "\n  -platform NAME", "\nExit status:\n  0                     Clean.\n",
+              "\nExample:\n  prueba 192.168.1.20 8092 /missing\n"})
             QVERIFY2(texto.contains(QLatin1String(parte)), parte);
         QVERIFY(texto.indexOf(QLatin1String("Options:")) < texto.indexOf(QLatin1String("Exit status:")));
         QVERIFY(!Prueba(false).TextoAyuda().contains(QLatin1String("-platform")));
@@ -163,7 +179,10 @@ private slots:
 
     void version() {
         const QString v = Prueba(false).TextoVersion();
-        QVERIFY2(QRegularExpression(QStringLiteral("^prueba \\(QIVO suite\\) \\d+\\.\\d+\\.\\d+\\nQt 6\\.\\d+\\.\\d+")).match(v).hasMatch(),
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^prueba \\(QIVO suite\\) \\d+\\.\\d+\\.\\d+\\nQt 6\\.\\d+\\.\\d+"))
+                     .match(v)
+                     .hasMatch(),
                  qPrintable(v));
     }
 

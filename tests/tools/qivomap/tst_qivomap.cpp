@@ -124,10 +124,11 @@ private slots:
     void diffMovidaAnadidasYQuitadas() {
         TQivoMapa vieja;
         vieja.Ficheros = {{QStringLiteral("a.txt"), {}, {}, 0}};
-        vieja.Vars = {Var(10, 1, 5, "GEAR"), Var(11, 1, 6, "FLAPS"), Var(20, 1, 7, "OLD"), Var(1, 0, 0, "KEEP")};
+        vieja.Vars = {Var(10, 1, 5, "GEAR"), Var(11, 1, 6, "FLAPS"), Var(20, 1, 7, "OLD"),
+                      Var(1, 0, 0, "KEEP")};
         TQivoMapa nueva = vieja;
-        nueva.Vars = {Var(12, 1, 5, "GEAR"), Var(11, 1, 6, "FLAPS"), Var(30, 1, 8, "NEW"), Var(1, 0, 0, "KEEP"),
-                      Var(2, 0, 0, "ZERO")};
+        nueva.Vars = {Var(12, 1, 5, "GEAR"), Var(11, 1, 6, "FLAPS"), Var(30, 1, 8, "NEW"),
+                      Var(1, 0, 0, "KEEP"), Var(2, 0, 0, "ZERO")};
         nueva.Vars[0].Original = 10; // the same source line, numbered differently
         // The old map is a copy kept in another folder; its sources are those beside the new one.
         // Both write "a.txt" relative to their own folder.
@@ -161,10 +162,12 @@ private slots:
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("primera");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("matching") << "bien" << 0 << "bien.map belongs to bien.ssi" << "match";
+        QTest::newRow("matching") << "bien" << 0 << "bien.map belongs to bien.ssi"
+                                  << "match";
         QTest::newRow("wrong") << "mal" << 1 << "mal.map does not match mal.ssi (compiled again without map?)"
                                << "mismatch";
-        QTest::newRow("no map") << "solo" << 2 << "no map beside solo.ssi (looked for solo.map)" << "no map";
+        QTest::newRow("no map") << "solo" << 2 << "no map beside solo.ssi (looked for solo.map)"
+                                << "no map";
         QTest::newRow("not a map") << "roto" << 2 << "roto.map cannot be read: it is not a script map"
                                    << "unreadable";
     }
@@ -187,8 +190,9 @@ private slots:
         const TResultado r = Corre({"verify", ssi});
         QCOMPARE(r.Codigo, codigo);
         QCOMPARE(r.Lineas().value(0), primera);
-        const QString mapa = m.SsiCrc ? QStringLiteral("CRC-32 %1 (9 bytes)").arg(QString::number(m.SsiCrc, 16).toUpper())
-                                      : QStringLiteral("nothing");
+        const QString mapa =
+            m.SsiCrc ? QStringLiteral("CRC-32 %1 (9 bytes)").arg(QString::number(m.SsiCrc, 16).toUpper())
+                     : QStringLiteral("nothing");
         QCOMPARE(r.Lineas().value(1), "script CRC-32 CBF43926 (9 bytes), map records " + mapa);
 
         const QJsonObject j = Corre({"verify", ssi, "--json"}).Json();
@@ -209,16 +213,18 @@ private slots:
     void show() {
         const TResultado todo = Corre({"show", Ruta("doble.map")});
         QCOMPARE(todo.Codigo, 0);
-        QCOMPARE(todo.Lineas(), (QStringList{"Number  Name   Link        Device  I/O  Origin",
-                                             "0010    LAMPA  BRIXEL_OUT  0       20   a.txt:3",
-                                             "0011    LAMPB  BRIXEL_OUT  0       20   b.txt:4",
-                                             "0012    GEAR   BRIXEL_SW   0       20   b.txt:9",
-                                             "0013    ZERO                            Var 0000 (all scripts)"}));
+        QCOMPARE(todo.Lineas(),
+                 (QStringList{"Number  Name   Link        Device  I/O  Origin",
+                              "0010    LAMPA  BRIXEL_OUT  0       20   a.txt:3",
+                              "0011    LAMPB  BRIXEL_OUT  0       20   b.txt:4",
+                              "0012    GEAR   BRIXEL_SW   0       20   b.txt:9",
+                              "0013    ZERO                            Var 0000 (all scripts)"}));
         QCOMPARE(Corre({"show", Ruta("doble.map"), "--var", "V0012"}).Lineas().mid(1),
                  QStringList{"0012    GEAR  BRIXEL_SW  0       20   b.txt:9"});
         const QJsonObject j = Corre({"show", "--json", "--file=B.TXT", Ruta("doble.map")}).Json();
         QStringList nombres;
-        for (const QJsonValue& v : j["variables"].toArray()) nombres << v["name"].toString();
+        for (const QJsonValue& v : j["variables"].toArray())
+            nombres << v["name"].toString();
         QCOMPARE(nombres, (QStringList{"LAMPB", "GEAR"}));
         QCOMPARE(j["variables"].toArray().at(0)["link"].toString(), QStringLiteral("BRIXEL_OUT"));
     }
@@ -228,23 +234,28 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("mensaje");
         const QString d = Dir.path() + '/';
-        QTest::newRow("not a map") << QStringList{"check", d + "texto.map"}
-                                   << "texto.map: not a script map (its first line does not begin with \"QIVOMAP;\")";
+        QTest::newRow("not a map")
+            << QStringList{"check", d + "texto.map"}
+            << "texto.map: not a script map (its first line does not begin with \"QIVOMAP;\")";
         QTest::newRow("missing") << QStringList{"check", d + "nada.map"} << "nada.map: no such file";
-        QTest::newRow("folder") << QStringList{"show", d + "carpeta.map"} << "carpeta.map: is a folder, not a map file";
-        QTest::newRow("diff new not a map") << QStringList{"diff", d + "limpio.map", d + "texto.map"}
-                                            << "texto.map: not a script map";
+        QTest::newRow("folder") << QStringList{"show", d + "carpeta.map"}
+                                << "carpeta.map: is a folder, not a map file";
+        QTest::newRow("diff new not a map")
+            << QStringList{"diff", d + "limpio.map", d + "texto.map"} << "texto.map: not a script map";
         QTest::newRow("no command") << QStringList{} << "no command given";
         QTest::newRow("only --json") << QStringList{"--json"} << "no command given";
         QTest::newRow("unknown command") << QStringList{"lint", "x"} << "unknown command lint";
         QTest::newRow("unknown option") << QStringList{"check", "--all", "x"} << "unknown option --all";
         QTest::newRow("diff one file") << QStringList{"diff", "x"} << "diff takes two files, 1 given";
         QTest::newRow("check two files") << QStringList{"check", "x", "y"} << "check takes one file, 2 given";
-        QTest::newRow("--var on check") << QStringList{"check", "x", "--var", "1"} << "belong to the show command";
-        QTest::newRow("--var and --file") << QStringList{"show", "x", "--var=1", "--file=a"} << "cannot be used together";
+        QTest::newRow("--var on check")
+            << QStringList{"check", "x", "--var", "1"} << "belong to the show command";
+        QTest::newRow("--var and --file")
+            << QStringList{"show", "x", "--var=1", "--file=a"} << "cannot be used together";
         QTest::newRow("--var not a number") << QStringList{"show", "x", "--var", "GEAR"} << "not 'GEAR'";
         QTest::newRow("--var without value") << QStringList{"show", "x", "--var"} << "--var needs a value";
-        QTest::newRow("no such variable") << QStringList{"show", d + "limpio.map", "--var", "99"} << "no variable 99";
+        QTest::newRow("no such variable")
+            << QStringList{"show", d + "limpio.map", "--var", "99"} << "no variable 99";
         QTest::newRow("no such file") << QStringList{"show", d + "limpio.map", "--file", "c.txt"}
                                       << "no source file c.txt; its files are a.txt, b.txt";
     }

@@ -6,26 +6,36 @@
 
 namespace {
 
-const QString Cabeza = QStringLiteral("cards: VORDA 12 idx 1, Brovanta 900 x2 idx 0, Ixandel 50, Plenmora 51\n"
-                                      "scenario \"s\"\n");
+const QString Cabeza =
+    QStringLiteral("cards: VORDA 12 idx 1, Brovanta 900 x2 idx 0, Ixandel 50, Plenmora 51\n"
+                   "scenario \"s\"\n");
 
 const char* Verbo(TPasoPrueba::TVerbo v) {
     switch (v) {
-    case TPasoPrueba::Pon: return "set";
-    case TPasoPrueba::Analog: return "analog";
-    case TPasoPrueba::Pulsa: return "press";
-    case TPasoPrueba::Gira: return "turn";
-    case TPasoPrueba::Espera: return "wait";
-    case TPasoPrueba::Comprueba: return "expect";
+    case TPasoPrueba::Pon:
+        return "set";
+    case TPasoPrueba::Analog:
+        return "analog";
+    case TPasoPrueba::Pulsa:
+        return "press";
+    case TPasoPrueba::Gira:
+        return "turn";
+    case TPasoPrueba::Espera:
+        return "wait";
+    case TPasoPrueba::Comprueba:
+        return "expect";
     }
     return "?";
 }
 
 const char* Modo(TModoEspera m) {
     switch (m) {
-    case TModoEspera::Dentro: return "within";
-    case TModoEspera::Tras: return "after";
-    case TModoEspera::Mantiene: return "stays";
+    case TModoEspera::Dentro:
+        return "within";
+    case TModoEspera::Tras:
+        return "after";
+    case TModoEspera::Mantiene:
+        return "stays";
     }
     return "?";
 }
@@ -36,7 +46,8 @@ QString Resumen(const TPasoPrueba& p) {
     QString punto = pt.Nombre.isEmpty() ? QString::number(pt.N) : pt.Nombre;
     if (pt.Hasta > pt.N) punto += QLatin1Char('-') + QString::number(pt.Hasta);
     if (!pt.Codigo.isEmpty()) punto = pt.Codigo + QLatin1Char(' ') + punto;
-    QString s = QStringLiteral("%1 d%2 %3 %4").arg(QLatin1String(Verbo(p.Verbo))).arg(pt.Device).arg(pt.Clase, punto);
+    QString s =
+        QStringLiteral("%1 d%2 %3 %4").arg(QLatin1String(Verbo(p.Verbo))).arg(pt.Device).arg(pt.Clase, punto);
     if (p.Verbo == TPasoPrueba::Espera) return QStringLiteral("wait %1").arg(p.Ms);
     if (p.Verbo != TPasoPrueba::Comprueba) return s + QStringLiteral(" v%1").arg(p.Valor);
     return s + QStringLiteral(" =%1 %2 %3").arg(p.Esperado.Escrito, QLatin1String(Modo(p.Modo))).arg(p.Ms);
@@ -171,12 +182,15 @@ private slots:
         QTest::addColumn<QString>("error");
         const QString largo(2000000, u'x');
         const QString cita = QString(60, u'x') + QChar(0x2026);
-        QTest::newRow("a 2 MB word") << Cabeza + QStringLiteral("set VORDA 12 input 20 ") + largo
-                                     << QStringLiteral("t.qt:3:23: expected on or off, found \"%1\"").arg(cita);
-        QTest::newRow("a 2 MB scenario name") << QStringLiteral("cards: VORDA 12\nscenario \"%1\"\n").arg(largo)
-                                              << QStringLiteral("t.qt:2:1: the scenario \"%1\" has no steps").arg(cita);
-        QTest::newRow("control characters") << Cabeza + QStringLiteral("set VORDA 12 input 20 o\x01\x1b[2Jn")
-                                            << QStringLiteral("t.qt:3:23: expected on or off, found \"o??[2Jn\"");
+        QTest::newRow("a 2 MB word")
+            << Cabeza + QStringLiteral("set VORDA 12 input 20 ") + largo
+            << QStringLiteral("t.qt:3:23: expected on or off, found \"%1\"").arg(cita);
+        QTest::newRow("a 2 MB scenario name")
+            << QStringLiteral("cards: VORDA 12\nscenario \"%1\"\n").arg(largo)
+            << QStringLiteral("t.qt:2:1: the scenario \"%1\" has no steps").arg(cita);
+        QTest::newRow("control characters")
+            << Cabeza + QStringLiteral("set VORDA 12 input 20 o\x01\x1b[2Jn")
+            << QStringLiteral("t.qt:3:23: expected on or off, found \"o??[2Jn\"");
     }
     void CitasCortas() {
         QFETCH(QString, texto);
@@ -190,9 +204,11 @@ private slots:
     void VariosEscenariosYTarjetas() {
         TGuionPrueba g;
         TErrorGuion e;
-        const QString texto = QString(QChar(0xFEFF)) + QStringLiteral("# head\r\ncards: VORDA 12 idx 1\r\ncards: Brovanta 900 x3\r\n\r\n"
-                                             "scenario \"one\"\r\n  wait 1 ms\r\nscenario \"two \"\"quoted\"\"\"\r\n"
-                                             "  wait 2 ms\r\n  wait 3 ms\r\n");
+        const QString texto =
+            QString(QChar(0xFEFF)) +
+            QStringLiteral("# head\r\ncards: VORDA 12 idx 1\r\ncards: Brovanta 900 x3\r\n\r\n"
+                           "scenario \"one\"\r\n  wait 1 ms\r\nscenario \"two \"\"quoted\"\"\"\r\n"
+                           "  wait 2 ms\r\n  wait 3 ms\r\n");
         QVERIFY2(LeeGuionTexto(QStringLiteral("t.qt"), texto, g, e), qPrintable(e.Mensaje()));
         QCOMPARE(g.Tarjetas.size(), 2);
         QCOMPARE(g.Tarjetas[0].Tipo, 5);
@@ -211,9 +227,13 @@ private slots:
     void TarjetasDeVariosFicheros() {
         TGuionPrueba a, b, c;
         TErrorGuion e;
-        QVERIFY(LeeGuionTexto(QStringLiteral("a.qt"), QStringLiteral("cards: VORDA 12\nscenario \"x\"\nwait 1 ms\n"), a, e));
-        QVERIFY(LeeGuionTexto(QStringLiteral("b.qt"), QStringLiteral("cards: VORDA 12, Brovanta 3\nscenario \"y\"\nwait 1 ms\n"), b, e));
-        QVERIFY(LeeGuionTexto(QStringLiteral("c.qt"), QStringLiteral("\ncards: Brovanta 12\nscenario \"z\"\nwait 1 ms\n"), c, e));
+        QVERIFY(LeeGuionTexto(QStringLiteral("a.qt"),
+                              QStringLiteral("cards: VORDA 12\nscenario \"x\"\nwait 1 ms\n"), a, e));
+        QVERIFY(LeeGuionTexto(QStringLiteral("b.qt"),
+                              QStringLiteral("cards: VORDA 12, Brovanta 3\nscenario \"y\"\nwait 1 ms\n"), b,
+                              e));
+        QVERIFY(LeeGuionTexto(QStringLiteral("c.qt"),
+                              QStringLiteral("\ncards: Brovanta 12\nscenario \"z\"\nwait 1 ms\n"), c, e));
         QList<TTarjetaPrueba> t;
         QVERIFY(UneTarjetas({a, b}, t, e));
         QCOMPARE(t.size(), 2);
@@ -225,7 +245,8 @@ private slots:
         TGuionPrueba g;
         TErrorGuion e;
         QVERIFY(!LeeGuion(QStringLiteral("/nonexistent/x.qt"), g, e));
-        QVERIFY2(e.Mensaje().startsWith(QStringLiteral("/nonexistent/x.qt: cannot be read (")), qPrintable(e.Mensaje()));
+        QVERIFY2(e.Mensaje().startsWith(QStringLiteral("/nonexistent/x.qt: cannot be read (")),
+                 qPrintable(e.Mensaje()));
     }
 };
 

@@ -27,11 +27,14 @@ struct TRun {
 
 // A qivosim with the sample map, no lamp test: outputs start as the loop-back sets them.
 bool ArrancaSim(TProcesoSim& Sim) {
-    return Sim.Arranca(QStringLiteral(QIVOSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--map"),
-                                                 QStringLiteral(QIVO_MAPA_MUESTRA), QStringLiteral("--no-lamp-test")});
+    return Sim.Arranca(QStringLiteral(QIVOSIM),
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--map"),
+                        QStringLiteral(QIVO_MAPA_MUESTRA), QStringLiteral("--no-lamp-test")});
 }
 
-QString Servidor(const TProcesoSim& Sim) { return QStringLiteral("127.0.0.1:%1").arg(Sim.Puerto); }
+QString Servidor(const TProcesoSim& Sim) {
+    return QStringLiteral("127.0.0.1:%1").arg(Sim.Puerto);
+}
 
 void Empieza(QProcess& P, const QStringList& Args, const QString& Idioma = QStringLiteral("en")) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -97,18 +100,22 @@ private slots:
 void TstQivotest::EjemploQuePasa() {
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
-    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), Ejemplos + QStringLiteral("/autopilot-pass.qt")});
+    const TRun r =
+        Corre({QStringLiteral("--server"), Servidor(sim), Ejemplos + QStringLiteral("/autopilot-pass.qt")});
     QCOMPARE(r.Codigo, 0);
     const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), 1);
-    QVERIFY2(QRegularExpression(QStringLiteral("^4 passed, 0 failed in \\d+\\.\\d\\d s \\(scenarios: 4, steps: 13\\)$"))
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^4 passed, 0 failed in \\d+\\.\\d\\d s \\(scenarios: 4, steps: 13\\)$"))
                  .match(lineas[0])
                  .hasMatch(),
              qPrintable(Info(r)));
     QVERIFY2(r.Errores.isEmpty(), qPrintable(Info(r)));
     // The cards were stopped at the end.
-    QVERIFY2(sim.Dice(QStringLiteral("VORDA 12 (IDX 1): the emulator ended the link")), qPrintable(sim.Salida));
-    QVERIFY2(sim.Dice(QStringLiteral("Brovanta 900 (IDX 0): the emulator ended the link")), qPrintable(sim.Salida));
+    QVERIFY2(sim.Dice(QStringLiteral("VORDA 12 (IDX 1): the emulator ended the link")),
+             qPrintable(sim.Salida));
+    QVERIFY2(sim.Dice(QStringLiteral("Brovanta 900 (IDX 0): the emulator ended the link")),
+             qPrintable(sim.Salida));
 }
 
 void TstQivotest::EjemploQueFalla() {
@@ -119,11 +126,14 @@ void TstQivotest::EjemploQueFalla() {
     QCOMPARE(r.Codigo, 1);
     const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), 3);
-    QCOMPARE(lineas[0], fichero + QStringLiteral(":16: scenario \"HDG SEL lights its lamp\": Brovanta 900 output 12: "
-                                                 "expected on within 500 ms, last seen off  [mcp.txt:100 HDG_SEL_LED]"));
-    QCOMPARE(lineas[1], fichero + QStringLiteral(":20: scenario \"altitude knob sets the altitude display\": Brovanta 900 "
-                                                 "digits 6-10: expected 10 within 500 ms, last seen \"     \"  "
-                                                 "[mcp.txt:49 ALT_DISPLAY]"));
+    QCOMPARE(lineas[0],
+             fichero + QStringLiteral(":16: scenario \"HDG SEL lights its lamp\": Brovanta 900 output 12: "
+                                      "expected on within 500 ms, last seen off  [mcp.txt:100 HDG_SEL_LED]"));
+    QCOMPARE(lineas[1],
+             fichero +
+                 QStringLiteral(":20: scenario \"altitude knob sets the altitude display\": Brovanta 900 "
+                                "digits 6-10: expected 10 within 500 ms, last seen \"     \"  "
+                                "[mcp.txt:49 ALT_DISPLAY]"));
     QVERIFY2(lineas[2].startsWith(QStringLiteral("1 passed, 2 failed in ")), qPrintable(Info(r)));
 }
 
@@ -131,14 +141,16 @@ void TstQivotest::JUnitJsonYFiltro() {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     // Under Wine there is no Windows Python; the report's reading is checked on Linux.
     const bool sinPython = python.isEmpty() && qEnvironmentVariableIsSet("QIVO_BAJO_WINE");
-    QVERIFY2(!python.isEmpty() || sinPython, "python3 is needed to read the JUnit report with a standard XML parser");
+    QVERIFY2(!python.isEmpty() || sinPython,
+             "python3 is needed to read the JUnit report with a standard XML parser");
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
     QTemporaryDir dir;
     const QString xml = dir.filePath(QStringLiteral("informe.xml"));
     const QString fallo = Ejemplos + QStringLiteral("/autopilot-fail.qt");
     const QString pasa = Ejemplos + QStringLiteral("/autopilot-pass.qt");
-    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--junit"), xml, pasa, fallo});
+    const TRun r =
+        Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--junit"), xml, pasa, fallo});
     QCOMPARE(r.Codigo, 1);
 
     // What a CI server reads of it.
@@ -157,10 +169,12 @@ for s in root.findall('testsuite'):
         f = c.find('failure')
         print('case', c.get('classname'), '|', c.get('name'), '|', c.get('line'), '|',
               'failure ' + f.get('message').split(': ')[1] if f is not None else 'ok')
-)"), xml});
+)"),
+                          xml});
         QVERIFY(py.waitForFinished(30000));
         QCOMPARE(py.exitCode(), 0);
-        const QStringList leido = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList leido =
+            QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         const QStringList esperado = {
             QStringLiteral("testsuites 7 2 0"),
             QStringLiteral("suite autopilot-pass.qt 4 0"),
@@ -170,15 +184,17 @@ for s in root.findall('testsuite'):
             QStringLiteral("case autopilot-pass | VORDA loop-back | 23 | ok"),
             QStringLiteral("suite autopilot-fail.qt 3 2"),
             QStringLiteral("case autopilot-fail | N1 switch lights N1_LED | 9 | ok"),
-            QStringLiteral("case autopilot-fail | HDG SEL lights its lamp | 14 | failure Brovanta 900 output 12"),
-            QStringLiteral("case autopilot-fail | altitude knob sets the altitude display | 18 | failure Brovanta 900 digits 6-10"),
+            QStringLiteral(
+                "case autopilot-fail | HDG SEL lights its lamp | 14 | failure Brovanta 900 output 12"),
+            QStringLiteral("case autopilot-fail | altitude knob sets the altitude display | 18 | failure "
+                           "Brovanta 900 digits 6-10"),
         };
         QCOMPARE(leido, esperado);
     }
 
     // JSON on standard output, only the scenarios the filter names.
-    const TRun j = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--json"), QStringLiteral("--filter"),
-                          QStringLiteral("hdg sel"), fallo});
+    const TRun j = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--json"),
+                          QStringLiteral("--filter"), QStringLiteral("hdg sel"), fallo});
     QCOMPARE(j.Codigo, 1);
     QJsonParseError error;
     const QJsonObject o = QJsonDocument::fromJson(j.Salida.toUtf8(), &error).object();
@@ -194,10 +210,12 @@ for s in root.findall('testsuite'):
     QCOMPARE(f[QLatin1String("seen")].toString(), QStringLiteral("off"));
     QCOMPARE(f[QLatin1String("label")].toString(), QStringLiteral("mcp.txt:100 HDG_SEL_LED"));
 
-    const TRun solo = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"), QStringLiteral("N1"), fallo});
+    const TRun solo = Corre(
+        {QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"), QStringLiteral("N1"), fallo});
     QCOMPARE(solo.Codigo, 0);
     QVERIFY2(solo.Salida.startsWith(QStringLiteral("1 passed, 0 failed in ")), qPrintable(Info(solo)));
-    const TRun nada = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"), QStringLiteral("zzz"), fallo});
+    const TRun nada = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"),
+                             QStringLiteral("zzz"), fallo});
     QCOMPARE(nada.Codigo, 2);
     QCOMPARE(nada.Errores.trimmed(), QStringLiteral("qivotest: no scenario name contains \"zzz\""));
 }
@@ -206,7 +224,8 @@ for s in root.findall('testsuite'):
 // a while, and the failure is reported once it answers the question whether it is still there.
 void TstQivotest::ValorQueNoLlega() {
     TProcesoSim sim;
-    QVERIFY2(sim.Arranca(QStringLiteral(QIVOSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--no-loopback")}),
+    QVERIFY2(sim.Arranca(QStringLiteral(QIVOSIM),
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--no-loopback")}),
              qPrintable(sim.Salida));
     QTemporaryDir dir;
     const QString f = Fichero(dir, QStringLiteral("quiet.qt"),
@@ -220,8 +239,10 @@ void TstQivotest::ValorQueNoLlega() {
     QCOMPARE(r.Codigo, 1);
     const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), 2);
-    QCOMPARE(lineas[0], f + QStringLiteral(":4: scenario \"no loop-back\": VORDA 12 output 20: expected on within 1.5 s, "
-                                           "last seen off"));
+    QCOMPARE(
+        lineas[0],
+        f + QStringLiteral(":4: scenario \"no loop-back\": VORDA 12 output 20: expected on within 1.5 s, "
+                           "last seen off"));
     QVERIFY2(lineas[1].startsWith(QStringLiteral("1 passed, 1 failed in ")), qPrintable(Info(r)));
 }
 
@@ -252,10 +273,11 @@ void TstQivotest::ServidorQueCalla() {
     QVERIFY(acabo);
     const TRun r{p.exitCode(), Texto(p.readAllStandardOutput()), Texto(p.readAllStandardError())};
     QCOMPARE(r.Codigo, 2);
-    QCOMPARE(r.Errores.trimmed(),
-             QStringLiteral("qivotest: QIVO at 127.0.0.1:%1 stopped answering (nothing heard for 5 s) at %2:7")
-                 .arg(sim.Puerto)
-                 .arg(f));
+    QCOMPARE(
+        r.Errores.trimmed(),
+        QStringLiteral("qivotest: QIVO at 127.0.0.1:%1 stopped answering (nothing heard for 5 s) at %2:7")
+            .arg(sim.Puerto)
+            .arg(f));
     // The step that timed out while the server was silent is not reported as a wrong value.
     QVERIFY2(!r.Salida.contains(QStringLiteral("last seen")), qPrintable(Info(r)));
     QVERIFY2(r.Salida.startsWith(QStringLiteral("0 passed, 1 failed, 1 not run in ")), qPrintable(Info(r)));
@@ -282,7 +304,8 @@ void TstQivotest::Interrupcion() {
 #ifndef Q_OS_UNIX
     // A polite stop from another program (what QProcess::terminate posts) takes the same road as
     // Ctrl+Break and the console's close button; Ctrl+C itself needs the test's own console.
-    if (senal == SIGINT) QSKIP("a test cannot send Ctrl+C to a child of its own without sharing its console here");
+    if (senal == SIGINT)
+        QSKIP("a test cannot send Ctrl+C to a child of its own without sharing its console here");
 #endif
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
@@ -303,25 +326,32 @@ void TstQivotest::Interrupcion() {
     QVERIFY(p.waitForFinished(15000));
     QCOMPARE(p.exitCode(), 130);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("qivotest: interrupted")));
-    QVERIFY2(sim.Dice(QStringLiteral("VORDA 12 (IDX 1): the emulator ended the link")), qPrintable(sim.Salida));
+    QVERIFY2(sim.Dice(QStringLiteral("VORDA 12 (IDX 1): the emulator ended the link")),
+             qPrintable(sim.Salida));
 }
 
 void TstQivotest::ErroresAntesDeEnlazar() {
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
     QTemporaryDir dir;
-    const QString bueno = Fichero(dir, QStringLiteral("good.qt"), QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  wait 1 ms\n"));
-    const QString malo = Fichero(dir, QStringLiteral("bad.qt"),
-                                 QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  set VORDA 12 input 20 maybe\n"));
+    const QString bueno = Fichero(dir, QStringLiteral("good.qt"),
+                                  QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  wait 1 ms\n"));
+    const QString malo =
+        Fichero(dir, QStringLiteral("bad.qt"),
+                QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  set VORDA 12 input 20 maybe\n"));
     // A bad second file stops the run before the first one links anything.
     const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), bueno, malo});
     QCOMPARE(r.Codigo, 2);
-    QCOMPARE(r.Errores.trimmed(), QStringLiteral("qivotest: %1:3:25: expected on or off, found \"maybe\"").arg(malo));
+    QCOMPARE(r.Errores.trimmed(),
+             QStringLiteral("qivotest: %1:3:25: expected on or off, found \"maybe\"").arg(malo));
     QVERIFY(r.Salida.isEmpty());
-    const TRun falta = Corre({QStringLiteral("--server"), Servidor(sim), dir.filePath(QStringLiteral("missing.qt"))});
+    const TRun falta =
+        Corre({QStringLiteral("--server"), Servidor(sim), dir.filePath(QStringLiteral("missing.qt"))});
     QCOMPARE(falta.Codigo, 2);
-    QVERIFY2(falta.Errores.startsWith(QStringLiteral("qivotest: %1: cannot be read").arg(dir.filePath(QStringLiteral("missing.qt")))),
-             qPrintable(Info(falta)));
+    QVERIFY2(
+        falta.Errores.startsWith(
+            QStringLiteral("qivotest: %1: cannot be read").arg(dir.filePath(QStringLiteral("missing.qt")))),
+        qPrintable(Info(falta)));
     const TRun ninguno = Corre({});
     QCOMPARE(ninguno.Codigo, 2);
     QTest::qWait(300);
@@ -331,34 +361,42 @@ void TstQivotest::ErroresAntesDeEnlazar() {
 
 void TstQivotest::SinServidor() {
     QTemporaryDir dir;
-    const QString f = Fichero(dir, QStringLiteral("a.qt"), QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  wait 1 ms\n"));
+    const QString f = Fichero(dir, QStringLiteral("a.qt"),
+                              QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  wait 1 ms\n"));
     const QString donde = QStringLiteral("127.0.0.1:%1").arg(PuertoLibre());
     const TRun r = Corre({QStringLiteral("--server"), donde, f});
     QCOMPARE(r.Codigo, 2);
-    QVERIFY2(r.Errores.contains(QStringLiteral("qivotest: QIVO at %1 does not answer").arg(donde)), qPrintable(Info(r)));
+    QVERIFY2(r.Errores.contains(QStringLiteral("qivotest: QIVO at %1 does not answer").arg(donde)),
+             qPrintable(Info(r)));
     const TRun nombre = Corre({QStringLiteral("--server"), QStringLiteral("no-such-host.invalid"), f});
     QCOMPARE(nombre.Codigo, 2);
-    QCOMPARE(nombre.Errores.section(u'\n', 0, 0), QStringLiteral("qivotest: QIVO server \"no-such-host.invalid\" not found"));
+    QCOMPARE(nombre.Errores.section(u'\n', 0, 0),
+             QStringLiteral("qivotest: QIVO server \"no-such-host.invalid\" not found"));
 }
 
 void TstQivotest::Espanol() {
     TProcesoSim sim;
     QVERIFY2(ArrancaSim(sim), qPrintable(sim.Salida));
     const QString fichero = Ejemplos + QStringLiteral("/autopilot-fail.qt");
-    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"), QStringLiteral("HDG"), fichero},
+    const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--filter"),
+                          QStringLiteral("HDG"), fichero},
                          QStringLiteral("es"));
     QCOMPARE(r.Codigo, 1);
     const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), 2);
-    QCOMPARE(lineas[0], fichero + QStringLiteral(":16: escenario \"HDG SEL lights its lamp\": Brovanta 900 output 12: "
-                                                 "se esperaba on en 500 ms, último valor visto off  [mcp.txt:100 HDG_SEL_LED]"));
+    QCOMPARE(lineas[0],
+             fichero + QStringLiteral(
+                           ":16: escenario \"HDG SEL lights its lamp\": Brovanta 900 output 12: "
+                           "se esperaba on en 500 ms, último valor visto off  [mcp.txt:100 HDG_SEL_LED]"));
     QVERIFY2(lineas[1].startsWith(QStringLiteral("0 correctos, 1 fallidos en ")), qPrintable(Info(r)));
     QTemporaryDir dir;
-    const QString malo = Fichero(dir, QStringLiteral("bad.qt"), QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  wait soon\n"));
+    const QString malo = Fichero(dir, QStringLiteral("bad.qt"),
+                                 QStringLiteral("cards: VORDA 12\nscenario \"a\"\n  wait soon\n"));
     const TRun m = Corre({malo}, QStringLiteral("es"));
     QCOMPARE(m.Codigo, 2);
     QCOMPARE(m.Errores.trimmed(),
-             QStringLiteral("qivotest: %1:3:8: se esperaba un tiempo como 500 ms o 2 s, pero hay \"soon\"").arg(malo));
+             QStringLiteral("qivotest: %1:3:8: se esperaba un tiempo como 500 ms o 2 s, pero hay \"soon\"")
+                 .arg(malo));
 }
 
 // A map is a file like any other: a variable on a point the card lacks fails its step with the
@@ -379,8 +417,9 @@ void TstQivotest::PuntosDelMapaQueLaTarjetaNoTiene() {
     mapa.replace(QStringLiteral("\n[AVISOS]"), extra + QStringLiteral("\n[AVISOS]"));
     const QString rutaMapa = Fichero(dir, QStringLiteral("far.map"), mapa);
     TProcesoSim sim;
-    QVERIFY2(sim.Arranca(QStringLiteral(QIVOSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--map"),
-                                                   rutaMapa, QStringLiteral("--no-lamp-test")}),
+    QVERIFY2(sim.Arranca(QStringLiteral(QIVOSIM),
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--map"), rutaMapa,
+                          QStringLiteral("--no-lamp-test")}),
              qPrintable(sim.Salida));
     // One scenario per step: a step that fails ends its scenario, the next one runs.
     const QStringList pasos = {
@@ -396,20 +435,27 @@ void TstQivotest::PuntosDelMapaQueLaTarjetaNoTiene() {
     };
     QString texto = QStringLiteral("cards: Brovanta 900 idx 0\n");
     for (const QString& p : pasos)
-        texto += QStringLiteral("scenario \"%1\"\n  %2\n").arg(QString(p).replace(u'"', QStringLiteral("\"\"")), p);
+        texto += QStringLiteral("scenario \"%1\"\n  %2\n")
+                     .arg(QString(p).replace(u'"', QStringLiteral("\"\"")), p);
     const QString f = Fichero(dir, QStringLiteral("far.qt"), texto);
     const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), f});
     QCOMPARE(r.Codigo, 1);
     const QString tarjeta = QStringLiteral("Brovanta 900 (IDX 0)");
     const QStringList esperado = {
         QStringLiteral("FAR_SW is input 300 in the script map, which %1 does not have  [mcp.txt:200 FAR_SW]"),
-        QStringLiteral("FARTHER_SW is input 5000 in the script map, which %1 does not have  [mcp.txt:201 FARTHER_SW]"),
+        QStringLiteral(
+            "FARTHER_SW is input 5000 in the script map, which %1 does not have  [mcp.txt:201 FARTHER_SW]"),
         QStringLiteral("FAR_SW is input 300 in the script map, which %1 does not have  [mcp.txt:200 FAR_SW]"),
-        QStringLiteral("FAR_LED is output 600 in the script map, which %1 does not have  [mcp.txt:202 FAR_LED]"),
-        QStringLiteral("FAR_DISPLAY is digits 60-67 in the script map, which %1 does not have  [mcp.txt:203 FAR_DISPLAY]"),
-        QStringLiteral("EDGE_KNOB is encoder 71 in the script map, which %1 does not have  [mcp.txt:204 EDGE_KNOB]"),
-        QStringLiteral("FAR_POT is analog input 9 in the script map, which %1 does not have  [mcp.txt:205 FAR_POT]"),
-        QStringLiteral("FAR_SERVO is SSE 9 in the script map, which %1 does not have  [mcp.txt:206 FAR_SERVO]"),
+        QStringLiteral(
+            "FAR_LED is output 600 in the script map, which %1 does not have  [mcp.txt:202 FAR_LED]"),
+        QStringLiteral("FAR_DISPLAY is digits 60-67 in the script map, which %1 does not have  [mcp.txt:203 "
+                       "FAR_DISPLAY]"),
+        QStringLiteral(
+            "EDGE_KNOB is encoder 71 in the script map, which %1 does not have  [mcp.txt:204 EDGE_KNOB]"),
+        QStringLiteral(
+            "FAR_POT is analog input 9 in the script map, which %1 does not have  [mcp.txt:205 FAR_POT]"),
+        QStringLiteral(
+            "FAR_SERVO is SSE 9 in the script map, which %1 does not have  [mcp.txt:206 FAR_SERVO]"),
     };
     const QStringList lineas = r.Salida.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lineas.size(), esperado.size() + 1);
@@ -419,7 +465,8 @@ void TstQivotest::PuntosDelMapaQueLaTarjetaNoTiene() {
     QVERIFY2(lineas.last().startsWith(QStringLiteral("1 passed, 8 failed in ")), qPrintable(Info(r)));
     // Only the last, good step reached the server.
     QVERIFY2(sim.Dice(QStringLiteral("input 11 on")), qPrintable(sim.Salida));
-    QVERIFY2(!sim.Salida.contains(QStringLiteral("input 300")) && !sim.Salida.contains(QStringLiteral("analog input 9")),
+    QVERIFY2(!sim.Salida.contains(QStringLiteral("input 300")) &&
+                 !sim.Salida.contains(QStringLiteral("analog input 9")),
              qPrintable(sim.Salida));
 }
 
@@ -437,8 +484,10 @@ void TstQivotest::CambiosDeUnaRafaga() {
     QProcess p;
     Empieza(p, {QStringLiteral("--server"), Servidor(sim), QStringLiteral("--verbose"), f});
     QByteArray registro;
-    QVERIFY2(QTest::qWaitFor([&] { return (registro += p.readAllStandardError()).contains("running the scenarios"); }, 20000),
-             registro.constData());
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return (registro += p.readAllStandardError()).contains("running the scenarios"); }, 20000),
+        registro.constData());
     sim.P.write("out 900 19 1\n");
     QVERIFY(sim.P.waitForBytesWritten(5000));
     QTest::qWait(1500);
@@ -448,8 +497,9 @@ void TstQivotest::CambiosDeUnaRafaga() {
     QVERIFY(p.waitForFinished(30000));
     const TRun r{p.exitCode(), Texto(p.readAllStandardOutput()), Texto(registro)};
     QCOMPARE(r.Codigo, 1);
-    QVERIFY2(r.Salida.contains(QStringLiteral(":4: scenario \"a lamp that blinks once\": Brovanta 900 output 19: expected to "
-                                              "stay on for 4 s, last seen off after ")),
+    QVERIFY2(r.Salida.contains(QStringLiteral(
+                 ":4: scenario \"a lamp that blinks once\": Brovanta 900 output 19: expected to "
+                 "stay on for 4 s, last seen off after ")),
              qPrintable(Info(r)));
 }
 
@@ -471,7 +521,8 @@ void TstQivotest::MuchosEscenariosSinEspera() {
     // Many scenarios under the sanitizers on a busy machine: a generous limit, it is no timing.
     const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), f}, QStringLiteral("en"), 600000);
     QCOMPARE(r.Codigo, 0);
-    QVERIFY2(r.Salida.startsWith(QStringLiteral("200000 passed, 0 failed in ")), qPrintable(Info(r).left(2000)));
+    QVERIFY2(r.Salida.startsWith(QStringLiteral("200000 passed, 0 failed in ")),
+             qPrintable(Info(r).left(2000)));
 }
 
 // A scenario name with control characters and a value from the server with one still give a
@@ -485,7 +536,8 @@ void TstQivotest::TextosRarosEnLosInformes() {
     const QString f = Fichero(dir, QStringLiteral("odd.qt"),
                               QStringLiteral("cards: Brovanta 900 idx 0\n"
                                              "scenario \"%1\"\n"
-                                             "  expect Brovanta 900 servo 1 = 5 within 4 s\n").arg(nombre));
+                                             "  expect Brovanta 900 servo 1 = 5 within 4 s\n")
+                                  .arg(nombre));
     const QString xml = dir.filePath(QStringLiteral("odd.xml"));
     QProcess p;
     Empieza(p, {QStringLiteral("--server"), Servidor(sim), QStringLiteral("--junit"), xml, f});
@@ -498,8 +550,10 @@ void TstQivotest::TextosRarosEnLosInformes() {
     const TRun r{p.exitCode(), Texto(p.readAllStandardOutput()), Texto(p.readAllStandardError())};
     QCOMPARE(r.Codigo, 1);
     const QString cita = QStringLiteral("bell? escape?[31m ") + QString(60 - 18, u'n') + QChar(0x2026);
-    QVERIFY2(r.Salida.contains(QStringLiteral(":3: scenario \"%1\": Brovanta 900 SSE 1: expected 5 within 4 s, last seen "
-                                              "\"x?y?\"\n").arg(cita)),
+    QVERIFY2(r.Salida.contains(
+                 QStringLiteral(":3: scenario \"%1\": Brovanta 900 SSE 1: expected 5 within 4 s, last seen "
+                                "\"x?y?\"\n")
+                     .arg(cita)),
              qPrintable(Info(r)));
     QVERIFY2(r.Errores.isEmpty(), qPrintable(Info(r)));
     if (python.isEmpty()) {
@@ -513,10 +567,12 @@ import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 c = root.find('testsuite').find('testcase')
 print(root.get('tests'), root.get('failures'), c.get('name')[:18].encode('unicode_escape').decode())
-)"), xml});
+)"),
+                      xml});
     QVERIFY(py.waitForFinished(30000));
     QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
-    QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("1 1 bell\\ufffd escape\\ufffd[31m"));
+    QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+             QStringLiteral("1 1 bell\\ufffd escape\\ufffd[31m"));
 }
 
 // What the server has not sent yet is the card's reset state, and the run starts from what the
@@ -537,7 +593,8 @@ void TstQivotest::PrimerPasoComoLosDemas() {
         {"expect Brovanta 900 digits 0-2 stays \"  0\" for 300 ms", ""},
         {"expect Brovanta 900 digits 6-10 \"     \" within 300 ms", ""},
         {"expect Brovanta 900 digits 0-2 = 0 after 300 ms", ""},
-        {"expect Brovanta 900 digits 0-2 \"  5\" within 300 ms", "expected \"  5\" within 300 ms, last seen \"  0\""},
+        {"expect Brovanta 900 digits 0-2 \"  5\" within 300 ms",
+         "expected \"  5\" within 300 ms, last seen \"  0\""},
         {"expect Brovanta 900 servo 1 stays 0 for 300 ms", ""},
         {"expect Brovanta 900 servo 1 = 0 within 300 ms", ""},
         {"expect Brovanta 900 servo 1 = 0 after 300 ms", ""},
@@ -551,7 +608,8 @@ void TstQivotest::PrimerPasoComoLosDemas() {
         const QString f = Fichero(dir, QStringLiteral("first.qt"), Texto);
         const TRun r = Corre({QStringLiteral("--server"), Servidor(sim), QStringLiteral("--json"), f});
         QMap<QString, QString> m;
-        for (const QJsonValue& e : QJsonDocument::fromJson(r.Salida.toUtf8()).object()[QLatin1String("scenarios")].toArray()) {
+        for (const QJsonValue& e :
+             QJsonDocument::fromJson(r.Salida.toUtf8()).object()[QLatin1String("scenarios")].toArray()) {
             const QJsonObject o = e.toObject();
             const QJsonArray fallos = o[QLatin1String("failures")].toArray();
             m[o[QLatin1String("name")].toString()] =
@@ -564,15 +622,18 @@ void TstQivotest::PrimerPasoComoLosDemas() {
     QString despues = cabeza + QStringLiteral("scenario \"wait\"\n  wait 1 s\n");
     for (const TFila& f : filas) {
         const QString paso = QString::fromLatin1(f.Paso);
-        despues += QStringLiteral("scenario \"%1\"\n  %2\n").arg(QString(paso).replace(u'"', QStringLiteral("\"\"")), paso);
+        despues += QStringLiteral("scenario \"%1\"\n  %2\n")
+                       .arg(QString(paso).replace(u'"', QStringLiteral("\"\"")), paso);
     }
     const QMap<QString, QString> tras = resultados(despues);
     for (const TFila& f : filas) {
         const QString paso = QString::fromLatin1(f.Paso);
         const QString nombre = QString(paso).replace(u'"', QStringLiteral("\"\""));
-        const QMap<QString, QString> primero = resultados(cabeza + QStringLiteral("scenario \"%1\"\n  %2\n").arg(nombre, paso));
-        QVERIFY2(primero.contains(paso) && tras.contains(paso),
-                 qPrintable(paso + u'\n' + primero.value(QStringLiteral("?")) + tras.value(QStringLiteral("?"))));
+        const QMap<QString, QString> primero =
+            resultados(cabeza + QStringLiteral("scenario \"%1\"\n  %2\n").arg(nombre, paso));
+        QVERIFY2(
+            primero.contains(paso) && tras.contains(paso),
+            qPrintable(paso + u'\n' + primero.value(QStringLiteral("?")) + tras.value(QStringLiteral("?"))));
         QCOMPARE(primero[paso], tras[paso]);
         if (*f.Falla)
             QVERIFY2(primero[paso].contains(QLatin1String(f.Falla)), qPrintable(primero[paso]));

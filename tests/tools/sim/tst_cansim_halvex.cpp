@@ -16,10 +16,10 @@ private slots:
     void initTestCase() { InstalaAspecto(*qApp); }
 
     // "--lang=es" chooses the language and is none of the program's own options.
-    void espanolSinTomarLaOpcion()
-    {
+    void espanolSinTomarLaOpcion() {
         int codigo = 0;
-        QCOMPARE(ErroresSim(QStringLiteral(CANSIM), {QStringLiteral("--lang=es"), QStringLiteral("--code"), QStringLiteral("0")},
+        QCOMPARE(ErroresSim(QStringLiteral(CANSIM),
+                            {QStringLiteral("--lang=es"), QStringLiteral("--code"), QStringLiteral("0")},
                             codigo),
                  QStringLiteral("cansim: --code necesita un número 1..255"));
         QCOMPARE(codigo, 2);
@@ -30,7 +30,8 @@ private slots:
 void TstCansimHalvex::halvexContraCansim() {
     const quint16 propio = PuertoLibre();
     TProcesoSim sim;
-    QVERIFY2(sim.Arranca(QStringLiteral(CANSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
+    QVERIFY2(sim.Arranca(QStringLiteral(CANSIM),
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
                           QString::number(propio), QStringLiteral("--dimmers"), QStringLiteral("2")}),
              qPrintable(sim.Salida));
 
@@ -41,7 +42,8 @@ void TstCansimHalvex::halvexContraCansim() {
     TCanMarco& m = form.Marco();
     const auto lista = [&m] {
         QStringList r;
-        for (int i = 0; i < m.ListDevices->count(); ++i) r << m.ListDevices->item(i)->text();
+        for (int i = 0; i < m.ListDevices->count(); ++i)
+            r << m.ListDevices->item(i)->text();
         return r;
     };
     // Two dimmers listed (the servo module is not a dimmer), the first selected and read.
@@ -55,7 +57,8 @@ void TstCansimHalvex::halvexContraCansim() {
     // The limit of channel B below its power pulls the power down; the module hears both.
     form.TLim[1]->setValue(90);
     QCOMPARE(form.TPot[1]->value(), 90);
-    QVERIFY2(sim.Dice(QStringLiteral("Halvex 5001: set: limits 255 90 150, power 128 90 50")), qPrintable(sim.Salida));
+    QVERIFY2(sim.Dice(QStringLiteral("Halvex 5001: set: limits 255 90 150, power 128 90 50")),
+             qPrintable(sim.Salida));
     QTest::mouseClick(form.BtnGrabar, Qt::LeftButton);
     QVERIFY(sim.Dice(QStringLiteral("Halvex 5001: limits saved: limits 255 90 150")));
 

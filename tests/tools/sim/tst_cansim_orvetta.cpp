@@ -21,7 +21,8 @@ private slots:
 void TstCansimOrvetta::orvettaContraCansim() {
     const quint16 propio = PuertoLibre();
     QTemporaryDir carpeta;
-    TForm1 form({QStringLiteral("127.0.0.1"), QStringLiteral("8200"), QString::number(propio), QStringLiteral("0")});
+    TForm1 form(
+        {QStringLiteral("127.0.0.1"), QStringLiteral("8200"), QString::number(propio), QStringLiteral("0")});
     form.CarpetaPrograma = carpeta.path();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -47,7 +48,8 @@ void TstCansimOrvetta::orvettaContraCansim() {
         QTRY_COMPARE_WITH_TIMEOUT(form.Vista().size(), qsizetype(Cuantos), 5000);
         // Every line names a direction the monitor knows.
         for (const QString& l : form.Vista())
-            QVERIFY2(l.contains(QRegularExpression(QStringLiteral("^\\d+ +(d->s|c->s|D<-S|C<-S|ALL\\*) "))), qPrintable(l));
+            QVERIFY2(l.contains(QRegularExpression(QStringLiteral("^\\d+ +(d->s|c->s|D<-S|C<-S|ALL\\*) "))),
+                     qPrintable(l));
     }
 }
 
@@ -63,7 +65,8 @@ void TstCansimOrvetta::repeticion() {
     QFETCH(QString, diseno);
     QTemporaryDir carpeta;
     // The first monitor's view, filled without a network, frames 3 ms apart.
-    TForm1 origen({QStringLiteral("127.0.0.1"), QStringLiteral("8200"), QString::number(PuertoLibre()), QStringLiteral("0")});
+    TForm1 origen({QStringLiteral("127.0.0.1"), QStringLiteral("8200"), QString::number(PuertoLibre()),
+                   QStringLiteral("0")});
     origen.CarpetaPrograma = carpeta.path();
     constexpr int Cuantos = 240;
     for (int i = 0; i < Cuantos; ++i) {
@@ -72,28 +75,34 @@ void TstCansimOrvetta::repeticion() {
         origen.Monitor().Recibe(CanFrame(quint8(i % 4), quint32(1000 + i % 17) * 256 + tipo, 8, D), 3 * i);
     }
     const QString ruta = carpeta.filePath(fichero);
-    QVERIFY(origen.GuardaComo(ruta, fichero.endsWith(QLatin1String(".pcap")) ? TFormatoCaptura::Pcap : TFormatoCaptura::Candump));
+    QVERIFY(origen.GuardaComo(ruta, fichero.endsWith(QLatin1String(".pcap")) ? TFormatoCaptura::Pcap
+                                                                             : TFormatoCaptura::Candump));
     QCOMPARE(origen.Vista().size(), qsizetype(Cuantos));
 
     const quint16 propio = PuertoLibre();
-    TForm1 destino({QStringLiteral("127.0.0.1"), QStringLiteral("8200"), QString::number(propio), QStringLiteral("0")});
+    TForm1 destino(
+        {QStringLiteral("127.0.0.1"), QStringLiteral("8200"), QString::number(propio), QStringLiteral("0")});
     destino.CarpetaPrograma = carpeta.path();
     destino.show();
     QVERIFY(QTest::qWaitForWindowExposed(&destino));
     if (diseno == QLatin1String("canet")) destino.RadioButton2->click();
     TProcesoSim sim;
-    QVERIFY2(sim.Arranca(QStringLiteral(CANSIM),
-                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"), QString::number(propio),
-                          QStringLiteral("--dimmers"), QStringLiteral("0"), QStringLiteral("--servos"), QStringLiteral("0"),
-                          QStringLiteral("--announce"), QStringLiteral("0"), QStringLiteral("--replay"), ruta,
-                          QStringLiteral("--rate-factor"), QStringLiteral("4"), QStringLiteral("--layout"), diseno}),
-             qPrintable(sim.Salida));
+    QVERIFY2(
+        sim.Arranca(QStringLiteral(CANSIM),
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
+                     QString::number(propio), QStringLiteral("--dimmers"), QStringLiteral("0"),
+                     QStringLiteral("--servos"), QStringLiteral("0"), QStringLiteral("--announce"),
+                     QStringLiteral("0"), QStringLiteral("--replay"), ruta, QStringLiteral("--rate-factor"),
+                     QStringLiteral("4"), QStringLiteral("--layout"), diseno}),
+        qPrintable(sim.Salida));
     QVERIFY2(sim.P.waitForFinished(20000), qPrintable(sim.Salida));
     sim.Lee();
-    QVERIFY2(sim.Salida.contains(QStringLiteral("Replay done: %1 frame(s)").arg(Cuantos)), qPrintable(sim.Salida));
+    QVERIFY2(sim.Salida.contains(QStringLiteral("Replay done: %1 frame(s)").arg(Cuantos)),
+             qPrintable(sim.Salida));
     QTRY_COMPARE_WITH_TIMEOUT(destino.Vista().size(), qsizetype(Cuantos), 10000);
     // The same frames in the same order; only the time column differs.
-    for (qsizetype i = 0; i < Cuantos; ++i) QCOMPARE(destino.Vista()[i].mid(9), origen.Vista()[i].mid(9));
+    for (qsizetype i = 0; i < Cuantos; ++i)
+        QCOMPARE(destino.Vista()[i].mid(9), origen.Vista()[i].mid(9));
 }
 
 QTEST_MAIN(TstCansimOrvetta)

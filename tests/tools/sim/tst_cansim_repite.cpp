@@ -16,9 +16,10 @@ QString Fichero(const QTemporaryDir& Dir, const QString& Nombre, const QByteArra
 }
 
 QStringList Argumentos(quint16 Herramienta, const QString& Captura) {
-    return {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"), QString::number(Herramienta),
-            QStringLiteral("--announce"), QStringLiteral("0"), QStringLiteral("--dimmers"), QStringLiteral("0"),
-            QStringLiteral("--servos"), QStringLiteral("0"), QStringLiteral("--replay"), Captura};
+    return {QStringLiteral("--port"),     QStringLiteral("0"),          QStringLiteral("--tool-port"),
+            QString::number(Herramienta), QStringLiteral("--announce"), QStringLiteral("0"),
+            QStringLiteral("--dimmers"),  QStringLiteral("0"),          QStringLiteral("--servos"),
+            QStringLiteral("0"),          QStringLiteral("--replay"),   Captura};
 }
 
 } // namespace
@@ -38,7 +39,8 @@ private slots:
         QUdpSocket herramienta;
         QVERIFY(herramienta.bind(QHostAddress::LocalHost, 0));
         TProcesoSim sim;
-        QVERIFY2(sim.Arranca(QStringLiteral(CANSIM), Argumentos(herramienta.localPort(), ruta)), qPrintable(sim.Salida));
+        QVERIFY2(sim.Arranca(QStringLiteral(CANSIM), Argumentos(herramienta.localPort(), ruta)),
+                 qPrintable(sim.Salida));
         int recibidos = 0;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
@@ -51,8 +53,10 @@ private slots:
                      30000),
                  qPrintable(QStringLiteral("%1 frames; %2").arg(recibidos).arg(sim.Salida)));
         QVERIFY2(sim.Dice(QStringLiteral("Replay done: 3 frame(s)")), qPrintable(sim.Salida));
-        QVERIFY2(sim.Salida.contains(ruta + QStringLiteral(":4: 100000.000 s without a frame in the capture, replayed as 5 s")),
-                 qPrintable(sim.Salida));
+        QVERIFY2(
+            sim.Salida.contains(
+                ruta + QStringLiteral(":4: 100000.000 s without a frame in the capture, replayed as 5 s")),
+            qPrintable(sim.Salida));
         // Under Wine a process can take several seconds to end after its last line.
         QVERIFY(sim.P.waitForFinished(30000));
         QCOMPARE(sim.P.exitCode(), 0);
@@ -66,7 +70,8 @@ private slots:
         int codigo = -1;
         const QString errores = ErroresSim(QStringLiteral(CANSIM), Argumentos(PuertoLibre(), ruta), codigo);
         QCOMPARE(codigo, 2);
-        QCOMPARE(errores, QStringLiteral("cansim: cannot replay %1:2: the time stamp's seconds do not fit").arg(ruta));
+        QCOMPARE(errores,
+                 QStringLiteral("cansim: cannot replay %1:2: the time stamp's seconds do not fit").arg(ruta));
     }
 };
 

@@ -20,7 +20,8 @@ private slots:
 void TstCansimTrelmont::trelmontContraCansim() {
     const quint16 propio = PuertoLibre();
     TProcesoSim sim;
-    QVERIFY2(sim.Arranca(QStringLiteral(CANSIM), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
+    QVERIFY2(sim.Arranca(QStringLiteral(CANSIM),
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tool-port"),
                           QString::number(propio), QStringLiteral("--dimmers"), QStringLiteral("1"),
                           QStringLiteral("--servos"), QStringLiteral("1")}),
              qPrintable(sim.Salida));
@@ -35,7 +36,8 @@ void TstCansimTrelmont::trelmontContraCansim() {
     // Only the servo module is listed (the dimmer is another tool's), selected and read.
     QTRY_COMPARE_WITH_TIMEOUT(m.ListDevices->count(), 1, 10000);
     const QString modulo = m.ListDevices->item(0)->text();
-    QTRY_COMPARE_WITH_TIMEOUT(m.LabelEstado->text(), QStringLiteral("Limits read from module %1").arg(modulo), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.LabelEstado->text(), QStringLiteral("Limits read from module %1").arg(modulo),
+                              10000);
     // The limits come in six frames and the status line follows the first: wait for the last.
     QTRY_COMPARE_WITH_TIMEOUT(form.EMin[0]->text(), QStringLiteral("200"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(form.EMax[15]->text(), QStringLiteral("824"), 10000);
@@ -55,7 +57,8 @@ void TstCansimTrelmont::trelmontContraCansim() {
 
     // Read again: what the module remembered comes back.
     QTest::mouseClick(form.BtnLeer, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m.LabelEstado->text(), QStringLiteral("Limits read from module %1").arg(modulo), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.LabelEstado->text(), QStringLiteral("Limits read from module %1").arg(modulo),
+                              5000);
     QCOMPARE(form.EMin[0]->text(), QStringLiteral("700"));
 
     sim.P.write(QStringLiteral("remove %1\n").arg(modulo).toLatin1());

@@ -70,7 +70,8 @@ struct TBanco {
 TCanDatos D8(std::initializer_list<int> v) {
     TCanDatos d{};
     int i = 0;
-    for (int x : v) d[size_t(i++)] = quint8(x);
+    for (int x : v)
+        d[size_t(i++)] = quint8(x);
     return d;
 }
 
@@ -156,7 +157,8 @@ void TstSimCan::servosLimitesYReversa() {
     // Command 3: six answers, D0 = 1..6, each limit packed as value / 2 with bit 8 in D1.
     auto r = b.Tool->Orden(n, D8({3}), 6);
     QCOMPARE(r.size(), 6);
-    for (int i = 0; i < 6; ++i) QCOMPARE(int(r[i][0]), i + 1);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(int(r[i][0]), i + 1);
     QCOMPARE(r[0], D8({1, 0, 100, 100, 100, 100, 100, 100}));
     QCOMPARE(r[3], D8({4, 0x3F, 0x9C, 0x9C, 0x9C, 0x9C, 0x9C, 0x9C}));
     QCOMPARE(r[5], D8({6, 0x0F, 0x9C, 0x9C, 0x9C, 0x9C, 0, 0}));
@@ -229,10 +231,16 @@ void TstSimCan::datagramasMalos() {
     QByteArray corto = CanFrame(2, 256 + 22, 8, D8({0x61}));
     QByteArray otroTipo = corto;
     otroTipo[3] = char(0x81);
-    const QList<QByteArray> basura = {QByteArray(), QByteArray(1, 'x'), corto.left(35), otroTipo,
-                                      CanFrame(2, 77 * 256 + 22, 8, D8({0x61})), CanFrame(1, 256 + 22, 8, {}),
-                                      CanFrame(3, 256 + 22, 8, {}), QByteArray(9000, '\x80')};
-    for (const QByteArray& d : basura) b.Tool->Socket.writeDatagram(d, QHostAddress::LocalHost, b.Sim.Puerto());
+    const QList<QByteArray> basura = {QByteArray(),
+                                      QByteArray(1, 'x'),
+                                      corto.left(35),
+                                      otroTipo,
+                                      CanFrame(2, 77 * 256 + 22, 8, D8({0x61})),
+                                      CanFrame(1, 256 + 22, 8, {}),
+                                      CanFrame(3, 256 + 22, 8, {}),
+                                      QByteArray(9000, '\x80')};
+    for (const QByteArray& d : basura)
+        b.Tool->Socket.writeDatagram(d, QHostAddress::LocalHost, b.Sim.Puerto());
     QVERIFY(b.Busca());
     QVERIFY(b.Tool->Datos.isEmpty());
     QVERIFY(b.Lineas.join(QLatin1Char('\n')).contains(QStringLiteral("not a CAN frame")));
@@ -249,7 +257,9 @@ void TstSimCan::ordenes() {
     QTRY_VERIFY(b.Tool->Nodo(10, 30));
     b.Sim.Orden(QStringLiteral("remove 5001"));
     QVERIFY(!b.Sim.Modulo(1, 22));
-    struct TCaso { QString Orden, Respuesta; };
+    struct TCaso {
+        QString Orden, Respuesta;
+    };
     const TCaso casos[] = {
         {"add lamp", "Usage: add dimmer|servos [DEVICE]"},
         {"add dimmer 12", "Usage: add dimmer|servos [DEVICE]"},
@@ -261,7 +271,8 @@ void TstSimCan::ordenes() {
     for (const TCaso& c : casos) {
         b.Lineas.clear();
         b.Sim.Orden(c.Orden);
-        QVERIFY2(b.Lineas.value(0).startsWith(c.Respuesta), qPrintable(c.Orden + QStringLiteral(" -> ") + b.Lineas.value(0)));
+        QVERIFY2(b.Lineas.value(0).startsWith(c.Respuesta),
+                 qPrintable(c.Orden + QStringLiteral(" -> ") + b.Lineas.value(0)));
     }
     // The servo module still answers.
     QCOMPARE(b.Tool->Orden(b.Tool->Nodo(2, 30), D8({3}), 6).size(), 6);

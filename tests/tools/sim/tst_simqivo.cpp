@@ -77,7 +77,8 @@ struct TBanco {
 // A map with every field the stand-in reads, and as many variables as asked.
 QByteArray MapaDePrueba(int Vars, quint32 Crc = 0x0A1B2C3D) {
     QByteArray m = "\xEF\xBB\xBFQIVOMAP;1\r\n[GENERAL]\r\nssi;t.ssi\r\nssi_crc;" +
-                   QByteArray::number(Crc, 16).toUpper() + "\r\n[FICHEROS]\r\n1;;;;main.txt\r\n[VARIABLES]\r\n";
+                   QByteArray::number(Crc, 16).toUpper() +
+                   "\r\n[FICHEROS]\r\n1;;;;main.txt\r\n[VARIABLES]\r\n";
     for (int i = 0; i < Vars; ++i)
         m += QByteArray::number(i + 1) + ";1;" + QByteArray::number(i + 10) + ";;;V" + QByteArray::number(i) +
              ";BRIXEL_OUT;3;" + QByteArray::number(20 + i % 16) + ";;;\r\n";
@@ -206,7 +207,9 @@ void TstSimQivo::enlaceYLoopback() {
     QVERIFY(salidas.contains("35,0;"));
     QVERIFY(!salidas.contains(";19,") && !salidas.contains(";36,"));
 
-    struct TCaso { QByteArray Entrada, Respuesta; };
+    struct TCaso {
+        QByteArray Entrada, Respuesta;
+    };
     const TCaso casos[] = {
         {"ED:12:21,1;", "SD:12:21,1;"},
         {"ED:12:21,0;", "SD:12:21,0;"},
@@ -216,8 +219,10 @@ void TstSimQivo::enlaceYLoopback() {
     };
     for (const TCaso& c : casos) {
         b.Emu->Envia(c.Entrada);
-        if (c.Respuesta.isEmpty()) QVERIFY2(b.Emu->Nada("SD:"), c.Entrada.constData());
-        else QCOMPARE(b.Emu->Espera("SD:"), c.Respuesta);
+        if (c.Respuesta.isEmpty())
+            QVERIFY2(b.Emu->Nada("SD:"), c.Entrada.constData());
+        else
+            QCOMPARE(b.Emu->Espera("SD:"), c.Respuesta);
     }
     QTRY_VERIFY(b.Dicho(QStringLiteral("VORDA 12 (IDX 1): input 21 on")));
 
@@ -288,16 +293,26 @@ void TstSimQivo::mapaCambiadoEnDisco() {
 void TstSimQivo::ordenesMalas_data() {
     QTest::addColumn<QString>("orden");
     QTest::addColumn<QString>("respuesta");
-    QTest::newRow("unknown") << "blink 12" << "Unknown command \"blink\": type help for the list of commands";
-    QTest::newRow("out, no value") << "out 12 20" << "Usage: out DEVICE OUTPUT VALUE";
-    QTest::newRow("out, letters") << "out x 20 1" << "Usage: out DEVICE OUTPUT VALUE";
-    QTest::newRow("out, output 512") << "out 12 512 1" << "(OUTPUT 0..511)";
-    QTest::newRow("out, no such card") << "out 99 20 1" << "No linked card has device 99";
-    QTest::newRow("digits, bad character") << "digits 12 0 12x" << "\"x\" cannot be shown on digits";
-    QTest::newRow("missing, three fields") << "missing 5,1,1" << "Usage: missing TYPE,IDX,CARDS,DEVICE";
-    QTest::newRow("missing, letters") << "missing 5,a,1,-1" << "Usage: missing TYPE,IDX,CARDS,DEVICE";
-    QTest::newRow("unlink, nothing") << "unlink" << "Usage: unlink DEVICE";
-    QTest::newRow("loopback, maybe") << "loopback maybe" << "Usage: loopback on|off";
+    QTest::newRow("unknown") << "blink 12"
+                             << "Unknown command \"blink\": type help for the list of commands";
+    QTest::newRow("out, no value") << "out 12 20"
+                                   << "Usage: out DEVICE OUTPUT VALUE";
+    QTest::newRow("out, letters") << "out x 20 1"
+                                  << "Usage: out DEVICE OUTPUT VALUE";
+    QTest::newRow("out, output 512") << "out 12 512 1"
+                                     << "(OUTPUT 0..511)";
+    QTest::newRow("out, no such card") << "out 99 20 1"
+                                       << "No linked card has device 99";
+    QTest::newRow("digits, bad character") << "digits 12 0 12x"
+                                           << "\"x\" cannot be shown on digits";
+    QTest::newRow("missing, three fields") << "missing 5,1,1"
+                                           << "Usage: missing TYPE,IDX,CARDS,DEVICE";
+    QTest::newRow("missing, letters") << "missing 5,a,1,-1"
+                                      << "Usage: missing TYPE,IDX,CARDS,DEVICE";
+    QTest::newRow("unlink, nothing") << "unlink"
+                                     << "Usage: unlink DEVICE";
+    QTest::newRow("loopback, maybe") << "loopback maybe"
+                                     << "Usage: loopback on|off";
 }
 
 // A mistyped command says what is wrong, sends nothing, and the stand-in goes on serving.
@@ -351,14 +366,35 @@ void TstSimQivo::datagramasMalos() {
     TBanco b;
     QString error;
     QVERIFY(b.Sim.CargaMapa(QStringLiteral(QIVO_MAPA_MUESTRA), error));
-    const QList<QByteArray> basura = {
-        "", QByteArray(9000, 'x'), QByteArray("\xFF\xFE\x00\x01", 4), "DEVICE_INFO:", "DEVICE_INFO:a:b:c",
-        "DEVICE_INFO:1:2:3:4:5:6:7:8:9:10:11:12:x:", "DEVICE_INFO:7:999999999999:0:0:0:0:0:0:0:0:0:0:9:",
-        "ED:", "ED:12", "ED:12:", "ED:-1:5,1;", "EA:7:99,4;", "SK:7:", "MAPGET:", "MAPGET:5A17C0DE;",
-        "MAPGET:5A17C0DE;-1", "MAPGET:5A17C0DE;99999999999999", "STOPDEVICE", "STOPDEVICE x:", "EMUFORGET:",
-        "DEVICES:", "DEVICES:IDX = * - X - Device = -4", "VIRTUALQIVO #", "PING", "MISSING:1,2,3,4",
-        "MAP:NEW;", "EMULATED:12:1:"};
-    for (const QByteArray& d : basura) b.Emu->Envia(d);
+    const QList<QByteArray> basura = {"",
+                                      QByteArray(9000, 'x'),
+                                      QByteArray("\xFF\xFE\x00\x01", 4),
+                                      "DEVICE_INFO:",
+                                      "DEVICE_INFO:a:b:c",
+                                      "DEVICE_INFO:1:2:3:4:5:6:7:8:9:10:11:12:x:",
+                                      "DEVICE_INFO:7:999999999999:0:0:0:0:0:0:0:0:0:0:9:",
+                                      "ED:",
+                                      "ED:12",
+                                      "ED:12:",
+                                      "ED:-1:5,1;",
+                                      "EA:7:99,4;",
+                                      "SK:7:",
+                                      "MAPGET:",
+                                      "MAPGET:5A17C0DE;",
+                                      "MAPGET:5A17C0DE;-1",
+                                      "MAPGET:5A17C0DE;99999999999999",
+                                      "STOPDEVICE",
+                                      "STOPDEVICE x:",
+                                      "EMUFORGET:",
+                                      "DEVICES:",
+                                      "DEVICES:IDX = * - X - Device = -4",
+                                      "VIRTUALQIVO #",
+                                      "PING",
+                                      "MISSING:1,2,3,4",
+                                      "MAP:NEW;",
+                                      "EMULATED:12:1:"};
+    for (const QByteArray& d : basura)
+        b.Emu->Envia(d);
     // A card of a type outside the model table links and answers like any other.
     b.Emu->Enlaza("77:3:0:0:0:0:0:0:0:0:0:0:1:");
     b.Emu->Envia("ED:77:1,1;");

@@ -6,8 +6,7 @@
 class TstUsbDim : public QObject {
     Q_OBJECT
 private slots:
-    void payloads()
-    {
+    void payloads() {
         TDim d;
         d.lim = {200, 150, 0x1FF};
         d.pot = {100, 120, -1};
@@ -17,8 +16,7 @@ private slots:
         QCOMPARE(PayloadDim(TOrdenDim::Grabar, d), QByteArray::fromHex("63c896ff6478ff"));
     }
 
-    void informeDeValores_data()
-    {
+    void informeDeValores_data() {
         QTest::addColumn<QByteArray>("datos"); // B[1...]
         QTest::addColumn<bool>("tomado");
         QTest::addColumn<QList<int>>("lim");
@@ -27,11 +25,10 @@ private slots:
                                             << QList<int>{200, 150, 100} << QList<int>{80, 64, 48};
         QTest::newRow("power above limit clamped") << QByteArray::fromHex("0064ffff b4 ff 00") << true
                                                    << QList<int>{100, 255, 255} << QList<int>{100, 255, 0};
-        QTest::newRow("6 data bytes change nothing") << QByteArray::fromHex("0102030405 06") << false
-                                                     << QList<int>{7, 7, 7} << QList<int>{5, 5, 5};
+        QTest::newRow("6 data bytes change nothing")
+            << QByteArray::fromHex("0102030405 06") << false << QList<int>{7, 7, 7} << QList<int>{5, 5, 5};
     }
-    void informeDeValores()
-    {
+    void informeDeValores() {
         QFETCH(QByteArray, datos);
         QFETCH(QList<int>, lim);
         QFETCH(QList<int>, pot);

@@ -21,14 +21,12 @@ private slots:
     // Writers whose write the system still holds go without waiting for it, all of them
     // within a second together, also when the cancellation is ignored; what each write
     // still holds is freed once the system lets it go.
-    void sinEsperarAlCerrar_data()
-    {
+    void sinEsperarAlCerrar_data() {
         QTest::addColumn<bool>("cancelable");
         QTest::newRow("cancellation ends the write") << true;
         QTest::newRow("cancellation ignored") << false;
     }
-    void sinEsperarAlCerrar()
-    {
+    void sinEsperarAlCerrar() {
 #ifndef Q_OS_WIN
         QSKIP("overlapped writes are Windows' own");
 #else
@@ -44,8 +42,8 @@ private slots:
                                             .arg(int(cancelable))
                                             .arg(i)
                                             .toStdWString();
-            const HANDLE s = CreateNamedPipeW(nombre.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0,
-                                              4096, 0, nullptr);
+            const HANDLE s = CreateNamedPipeW(nombre.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                              1, 0, 4096, 0, nullptr);
             QVERIFY(s != INVALID_HANDLE_VALUE);
             servidores.push_back(s);
             const HANDLE c = CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

@@ -10,30 +10,28 @@
 
 namespace {
 struct Banco {
-    THidFalso *Ctl = new THidFalso;
+    THidFalso* Ctl = new THidFalso;
     TUsbBus Bus{22, std::unique_ptr<THidControlador>(Ctl)};
     quint32 Ahora = 5000;
-    QList<TUsbNodo *> Nuevos, Perdidos;
+    QList<TUsbNodo*> Nuevos, Perdidos;
     struct Recibido {
-        TUsbNodo *Nodo;
+        TUsbNodo* Nodo;
         TUsbReporte B;
         qint32 Size;
     };
     QList<Recibido> Datos;
 
-    Banco()
-    {
+    Banco() {
         Bus.Reloj = [this] { return Ahora; };
-        Bus.OnNuevo = [this](TUsbNodo *n) { Nuevos << n; };
-        Bus.OnPerdido = [this](TUsbNodo *n) {
+        Bus.OnNuevo = [this](TUsbNodo* n) { Nuevos << n; };
+        Bus.OnPerdido = [this](TUsbNodo* n) {
             QCOMPARE(Bus.Count(), Nuevos.size() - Perdidos.size() - 1); // already out of the list
             Perdidos << n;
         };
-        Bus.OnDatos = [this](TUsbNodo *n, const TUsbReporte &B, qint32 s) { Datos.append({n, B, s}); };
+        Bus.OnDatos = [this](TUsbNodo* n, const TUsbReporte& B, qint32 s) { Datos.append({n, B, s}); };
     }
     // One card plugged in and found; its fake device.
-    THidFalsoDispositivo *Tarjeta(int largoSalida = 65)
-    {
+    THidFalsoDispositivo* Tarjeta(int largoSalida = 65) {
         Bus.Inicia();
         return Ctl->Enchufa(InfoTarjeta(4, largoSalida));
     }
@@ -44,8 +42,7 @@ struct Banco {
 class TstUsbBus : public QObject {
     Q_OBJECT
 private slots:
-    void soloLasTarjetasDelProducto()
-    {
+    void soloLasTarjetasDelProducto() {
         Banco b;
         b.Ctl->Enchufa(InfoTarjeta(0, 65, 0x0001, 22)); // product 22 of another vendor
         b.Ctl->Enchufa(InfoTarjeta(1, 65, 0, 23));
@@ -68,24 +65,29 @@ private slots:
         QCOMPARE(b.Nuevos.size(), 2);
     }
 
-    void numeroDeTarjeta_data()
-    {
+    void numeroDeTarjeta_data() {
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<int>("numero");
-        QTest::newRow("driver key ending in 0012") << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0012" << "x" << 12;
-        QTest::newRow("first HID device on Windows") << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0000" << "x" << 0;
+        QTest::newRow("driver key ending in 0012") << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0012"
+                                                   << "x" << 12;
+        QTest::newRow("first HID device on Windows") << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0000"
+                                                     << "x" << 0;
         QTest::newRow("driver key wins over the path")
             << "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0107"
             << "\\\\?\\hid#vid_0000&pid_0016#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}" << 107;
-        QTest::newRow("driver key ending in letters") << "{745a17a0}\\00AB" << "/dev/hidraw3" << 0;
-        QTest::newRow("short driver key") << "7" << "" << 7;
-        QTest::newRow("hidraw path") << "" << "/dev/hidraw3" << 3;
-        QTest::newRow("two-digit hidraw path") << "" << "/dev/hidraw12" << 12;
-        QTest::newRow("path without a number") << "" << "/dev/usb/hid" << 0;
+        QTest::newRow("driver key ending in letters") << "{745a17a0}\\00AB"
+                                                      << "/dev/hidraw3" << 0;
+        QTest::newRow("short driver key") << "7"
+                                          << "" << 7;
+        QTest::newRow("hidraw path") << ""
+                                     << "/dev/hidraw3" << 3;
+        QTest::newRow("two-digit hidraw path") << ""
+                                               << "/dev/hidraw12" << 12;
+        QTest::newRow("path without a number") << ""
+                                               << "/dev/usb/hid" << 0;
     }
-    void numeroDeTarjeta()
-    {
+    void numeroDeTarjeta() {
         QFETCH(QString, clave);
         QFETCH(QString, ruta);
         QFETCH(int, numero);
@@ -95,38 +97,39 @@ private slots:
         QCOMPARE(NumeroTarjeta(i), numero);
     }
 
-    void reporteEscrito_data()
-    {
+    void reporteEscrito_data() {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<int>("largoSalida");
         QTest::addColumn<QByteArray>("escrito");
         const QByteArray a("\x61", 1);
-        QTest::newRow("one byte, 65-byte report") << a << 65 << QByteArray("\x00\x61", 2) + QByteArray(63, '\0');
-        QTest::newRow("report length 0 writes 9") << a << 0 << QByteArray("\x00\x61", 2) + QByteArray(7, '\0');
-        QTest::newRow("report length 66 writes 9") << a << 66 << QByteArray("\x00\x61", 2) + QByteArray(7, '\0');
+        QTest::newRow("one byte, 65-byte report")
+            << a << 65 << QByteArray("\x00\x61", 2) + QByteArray(63, '\0');
+        QTest::newRow("report length 0 writes 9")
+            << a << 0 << QByteArray("\x00\x61", 2) + QByteArray(7, '\0');
+        QTest::newRow("report length 66 writes 9")
+            << a << 66 << QByteArray("\x00\x61", 2) + QByteArray(7, '\0');
         QTest::newRow("report length 1: only the ID") << a << 1 << QByteArray(1, '\0');
-        QTest::newRow("seven bytes cut to 5") << QByteArray("\x62\x01\x02\x03\x04\x05\x06") << 5
-                                              << QByteArray("\x00\x62\x01\x02\x03", 5);
+        QTest::newRow("seven bytes cut to 5")
+            << QByteArray("\x62\x01\x02\x03\x04\x05\x06") << 5 << QByteArray("\x00\x62\x01\x02\x03", 5);
         QByteArray largo(70, '\x07');
-        QTest::newRow("payload beyond 64 bytes dropped") << largo << 65 << QByteArray(1, '\0') + largo.left(64);
+        QTest::newRow("payload beyond 64 bytes dropped")
+            << largo << 65 << QByteArray(1, '\0') + largo.left(64);
         QTest::newRow("empty payload") << QByteArray() << 9 << QByteArray(9, '\0');
     }
-    void reporteEscrito()
-    {
+    void reporteEscrito() {
         QFETCH(QByteArray, payload);
         QFETCH(int, largoSalida);
         QFETCH(QByteArray, escrito);
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta(largoSalida);
+        THidFalsoDispositivo* dev = b.Tarjeta(largoSalida);
         QVERIFY(b.Envia(payload));
         QCOMPARE(dev->Escritos, QList<QByteArray>{escrito});
     }
 
-    void reportesDeEntrada()
-    {
+    void reportesDeEntrada() {
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
-        THidFalsoDispositivo *otro = b.Ctl->Enchufa(InfoTarjeta(9, 65, 5, 22));
+        THidFalsoDispositivo* dev = b.Tarjeta();
+        THidFalsoDispositivo* otro = b.Ctl->Enchufa(InfoTarjeta(9, 65, 5, 22));
         dev->Envia(3, QByteArray(70, '\x5a'));
         QCOMPARE(b.Datos.size(), 1);
         QCOMPARE(b.Datos[0].Nodo, b.Bus.GetNodo(0));
@@ -145,18 +148,17 @@ private slots:
         QCOMPARE(b.Datos.size(), 2);
     }
 
-    void desenchufe()
-    {
+    void desenchufe() {
         Banco b;
         b.Bus.Inicia();
         b.Ctl->Enchufa(InfoTarjeta(1));
         b.Ctl->Enchufa(InfoTarjeta(2));
         b.Ctl->Enchufa(InfoTarjeta(3, 65, 1, 22));
-        TUsbNodo *segundo = b.Bus.GetNodo(1);
+        TUsbNodo* segundo = b.Bus.GetNodo(1);
         b.Ctl->Desenchufa("/dev/hidraw3"); // not a card: no event
         QVERIFY(b.Perdidos.isEmpty());
         b.Ctl->Desenchufa("/dev/hidraw2");
-        QCOMPARE(b.Perdidos, QList<TUsbNodo *>{segundo});
+        QCOMPARE(b.Perdidos, QList<TUsbNodo*>{segundo});
         QCOMPARE(b.Bus.Count(), 1);
         QCOMPARE(b.Bus.GetNodo(0)->Device, 1);
         QCOMPARE(b.Ctl->Count(), 1);
@@ -169,8 +171,7 @@ private slots:
     }
 
     // Positions outside the lists give nothing, never a stray element.
-    void fueraDeLaLista()
-    {
+    void fueraDeLaLista() {
         Banco b;
         b.Tarjeta();
         for (int i : {-1, 1, 1000, INT_MIN, INT_MAX}) {
@@ -183,28 +184,26 @@ private slots:
 
     // Unplugged and plugged in again faster than the list is looked at: the
     // same path, but the old handle is dead, so the card is a new one.
-    void reenchufeRapido()
-    {
+    void reenchufeRapido() {
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
-        TUsbNodo *antes = b.Bus.GetNodo(0);
+        THidFalsoDispositivo* dev = b.Tarjeta();
+        TUsbNodo* antes = b.Bus.GetNodo(0);
         b.Ctl->Enumera();
         QVERIFY(b.Perdidos.isEmpty());
         dev->Muerto = true;
         b.Ctl->Enumera();
-        QCOMPARE(b.Perdidos, QList<TUsbNodo *>{antes});
+        QCOMPARE(b.Perdidos, QList<TUsbNodo*>{antes});
         QCOMPARE(b.Nuevos.size(), 2);
         QCOMPARE(b.Bus.Count(), 1);
         QVERIFY(b.Ctl->Busca("/dev/hidraw4")->Leyendo);
     }
 
-    void destruirNoAvisa()
-    {
+    void destruirNoAvisa() {
         int perdidos = 0;
         {
-            auto *ctl = new THidFalso;
+            auto* ctl = new THidFalso;
             TUsbBus bus(22, std::unique_ptr<THidControlador>(ctl));
-            bus.OnPerdido = [&](TUsbNodo *) { ++perdidos; };
+            bus.OnPerdido = [&](TUsbNodo*) { ++perdidos; };
             bus.Inicia();
             ctl->Enchufa(InfoTarjeta(1));
             ctl->Enchufa(InfoTarjeta(2));
@@ -212,10 +211,9 @@ private slots:
         QCOMPARE(perdidos, 0);
     }
 
-    void pausasTrasTiemposAgotados()
-    {
+    void pausasTrasTiemposAgotados() {
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
+        THidFalsoDispositivo* dev = b.Tarjeta();
         dev->Modo = TModoFalso::Cuelga;
         QVERIFY(!b.Envia());
         QCOMPARE(dev->Esperas, (QList<int>{250, 50}));
@@ -248,10 +246,9 @@ private slots:
         QCOMPARE(dev->Escritura.Perdidas, 5);
     }
 
-    void pausaNoPasaDeCincoSegundos()
-    {
+    void pausaNoPasaDeCincoSegundos() {
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
+        THidFalsoDispositivo* dev = b.Tarjeta();
         dev->Modo = TModoFalso::Cuelga;
         for (int i = 0; i < 7; ++i) {
             QVERIFY(!b.Envia());
@@ -261,10 +258,9 @@ private slots:
         QCOMPARE(dev->Escritura.FinPausa, b.Ahora);
     }
 
-    void pausaSobreElGiroDelReloj()
-    {
+    void pausaSobreElGiroDelReloj() {
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
+        THidFalsoDispositivo* dev = b.Tarjeta();
         dev->Modo = TModoFalso::Cuelga;
         b.Ahora = 0xFFFFFE00u;
         QVERIFY(!b.Envia());
@@ -277,10 +273,9 @@ private slots:
         QVERIFY(b.Envia());
     }
 
-    void escrituraPendiente()
-    {
+    void escrituraPendiente() {
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
+        THidFalsoDispositivo* dev = b.Tarjeta();
         dev->Modo = TModoFalso::CuelgaSiempre;
         QVERIFY(!b.Envia());
         QVERIFY(dev->Escritura.Pendiente);
@@ -298,8 +293,7 @@ private slots:
         QCOMPARE(dev->Iniciadas, 2);
     }
 
-    void otrosResultados_data()
-    {
+    void otrosResultados_data() {
         QTest::addColumn<int>("modo");
         QTest::addColumn<bool>("ok");
         QTest::newRow("completes while waited for") << int(TModoFalso::Lenta) << true;
@@ -307,12 +301,11 @@ private slots:
         QTest::newRow("can not start") << int(TModoFalso::NoArranca) << false;
         QTest::newRow("no waited writes: written directly") << int(TModoFalso::SinSolapado) << true;
     }
-    void otrosResultados()
-    {
+    void otrosResultados() {
         QFETCH(int, modo);
         QFETCH(bool, ok);
         Banco b;
-        THidFalsoDispositivo *dev = b.Tarjeta();
+        THidFalsoDispositivo* dev = b.Tarjeta();
         dev->Modo = TModoFalso(modo);
         QCOMPARE(b.Envia(), ok);
         // Errors are not time-outs: no pause follows.

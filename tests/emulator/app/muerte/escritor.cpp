@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     s.Conecta(QStringLiteral("10.9.9.9:8092"));
     const auto llega = [&s](const QByteArray& d) { s.RecibeDatagrama(d, QStringLiteral("10.9.9.9"), 8092); };
     llega("PONG");
-    const QString cache = s.CarpetaMapas() + Muerte::CrcMapa + QLatin1Char('_') + Muerte::HuellaMapa + QStringLiteral(".map");
+    const QString cache =
+        s.CarpetaMapas() + Muerte::CrcMapa + QLatin1Char('_') + Muerte::HuellaMapa + QStringLiteral(".map");
     constexpr int Trozo = 4000;
     const int cuenta = int((mapa.size() + Trozo - 1) / Trozo);
     const auto traeMapa = [&] {

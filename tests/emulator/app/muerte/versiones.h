@@ -22,8 +22,9 @@ inline bool GuardaAjustesVersion(const QString& ruta, int v) {
         tarjetas.push_back(std::make_unique<TTarjetaEmu>(i % 2 ? 5 : 4, 10 + i, 1, v == 0 ? -1 : i));
         lista << tarjetas.back().get();
     }
-    const QStringList servidores = v == 0 ? QStringList{QStringLiteral("10.0.0.1:8092")}
-                                          : QStringList{QStringLiteral("10.0.0.2:9000"), QStringLiteral("qivo:8092")};
+    const QStringList servidores =
+        v == 0 ? QStringList{QStringLiteral("10.0.0.1:8092")}
+               : QStringList{QStringLiteral("10.0.0.2:9000"), QStringLiteral("qivo:8092")};
     return GuardaAjustes(ruta, v == 0 ? QStringLiteral("10.0.0.1") : QStringLiteral("10.0.0.2:9000"), v != 0,
                          lista, servidores);
 }

@@ -30,14 +30,16 @@ QStringList Esperado(const QString& Programa) {
         {QStringLiteral("CANTrelmont"), {"CONTROLLER", "PORT", "OWN-PORT", "MODULES", "qivo.ini"}},
         {QStringLiteral("Orvetta"), {"CONTROLLER", "PORT", "OWN-PORT", "MODULES"}},
         {QStringLiteral("USBHalvex"), {}},
-        {QStringLiteral("qivosim"), {"--port N", "--map FILE", "--name TEXT", "--chunk N", "--no-loopback", "--no-lamp-test"}},
+        {QStringLiteral("qivosim"),
+         {"--port N", "--map FILE", "--name TEXT", "--chunk N", "--no-loopback", "--no-lamp-test"}},
         {QStringLiteral("cansim"),
-         {"--port N", "--tool-host HOST", "--tool-port N", "--dimmers N", "--servos N", "--device N", "--code N",
-          "--announce MS", "--traffic RATE", "--layout peak|canet", "--count N", "--seconds S", "--seed N",
-          "--replay FILE", "--rate-factor F"}},
+         {"--port N", "--tool-host HOST", "--tool-port N", "--dimmers N", "--servos N", "--device N",
+          "--code N", "--announce MS", "--traffic RATE", "--layout peak|canet", "--count N", "--seconds S",
+          "--seed N", "--replay FILE", "--rate-factor F"}},
         {QStringLiteral("qivomap"),
          {"--json", "--var N", "--file NAME", "check MAP", "diff OLD NEW", "verify SCRIPT", "show MAP"}},
-        {QStringLiteral("qivotest"), {"--server HOST[:PORT]", "--junit FILE", "--json", "--filter TEXT", "--verbose", "FILE..."}},
+        {QStringLiteral("qivotest"),
+         {"--server HOST[:PORT]", "--junit FILE", "--json", "--filter TEXT", "--verbose", "FILE..."}},
     };
     return tabla.value(Programa) + QStringList{"-h, --help", "-v, --version", "--lang es|en"};
 }
@@ -78,7 +80,8 @@ QStringList TodasLasOpciones(const QString& Ayuda) {
         const bool conValor = !partes.last().startsWith(u'-');
         if (nombre == QLatin1String("--help") || nombre == QLatin1String("--version")) continue;
         args << nombre;
-        if (conValor) args << (nombre == QLatin1String("--lang") ? QStringLiteral("en") : QStringLiteral("1"));
+        if (conValor)
+            args << (nombre == QLatin1String("--lang") ? QStringLiteral("en") : QStringLiteral("1"));
     }
     return args << QStringLiteral("--help");
 }
@@ -92,7 +95,8 @@ private slots:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("ruta");
         QVERIFY(!Programas().isEmpty());
-        for (const TPrograma& p : Programas()) QTest::newRow(qPrintable(p.Nombre)) << p.Nombre << p.Ruta;
+        for (const TPrograma& p : Programas())
+            QTest::newRow(qPrintable(p.Nombre)) << p.Nombre << p.Ruta;
     }
 
     void programas() {
@@ -104,13 +108,16 @@ private slots:
         QVERIFY2(ayuda.Errores.isEmpty(), qPrintable(ayuda.Errores));
         QVERIFY2(ayuda.Salida.startsWith(QStringLiteral("Usage: ") + nombre), qPrintable(ayuda.Salida));
         QVERIFY2(ayuda.Salida.contains(QLatin1String("\nExample")), "an example line");
-        for (const QString& l : ayuda.Salida.split(u'\n')) QVERIFY2(l.size() <= 79, qPrintable(l)); // a terminal's width
+        for (const QString& l : ayuda.Salida.split(u'\n'))
+            QVERIFY2(l.size() <= 79, qPrintable(l)); // a terminal's width
         for (const QString& e : Esperado(nombre))
-            QVERIFY2(ayuda.Salida.contains(QStringLiteral("\n  ") + e), qPrintable(nombre + QStringLiteral(": ") + e));
+            QVERIFY2(ayuda.Salida.contains(QStringLiteral("\n  ") + e),
+                     qPrintable(nombre + QStringLiteral(": ") + e));
 
         const TSalida todas = Corre(ruta, TodasLasOpciones(ayuda.Salida));
-        QVERIFY2(todas.Codigo == 0 && todas.Salida == ayuda.Salida,
-                 qPrintable(TodasLasOpciones(ayuda.Salida).join(u' ') + QStringLiteral(": ") + todas.Errores));
+        QVERIFY2(
+            todas.Codigo == 0 && todas.Salida == ayuda.Salida,
+            qPrintable(TodasLasOpciones(ayuda.Salida).join(u' ') + QStringLiteral(": ") + todas.Errores));
 
         const TSalida version = Corre(ruta, {QStringLiteral("--version")});
         QCOMPARE(version.Codigo, 0);
