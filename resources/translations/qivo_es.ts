@@ -4,7 +4,7 @@
 <context>
     <name>CANHalvex</name>
     <message>
-        <location filename="../../can/dimmer/main.cpp" line="+16"/>
+        <location filename="../../can/dimmer/main.cpp" line="+15"/>
         <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
         <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
     </message>
@@ -40,27 +40,27 @@
 <context>
     <name>CanOrdenes</name>
     <message>
-        <location filename="../../can/link/uCanOrdenes.cpp" line="+15"/>
+        <location filename="../../can/link/uCanOrdenes.cpp" line="+16"/>
         <source>Address of the CAN-to-Ethernet gateway (default: CANBUS_HOST of qivo.ini).</source>
         <translation>Dirección de la pasarela CAN-Ethernet (por defecto: CANBUS_HOST de qivo.ini).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Its UDP port (default: CANBUS_PORT of qivo.ini).</source>
         <translation>Su puerto UDP (por defecto: CANBUS_PORT de qivo.ini).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>UDP port this tool listens on (default: CANBUS_RPORT of qivo.ini).</source>
         <translation>Puerto UDP en el que escucha esta herramienta (por defecto: CANBUS_RPORT de qivo.ini).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Module code of the modules to show, 0 for all (default: CANBUS_MODULES of qivo.ini, else 0).</source>
         <translation>Código de los módulos que se muestran, 0 para todos (por defecto: CANBUS_MODULES de qivo.ini; si no, 0).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Files</source>
         <translation>Ficheros</translation>
     </message>
@@ -80,27 +80,27 @@
         <translation>Su puerto UDP (por defecto 8200).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>UDP port the monitor listens on (default 50000).</source>
         <translation>Puerto UDP en el que escucha el monitor (por defecto 50000).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Not used: it is there so that the command line of the other CAN tools starts the monitor too. The four arguments go together; any other number of arguments is ignored.</source>
         <translation>No se usa: está para que la línea de órdenes de las otras herramientas CAN también arranque el monitor. Los cuatro argumentos van juntos; cualquier otro número de argumentos se ignora.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>
     <message>
-        <location line="-3"/>
+        <location line="-4"/>
         <source>The configuration folder to look for qivo.ini in, instead of the usual one.</source>
         <translation>La carpeta de configuración en la que buscar qivo.ini, en lugar de la habitual.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>The QIVO server&apos;s window as left,top,right,bottom: the window is placed over it.</source>
         <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
     </message>
@@ -108,34 +108,34 @@
 <context>
     <name>EPanel</name>
     <message>
-        <location filename="../../emulator/panels/uPanelXml.cpp" line="+123"/>
+        <location filename="../../emulator/panels/uPanelXml.cpp" line="+125"/>
         <source>it is not a panel (no &lt;panel&gt; tag)</source>
         <translation>no es un panel (falta la etiqueta &lt;panel&gt;)</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+22"/>
         <location line="+3"/>
         <source>cannot be read: %1</source>
         <translation>no se puede leer: %1</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>cannot be written: the folder &quot;%1&quot; cannot be created</source>
         <translation>no se puede escribir: no se puede crear la carpeta &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <location line="+3"/>
         <source>cannot be written: %1</source>
         <translation>no se puede escribir: %1</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+133"/>
         <source>a tag is not closed (&quot;&gt;&quot; missing)</source>
         <translation>una etiqueta no está cerrada (falta &quot;&gt;&quot;)</translation>
     </message>
     <message>
-        <location filename="../../emulator/panels/uPanelArreglo.cpp" line="+232"/>
+        <location filename="../../emulator/panels/uPanelArreglo.cpp" line="+223"/>
         <source>the clipboard holds no panel parts</source>
         <translation>el portapapeles no contiene piezas de panel</translation>
     </message>
@@ -206,12 +206,12 @@
 <context>
     <name>NumerosAusentes</name>
     <message>
-        <location filename="../../emulator/panels/uPanelPropsComunes.cpp" line="+87"/>
+        <location filename="../../emulator/panels/uPanelPropsComunes.cpp" line="+77"/>
         <source>input %1</source>
         <translation>entrada %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>output %1</source>
         <translation>salida %1</translation>
     </message>
@@ -221,7 +221,7 @@
         <translation>dígito %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>analog %1</source>
         <translation>analógica %1</translation>
     </message>
@@ -229,7 +229,7 @@
 <context>
     <name>Orvetta</name>
     <message>
-        <location filename="../../can/log/main.cpp" line="+16"/>
+        <location filename="../../can/log/main.cpp" line="+15"/>
         <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
         <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
     </message>
@@ -239,7 +239,7 @@
         <translation>Muestra, filtra y registra el tráfico del bus CAN.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>The frames come from the CAN-to-Ethernet gateway (the controller) in its PEAK or CANET layout; the log can be saved as a candump log or a pcap capture.</source>
         <translation>Las tramas llegan de la pasarela CAN-Ethernet (el controlador) en su formato PEAK o CANET; el registro puede guardarse como registro candump o como captura pcap.</translation>
     </message>
@@ -255,7 +255,7 @@
 <context>
     <name>ResumenElemento</name>
     <message>
-        <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+47"/>
+        <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+42"/>
         <source>digits</source>
         <translation>dígitos</translation>
     </message>
@@ -266,12 +266,13 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+1"/>
         <source>input</source>
         <translation>entrada</translation>
     </message>
     <message>
-        <location line="-2"/>
+        <location line="-4"/>
         <source>key</source>
         <translation>tecla</translation>
     </message>
@@ -281,24 +282,24 @@
         <translation>luz: salida</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>inputs</source>
         <translation>entradas</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <location line="+2"/>
+        <location line="+1"/>
+        <location line="+3"/>
         <location line="+4"/>
         <source>push, input</source>
         <translation>pulsador, entrada</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-5"/>
         <source>encoder, input</source>
         <translation>encoder, entrada</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>outer, input</source>
         <translation>exterior, entrada</translation>
     </message>
@@ -316,7 +317,7 @@
 <context>
     <name>TArbolPlantillas</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorLibreria.cpp" line="+70"/>
+        <location filename="../../emulator/windows/uPanelEditorLibreria.cpp" line="+68"/>
         <source>Drag it onto the panel, or click it and then click on the panel.</source>
         <translation>Arrástrala al panel, o haz clic en ella y luego en el panel.</translation>
     </message>
@@ -324,12 +325,12 @@
 <context>
     <name>TCanConexion</name>
     <message>
-        <location filename="../../can/link/uCanConexion.cpp" line="+82"/>
+        <location filename="../../can/link/uCanConexion.cpp" line="+66"/>
         <source>Write the CANBus controller data and press Connect (no qivo.ini found)</source>
         <translation>Escribe los datos del controlador CANBus y pulsa Conectar (no se encontró qivo.ini)</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+13"/>
         <source>Server port %1 is not valid</source>
         <translation>El puerto del servidor %1 no es válido</translation>
     </message>
@@ -354,7 +355,7 @@
         <translation>Buscando la dirección de %1...</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>Controller IP %1 can not be resolved</source>
         <translation>No se puede resolver la IP del controlador %1</translation>
     </message>
@@ -369,17 +370,17 @@
         <translation>Buscando módulos %1 en la red %2...</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+23"/>
         <source>Disconnected</source>
         <translation>Desconectado</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+14"/>
         <source>Searching %1 modules...</source>
         <translation>Buscando módulos %1...</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+59"/>
         <source>Module %1 lost</source>
         <translation>Módulo %1 perdido</translation>
     </message>
@@ -387,7 +388,7 @@
 <context>
     <name>TCanMarco</name>
     <message>
-        <location filename="../../can/common/uCanMarco.cpp" line="+38"/>
+        <location filename="../../can/common/uCanMarco.cpp" line="+35"/>
         <source>Controller</source>
         <translation>Controlador</translation>
     </message>
@@ -409,12 +410,12 @@
     </message>
     <message>
         <location line="+5"/>
-        <location line="+31"/>
+        <location line="+30"/>
         <source>Connect</source>
         <translation>Conectar</translation>
     </message>
     <message>
-        <location line="-28"/>
+        <location line="-27"/>
         <source>Module</source>
         <translation>Módulo</translation>
     </message>
@@ -429,7 +430,7 @@
         <translation>Buscar</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+24"/>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
     </message>
@@ -470,12 +471,12 @@
 <context>
     <name>TDelegadoProps</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorCeldas.cpp" line="+39"/>
+        <location filename="../../emulator/windows/uPanelEditorCeldas.cpp" line="+38"/>
         <source>Other colour...</source>
         <translation>Otro color...</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+44"/>
         <source>(several)</source>
         <translation>(varios)</translation>
     </message>
@@ -489,7 +490,7 @@
 <context>
     <name>TDialogoAnadir</name>
     <message>
-        <location filename="../../emulator/app/uDialogoAnadir.cpp" line="+46"/>
+        <location filename="../../emulator/app/uDialogoAnadir.cpp" line="+51"/>
         <source>Add card</source>
         <translation>Añadir tarjeta</translation>
     </message>
@@ -509,17 +510,17 @@
         <translation>Tarjetas (Brovanta)</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Device number</source>
         <translation>Número de device</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Empty: the device table of QIVO gives it</source>
         <translation>Vacío: lo asigna la tabla de devices de QIVO</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>In QIVO it is this number + 1000</source>
         <translation>En QIVO es este número + 1000</translation>
     </message>
@@ -534,7 +535,7 @@
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>IDX: 0..127 (or empty)</source>
         <translation>IDX: 0..127 (o vacío)</translation>
     </message>
@@ -547,7 +548,7 @@
 <context>
     <name>TDialogoXml</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorXml.cpp" line="+34"/>
+        <location filename="../../emulator/windows/uPanelEditorXml.cpp" line="+32"/>
         <source>Panel XML</source>
         <translation>XML del panel</translation>
     </message>
@@ -562,7 +563,7 @@
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
@@ -572,12 +573,12 @@
         <translation> (línea %1, columna %2)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>The XML has changes. Throw them away?</source>
         <translation>El XML tiene cambios. ¿Descartarlos?</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>Confirm</source>
         <translation>Confirmar</translation>
     </message>
@@ -585,12 +586,12 @@
 <context>
     <name>TDimCanales</name>
     <message>
-        <location filename="../../shared/dimmer/uDimCanales.cpp" line="+44"/>
+        <location filename="../../shared/dimmer/uDimCanales.cpp" line="+42"/>
         <source>Values A %1 B %2 C %3, limits %4</source>
         <translation>Valores A %1 B %2 C %3, límites %4</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>Read values</source>
         <translation>Leer valores</translation>
     </message>
@@ -600,7 +601,7 @@
         <translation>Fijar valores A %1 B %2 C %3, límites %4</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+6"/>
         <source>Save limits %1, power A %2 B %3 C %4</source>
         <translation>Guardar límites %1, potencia A %2 B %3 C %4</translation>
     </message>
@@ -608,7 +609,7 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../../can/dimmer/uCanHalvex.cpp" line="+28"/>
+        <location filename="../../can/dimmer/uCanHalvex.cpp" line="+26"/>
         <source>CANBus Halvex</source>
         <translation>CANBus Halvex</translation>
     </message>
@@ -628,12 +629,12 @@
         <translation>Módulos Halvex</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Module</source>
         <translation>Módulo</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Read from module</source>
         <translation>Leer del módulo</translation>
     </message>
@@ -644,7 +645,7 @@
         <translation>Guardar límites</translation>
     </message>
     <message>
-        <location filename="../../shared/dimmer/uDimVentana.cpp" line="+19"/>
+        <location filename="../../shared/dimmer/uDimVentana.cpp" line="+20"/>
         <source>Channel %1</source>
         <translation>Canal %1</translation>
     </message>
@@ -664,25 +665,25 @@
         <translation>En módulo</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+50"/>
         <source>Values read from module %1</source>
         <translation>Valores leídos del módulo %1</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+175"/>
-        <location line="+49"/>
+        <location line="+14"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+153"/>
+        <location line="+42"/>
         <source>Reading...</source>
         <translation>Leyendo...</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <location filename="../../can/servos/uCanTrelmont.cpp" line="+296"/>
+        <location line="+7"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="+268"/>
         <source>Limits saved in module %1</source>
         <translation>Límites guardados en el módulo %1</translation>
     </message>
     <message>
-        <location filename="../../can/log/uOrvetta.cpp" line="+118"/>
+        <location filename="../../can/log/uOrvetta.cpp" line="+110"/>
         <source>ORVETTA</source>
         <translation>ORVETTA</translation>
     </message>
@@ -720,12 +721,12 @@
     </message>
     <message>
         <location line="-10"/>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>OFF</source>
         <translation>OFF</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-9"/>
         <source>Interface</source>
         <translation>Interfaz</translation>
     </message>
@@ -745,7 +746,7 @@
         <translation>Registro</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>log.txt in the</source>
         <translation>log.txt junto al</translation>
     </message>
@@ -767,19 +768,19 @@
     <message>
         <location line="+13"/>
         <location line="+5"/>
-        <location line="+454"/>
+        <location line="+412"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="-458"/>
+        <location line="-416"/>
         <location line="+6"/>
-        <location line="+452"/>
+        <location line="+410"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
     <message>
-        <location line="-457"/>
+        <location line="-415"/>
         <source>Min. ms</source>
         <translation>Mín. ms</translation>
     </message>
@@ -795,12 +796,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+450"/>
+        <location line="+408"/>
         <source>D%1</source>
         <translation>D%1</translation>
     </message>
     <message>
-        <location line="-440"/>
+        <location line="-397"/>
         <source>BIN &gt; DEC</source>
         <translation>BIN &gt; DEC</translation>
     </message>
@@ -810,7 +811,7 @@
         <translation>Tpo. ms  Dir  Device Tipo  D0               D1               D2               D3               D4               D5               D6               D7               </translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Clear list</source>
         <translation>Vaciar lista</translation>
     </message>
@@ -825,12 +826,12 @@
         <translation>Módulos</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+66"/>
         <source>%1: &quot;%2&quot; is not valid (%3..%4)</source>
         <translation>%1: &quot;%2&quot; no es válido (%3..%4)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>Server port</source>
         <translation>Puerto del servidor</translation>
     </message>
@@ -845,12 +846,12 @@
         <translation>Escuchando en el puerto UDP %1</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+10"/>
         <source>Server stopped</source>
         <translation>Servidor detenido</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+51"/>
         <source>%1 packets  -  logging to %2</source>
         <translation>%1 paquetes  -  registrando en %2</translation>
     </message>
@@ -860,12 +861,12 @@
         <translation>%1 paquetes</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>  -  %1 dropped while the window was busy</source>
         <translation>  -  %1 descartados con la ventana ocupada</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+63"/>
         <source>candump log (*.log)</source>
         <translation>registro candump (*.log)</translation>
     </message>
@@ -875,17 +876,17 @@
         <translation>fichero pcap (*.pcap)</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Save as</source>
         <translation>Guardar como</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+49"/>
         <source>Cannot save %1 (%2)</source>
         <translation>No se puede guardar %1 (%2)</translation>
     </message>
     <message numerus="yes">
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%n frame(s) saved to %1 (pcap)</source>
         <translation>
             <numerusform>%n trama guardada en %1 (pcap)</numerusform>
@@ -901,12 +902,12 @@
         </translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>List cleared</source>
         <translation>Lista vaciada</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+19"/>
         <source>Cannot create %1 (%2)</source>
         <translation>No se puede crear %1 (%2)</translation>
     </message>
@@ -916,27 +917,27 @@
         <translation>Registrando en %1</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+17"/>
         <source>Cannot write %1 (%2)</source>
         <translation>No se puede escribir %1 (%2)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+11"/>
         <source>Log closed: %1</source>
         <translation>Registro cerrado: %1</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+42"/>
         <source>Packet sent to device %1, type %2</source>
         <translation>Paquete enviado al device %1, tipo %2</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Looking up %1...</source>
         <translation>Buscando la dirección de %1...</translation>
     </message>
     <message>
-        <location line="-22"/>
+        <location line="-20"/>
         <source>Server is OFF: press ON first</source>
         <translation>El servidor está en OFF: pulsa antes ON</translation>
     </message>
@@ -946,7 +947,7 @@
         <translation>Puerto del controlador</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>host not found</source>
         <translation>equipo no encontrado</translation>
     </message>
@@ -956,13 +957,13 @@
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+18"/>
-        <location filename="../../can/servos/uCanTrelmont.cpp" line="-246"/>
+        <location filename="../../can/servos/main.cpp" line="+17"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="-221"/>
         <source>CANBus Trelmont</source>
         <translation>CANBus Trelmont</translation>
     </message>
     <message>
-        <location filename="../../can/servos/uCanTrelmont.cpp" line="+12"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="+11"/>
         <source>CANBUS TRELMONT</source>
         <translation>CANBUS TRELMONT</translation>
     </message>
@@ -977,17 +978,17 @@
         <translation>Módulos Trelmont</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Limits</source>
         <translation>Límites</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Read limits</source>
         <translation>Leer límites</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Save limits in module</source>
         <translation>Guardar límites en el módulo</translation>
     </message>
@@ -997,7 +998,7 @@
         <translation>Copiar los límites del servo 1 a todos</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+36"/>
         <source>Servos %1 - %2</source>
         <translation>Servos %1 - %2</translation>
     </message>
@@ -1022,12 +1023,12 @@
         <translation>Inv</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>SERVO %1</source>
         <translation>SERVO %1</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <location line="+1"/>
         <source>Set</source>
         <translation>Fijar</translation>
@@ -1038,43 +1039,43 @@
         <translation>INV</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+57"/>
         <source>Limits read from module %1</source>
         <translation>Límites leídos del módulo %1</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+42"/>
         <source>Limits of servo 1 copied to all (press &quot;Save limits in module&quot; to keep them)</source>
         <translation>Límites del servo 1 copiados a todos (pulsa &quot;Guardar límites en el módulo&quot; para conservarlos)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Read the limits stored in the module?</source>
         <translation>¿Leer los límites guardados en el módulo?</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
         <source>Reading limits...</source>
         <translation>Leyendo límites...</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+7"/>
         <source>Limits saved in the module</source>
         <translation>Límites guardados en el módulo</translation>
     </message>
     <message>
-        <location filename="../../shared/look/uQivoPiezas.cpp" line="+108"/>
+        <location filename="../../shared/look/uQivoPiezas.cpp" line="+99"/>
         <source>Exit</source>
         <translation>Salir</translation>
     </message>
     <message>
         <location filename="../../usb/dimmer/main.cpp" line="+39"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-248"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-220"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
     </message>
     <message>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+4"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+5"/>
         <source>USB HALVEX</source>
         <translation>USB HALVEX</translation>
     </message>
@@ -1099,7 +1100,7 @@
         <translation>Leer de la tarjeta</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>How to</source>
         <translation>Cómo se usa</translation>
     </message>
@@ -1109,12 +1110,12 @@
         <translation>La Potencia no puede superar el Límite.</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Save limits keeps them in the card.</source>
         <translation>Guardar límites los deja en la tarjeta.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>It works with QIVO open.</source>
         <translation>Funciona con QIVO abierto.</translation>
     </message>
@@ -1124,7 +1125,7 @@
         <translation>En tarjeta</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+40"/>
         <source>Looking for USB Halvex cards...</source>
         <translation>Buscando tarjetas USB Halvex...</translation>
     </message>
@@ -1134,22 +1135,22 @@
         <translation>No hay ninguna tarjeta USB Halvex conectada (conéctala: aparece sola)</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+49"/>
         <source>%1 USB Halvex card(s) found</source>
         <translation>%1 tarjeta(s) USB Halvex encontrada(s)</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
         <source>Card %1 unplugged</source>
         <translation>Tarjeta %1 desconectada</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+14"/>
         <source>Values read from card %1</source>
         <translation>Valores leídos de la tarjeta %1</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+23"/>
         <source>Read the values from the card first</source>
         <translation>Lee antes los valores de la tarjeta</translation>
     </message>
@@ -1159,7 +1160,7 @@
         <translation>Límites guardados en la tarjeta %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+13"/>
         <source>Card %1 is plugged in but this user may not open it: install the udev rule %2 and plug it in again</source>
         <translation>La tarjeta %1 está conectada pero este usuario no puede abrirla: instala la regla udev %2 y vuelve a conectarla</translation>
     </message>
@@ -1172,13 +1173,13 @@
 <context>
     <name>TFormEditor</name>
     <message>
-        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+107"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+527"/>
+        <location filename="../../emulator/windows/uPanelEditor.cpp" line="+103"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+516"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+56"/>
         <source>New</source>
         <translation>Nuevo</translation>
     </message>
@@ -1213,13 +1214,13 @@
         <translation>Guardar en</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Save the panel in another file (Ctrl+Shift+S)</source>
         <translation>Guardar el panel en otro fichero (Ctrl+Mayús+S)</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+172"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="+168"/>
         <source>Delete</source>
         <translation>Borrar</translation>
     </message>
@@ -1235,7 +1236,7 @@
         <translation>Duplicar</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Duplicate the selected parts (Ctrl+D)</source>
         <translation>Duplicar las piezas seleccionadas (Ctrl+D)</translation>
     </message>
@@ -1246,7 +1247,7 @@
         <translation>Al frente</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Bring the selected parts to the front</source>
         <translation>Traer las piezas seleccionadas al frente</translation>
     </message>
@@ -1257,7 +1258,7 @@
         <translation>Al fondo</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Send the selected parts to the back</source>
         <translation>Enviar las piezas seleccionadas al fondo</translation>
     </message>
@@ -1288,7 +1289,7 @@
         <translation>Rehacer</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Redo the change undone (Ctrl+Y, Ctrl+Shift+Z)</source>
         <translation>Rehacer el cambio deshecho (Ctrl+Y, Ctrl+Mayús+Z)</translation>
     </message>
@@ -1304,7 +1305,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-176"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-171"/>
         <source>Try it</source>
         <translation>Probar</translation>
     </message>
@@ -1314,7 +1315,7 @@
         <translation>Probar el panel con la tarjeta, como en la ventana de la tarjeta</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+30"/>
         <source>Grid</source>
         <translation>Paso</translation>
     </message>
@@ -1329,24 +1330,24 @@
         <translation>no</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+36"/>
         <source>Click on the panel where the part goes (Esc: cancel).</source>
         <translation>Haz clic en el panel donde va la pieza (Esc: cancelar).</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+260"/>
+        <location line="+4"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="+253"/>
         <source>The XML is not valid: </source>
         <translation>El XML no es válido: </translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+45"/>
         <source>LIBRARY</source>
         <translation>BIBLIOTECA</translation>
     </message>
     <message>
-        <location line="+27"/>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-384"/>
+        <location line="+26"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-371"/>
         <source>PANEL</source>
         <translation>PANEL</translation>
     </message>
@@ -1371,22 +1372,22 @@
         <translation>TARJETA  (doble clic: dárselo a la pieza)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Double click: give it to the part selected (Shift: 2nd input of a switch, inner knob of a dual encoder). Nothing selected: adds a part for it.</source>
         <translation>Doble clic: se lo da a la pieza elegida (Mayús: 2.ª entrada de un interruptor, mando interior de un encoder doble). Sin nada elegido: añade una pieza para él.</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+52"/>
         <source>Click a part of the library, then click on the panel where it goes.</source>
         <translation>Haz clic en una pieza de la biblioteca y luego en el panel donde va.</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-200"/>
+        <location filename="../../emulator/windows/uPanelEditorComandos.cpp" line="-199"/>
         <source>QIVO Emulator panels (*.panel)</source>
         <translation>Paneles de QIVO Emulator (*.panel)</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+30"/>
         <source>Panel editor - </source>
         <translation>Editor de paneles - </translation>
     </message>
@@ -1396,7 +1397,7 @@
         <translation>  (sin guardar)</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+39"/>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
@@ -1406,17 +1407,17 @@
         <translation>Esta propiedad se conserva tal como está en el fichero; la tabla no puede editar su nombre (XML... sí).</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+35"/>
         <source>&quot;%1&quot; is not a property name: use only letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;.&quot;.</source>
         <translation>&quot;%1&quot; no es un nombre de propiedad: usa solo letras, dígitos, &quot;_&quot;, &quot;-&quot; y &quot;.&quot;.</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+46"/>
         <source>: click on the panel where it goes (Esc: cancel).</source>
         <translation>: haz clic en el panel donde va (Esc: cancelar).</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+18"/>
         <source>Edit</source>
         <translation>Editar</translation>
     </message>
@@ -1431,32 +1432,32 @@
         <translation>Editando.</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+108"/>
         <source>The panel &quot;%1&quot; has changes. Save them?</source>
         <translation>El panel &quot;%1&quot; tiene cambios. ¿Guardarlos?</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Confirm</source>
         <translation>Confirmar</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+32"/>
         <source>All files (*)</source>
         <translation>Todos los ficheros (*)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Open panel</source>
         <translation>Abrir panel</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+36"/>
         <source>Save panel as</source>
         <translation>Guardar panel como</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+18"/>
         <source>It cannot be saved in %1: %2</source>
         <translation>No se puede guardar en %1: %2</translation>
     </message>
@@ -1466,7 +1467,7 @@
         <translation>Guardado: </translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorLista.cpp" line="+32"/>
+        <location filename="../../emulator/windows/uPanelEditorLista.cpp" line="+29"/>
         <source>--- THE SCRIPT ---</source>
         <translation>--- EL SCRIPT ---</translation>
     </message>
@@ -1476,7 +1477,7 @@
         <translation>Display %1  (dígitos %2..%3)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Switch %1  (input %2)</source>
         <translation>Interruptor %1  (entrada %2)</translation>
     </message>
@@ -1486,12 +1487,12 @@
         <translation>Pulsador %1  (entrada %2)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Encoder %1  (input %2, type %3)</source>
         <translation>Encoder %1  (entrada %2, tipo %3)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Light %1  (output %2)</source>
         <translation>Luz %1  (salida %2)</translation>
     </message>
@@ -1501,22 +1502,22 @@
         <translation>Analógica %1  (#%2)</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+15"/>
         <source>Input %1</source>
         <translation>Entrada %1</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Output %1</source>
         <translation>Salida %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>--- THE CARD: %1 ---</source>
         <translation>--- LA TARJETA: %1 ---</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Digits %1..%2</source>
         <translation>Dígitos %1..%2</translation>
     </message>
@@ -1526,12 +1527,12 @@
         <translation>Analógica #%1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <source>(no card: open the editor from a card window)</source>
         <translation>(sin tarjeta: abre el editor desde una ventana de tarjeta)</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorRecupera.cpp" line="+55"/>
+        <location filename="../../emulator/windows/uPanelEditorRecupera.cpp" line="+51"/>
         <source>The recovery copy %1 cannot be read: %2</source>
         <translation>No se puede leer la copia de recuperación %1: %2</translation>
     </message>
@@ -1541,7 +1542,7 @@
         <translation>Los cambios del panel &quot;%1&quot; que no se guardaron se conservaron al terminar el programa (%2). ¿Restaurarlos?</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Recovery copy</source>
         <translation>Copia de recuperación</translation>
     </message>
@@ -1561,7 +1562,7 @@
         <translation>Los cambios sin guardar han vuelto; guarda el panel para conservarlos.</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="-135"/>
+        <location filename="../../emulator/windows/uPanelEditorGrupo.cpp" line="-132"/>
         <source>Copied 1 part.</source>
         <translation>Copiada 1 pieza.</translation>
     </message>
@@ -1571,7 +1572,7 @@
         <translation>Copiadas %1 piezas.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>Cut 1 part.</source>
         <translation>Cortada 1 pieza.</translation>
     </message>
@@ -1581,7 +1582,7 @@
         <translation>Cortadas %1 piezas.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Nothing pasted: %1.</source>
         <translation>No se ha pegado nada: %1.</translation>
     </message>
@@ -1596,12 +1597,12 @@
         <translation>Pegadas %1 piezas.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Warning: the card %1 has no %2.</source>
         <translation>Atención: la tarjeta %1 no tiene %2.</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+43"/>
         <source>Align left</source>
         <translation>Alinear a la izquierda</translation>
     </message>
@@ -1671,12 +1672,12 @@
         <translation>Seleccionar todo</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>%1 PARTS</source>
         <translation>%1 PIEZAS</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>The selected parts differ here; a value typed in is set on all of them.</source>
         <translation>Las piezas seleccionadas difieren aquí; un valor escrito se pone en todas.</translation>
     </message>
@@ -1684,13 +1685,13 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+88"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+71"/>
+        <location filename="../../emulator/app/main.cpp" line="+94"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+73"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+65"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+63"/>
         <source>QIVO EMULATOR</source>
         <translation>EMULADOR QIVO</translation>
     </message>
@@ -1710,7 +1711,7 @@
         <translation>Conectar</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>Emulate missing</source>
         <translation>Emular faltantes</translation>
     </message>
@@ -1740,12 +1741,12 @@
         <translation>RELOAD de QIVO: necesario cuando llega una tarjeta después de cargar el script</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>Map warnings</source>
         <translation>Avisos del mapa</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Connect and open the cards at start</source>
         <translation>Conectar y abrir tarjetas al inicio</translation>
     </message>
@@ -1755,7 +1756,7 @@
         <translation>Emulador QIVO 1.0 B5</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+69"/>
         <source>Unsaved panel &quot;%1&quot; kept in %2: the panel editor offers it back when the panel is opened.</source>
         <translation>Panel sin guardar &quot;%1&quot; conservado en %2: el editor de paneles lo ofrece al abrir el panel.</translation>
     </message>
@@ -1763,7 +1764,7 @@
 <context>
     <name>TFormTarjeta</name>
     <message>
-        <location filename="../../emulator/windows/uEmuTarjeta.cpp" line="+45"/>
+        <location filename="../../emulator/windows/uEmuTarjeta.cpp" line="+41"/>
         <source>Left click: on / off.  Right button: on while held.</source>
         <translation>Clic izquierdo: activa / desactiva.  Botón derecho: activa mientras se pulsa.</translation>
     </message>
@@ -1773,12 +1774,12 @@
         <translation>Pulsa botones e interruptores; la rueda del ratón gira los mandos (Mayús: mando interior).</translation>
     </message>
     <message>
-        <location line="+173"/>
+        <location line="+134"/>
         <source>How the card is drawn: a panel (QIVO_Panels) or the raw view of its inputs and outputs</source>
         <translation>Cómo se dibuja la tarjeta: un panel (QIVO_Panels) o la vista directa de sus entradas y salidas</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Edit panel</source>
         <translation>Editar panel</translation>
     </message>
@@ -1788,27 +1789,27 @@
         <translation>Nuevo</translation>
     </message>
     <message>
-        <location line="+164"/>
+        <location line="+162"/>
         <source>Not linked with QIVO</source>
         <translation>Sin enlace con QIVO</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Linked. QIVO needs a RELOAD to use it in the script</source>
         <translation>Enlazada. QIVO necesita un RELOAD para usarla en el script</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Not used: its IDX is taken by another card</source>
         <translation>Sin uso: otra tarjeta ocupa su IDX</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Linked, without IDX: the script does not use it</source>
         <translation>Enlazada, sin IDX: el script no la usa</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Linked with QIVO</source>
         <translation>Enlazada con QIVO</translation>
     </message>
@@ -1818,7 +1819,7 @@
         <translation>Device QIVO %1</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Raw view (inputs, outputs, digits)</source>
         <translation>Vista directa (entradas, salidas, dígitos)</translation>
     </message>
@@ -1828,12 +1829,12 @@
         <translation>Panel: %1   (%2)</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
         <source>The panel %1 %2</source>
         <translation>El panel %1 %2</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uEmuTarjetaCrudo.cpp" line="+68"/>
+        <location filename="../../emulator/windows/uEmuTarjetaCrudo.cpp" line="+65"/>
         <source>Relay %1</source>
         <translation>Relé %1</translation>
     </message>
@@ -1874,7 +1875,7 @@
         <translation>Brillo, dígito %1</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+48"/>
         <source>INPUTS</source>
         <translation>ENTRADAS</translation>
     </message>
@@ -1895,72 +1896,72 @@
     </message>
     <message>
         <location line="+19"/>
-        <location line="+87"/>
+        <location line="+89"/>
         <source>OUTPUTS</source>
         <translation>SALIDAS</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-48"/>
         <source>DISPLAYS</source>
         <translation>DISPLAYS</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>OTHER OUTPUTS</source>
         <translation>OTRAS SALIDAS</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Nothing yet: what QIVO sends to this card is shown here.</source>
         <translation>Nada todavía: aquí se ve lo que QIVO envía a esta tarjeta.</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+16"/>
         <source>Input %1</source>
         <translation>Entrada %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Analog input #%1 = %2</source>
         <translation>Entrada analógica #%1 = %2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Key %1</source>
         <translation>Tecla %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Output %1</source>
         <translation>Salida %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Digit %1</source>
         <translation>Dígito %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+12"/>
         <source>  (not in the script)</source>
         <translation>  (no está en el script)</translation>
     </message>
     <message>
-        <location filename="../../emulator/windows/uEmuTarjetaPantalla.cpp" line="+187"/>
+        <location filename="../../emulator/windows/uEmuTarjetaPantalla.cpp" line="+183"/>
         <source>--panel %1: DEVICE is a card&apos;s device number</source>
         <translation>--panel %1: DEVICE es el número de dispositivo de una tarjeta</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>--panel %1: no screen after @</source>
         <translation>--panel %1: falta la pantalla tras @</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+30"/>
         <source>--panel: there is no card with device %1</source>
         <translation>--panel: no hay ninguna tarjeta con el dispositivo %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>--panel: %1 shows no panel</source>
         <translation>--panel: %1 no muestra ningún panel</translation>
     </message>
@@ -1970,12 +1971,12 @@
         <translation>--panel: no hay pantalla %1; se usa la principal</translation>
     </message>
     <message>
-        <location line="+161"/>
+        <location line="+156"/>
         <source>Panel alone</source>
         <translation>Panel solo</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Full screen on</source>
         <translation>Pantalla completa en</translation>
     </message>
@@ -1988,7 +1989,7 @@
 <context>
     <name>TMapaSim</name>
     <message>
-        <location filename="../../tools/sim/uSimMapa.cpp" line="+98"/>
+        <location filename="../../tools/sim/uSimMapa.cpp" line="+118"/>
         <source>it is not a script map (its first line is not QIVOMAP;)</source>
         <translation>no es un mapa de script (su primera línea no es QIVOMAP;)</translation>
     </message>
@@ -1996,34 +1997,34 @@
 <context>
     <name>TModuloSim</name>
     <message>
-        <location filename="../../tools/sim/uSimModulos.cpp" line="+40"/>
+        <location filename="../../tools/sim/uSimModulos.cpp" line="+47"/>
         <source>read: answers %1</source>
         <translation>lectura: responde %1</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+103"/>
+        <location line="+138"/>
         <source>limits saved: %1</source>
         <translation>límites guardados: %1</translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-136"/>
         <source>set: %1</source>
         <translation>fijado: %1</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+104"/>
+        <location line="+140"/>
         <source>unknown command %1 ignored</source>
         <translation>orden desconocida %1 ignorada</translation>
     </message>
     <message>
-        <location line="-98"/>
+        <location line="-134"/>
         <source>limits %1, power %2 (saved limits %3)</source>
         <translation>límites %1, potencia %2 (límites guardados %3)</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+104"/>
         <source>positions</source>
         <translation>posiciones</translation>
     </message>
@@ -2053,7 +2054,7 @@
         <translation>elegido por una herramienta</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>reverse: %1</source>
         <translation>inversión: %1</translation>
     </message>
@@ -2063,7 +2064,7 @@
         <translation>inferior %1 | superior %2 | invertidos %3</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>none</source>
         <translation>ninguno</translation>
     </message>
@@ -2071,7 +2072,7 @@
 <context>
     <name>TOrdenes</name>
     <message>
-        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+88"/>
+        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+94"/>
         <source>Show this help and end.</source>
         <translation>Muestra esta ayuda y termina.</translation>
     </message>
@@ -2086,22 +2087,22 @@
         <translation>Idioma de los textos: es (español) o en (inglés) (por defecto: la variable de entorno QIVO_LANG; si no, español en un sistema en español e inglés en cualquier otro).</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+58"/>
         <source>%1 --help lists the options</source>
         <translation>%1 --help enumera las opciones</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>%1: unknown option %2 (%3)</source>
         <translation>%1: opción desconocida %2 (%3)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>%1: option %2 needs a value %3 (%4)</source>
         <translation>%1: la opción %2 necesita un valor %3 (%4)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>%1: option %2 takes no value (%3)</source>
         <translation>%1: la opción %2 no lleva valor (%3)</translation>
     </message>
@@ -2111,12 +2112,12 @@
         <translation>Uso:</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Arguments:</source>
         <translation>Argumentos:</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Options:</source>
         <translation>Opciones:</translation>
     </message>
@@ -2131,7 +2132,7 @@
         <translation>También se aceptan las opciones propias de Qt para el sistema de ventanas.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Example:</source>
         <translation>Ejemplo:</translation>
     </message>
@@ -2141,7 +2142,7 @@
         <translation>Ejemplos:</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source> (built with %1)</source>
         <translation> (compilado con %1)</translation>
     </message>
@@ -2154,338 +2155,338 @@
 <context>
     <name>TPlantilla</name>
     <message>
-        <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+71"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+62"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
         <source>Displays</source>
         <translation>Displays</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-19"/>
         <source>7-segment, 6 digits, amber</source>
         <translation>7 segmentos, 6 dígitos, ámbar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>7-segment, 5 digits, amber</source>
         <translation>7 segmentos, 5 dígitos, ámbar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>7-segment, 4 digits, green</source>
         <translation>7 segmentos, 4 dígitos, verde</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>7-segment, 3 digits, amber</source>
         <translation>7 segmentos, 3 dígitos, ámbar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>7-segment, 1 digit</source>
         <translation>7 segmentos, 1 dígito</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>7-segment, small (VORDA), 3 digits</source>
         <translation>7 segmentos, pequeño (VORDA), 3 dígitos</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
         <source>Push buttons</source>
         <translation>Pulsadores</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-27"/>
         <source>Airbus, light bar (green)</source>
         <translation>Airbus, barra de luz (verde)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Airbus, light bar (white)</source>
         <translation>Airbus, barra de luz (blanca)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Airbus, no light</source>
         <translation>Airbus, sin luz</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Airbus, guarded</source>
         <translation>Airbus, con tapa</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Boeing, lit face</source>
         <translation>Boeing, cara iluminada</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Round, with light ring</source>
         <translation>Redondo, con anillo de luz</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Key (MURVEL / keyboard)</source>
         <translation>Tecla (MURVEL / teclado)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Transfer (radio)</source>
         <translation>Transferencia (radio)</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
         <source>Switches</source>
         <translation>Interruptores</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-19"/>
         <source>Toggle, 2 positions</source>
         <translation>Palanca, 2 posiciones</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Toggle, 3 positions</source>
         <translation>Palanca, 3 posiciones</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Rotary knob ON / OFF (Airbus)</source>
         <translation>Mando giratorio ON / OFF (Airbus)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Rocker</source>
         <translation>Basculante</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Selector, 3 positions</source>
         <translation>Selector, 3 posiciones</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Selector, 5 positions</source>
         <translation>Selector, 5 posiciones</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+3"/>
         <source>Encoders</source>
         <translation>Encoders</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-17"/>
         <source>Knob, encoder</source>
         <translation>Mando, encoder</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Knob, encoder with push button</source>
         <translation>Mando, encoder con pulsador</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Thumbwheel (VORDA V/S)</source>
         <translation>Ruedecilla (VORDA V/S)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Selector with push button</source>
         <translation>Selector con pulsador</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Small knob, encoder</source>
         <translation>Mando pequeño, encoder</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Dual concentric (radio)</source>
         <translation>Doble concéntrico (radio)</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
         <source>Lights</source>
         <translation>Luces</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-19"/>
         <source>LED, green</source>
         <translation>LED, verde</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>LED, amber</source>
         <translation>LED, ámbar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>LED, red</source>
         <translation>LED, rojo</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Annunciator (text)</source>
         <translation>Avisador (texto)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Annunciator, white (SEL)</source>
         <translation>Avisador, blanco (SEL)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Light bar</source>
         <translation>Barra de luz</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+3"/>
+        <location line="+4"/>
         <source>Analog</source>
         <translation>Analógicos</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-6"/>
         <source>Potentiometer, knob</source>
         <translation>Potenciómetro, mando</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Slider, vertical</source>
         <translation>Deslizador, vertical</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Slider, horizontal</source>
         <translation>Deslizador, horizontal</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
         <source>Indicators</source>
         <translation>Indicadores</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-19"/>
         <source>Servo (needle)</source>
         <translation>Servo (aguja)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>DC motor (needle)</source>
         <translation>Motor CC (aguja)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Stepper (dial)</source>
         <translation>Paso a paso (esfera)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Relay (light)</source>
         <translation>Relé (luz)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Config channel (number)</source>
         <translation>Canal de config. (número)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Compass card</source>
         <translation>Rosa de los vientos</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
+        <location line="+4"/>
         <source>Decoration</source>
         <translation>Decoración</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-15"/>
         <source>Text</source>
         <translation>Texto</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Text, small grey</source>
         <translation>Texto, pequeño gris</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Frame</source>
         <translation>Marco</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Frame with title</source>
         <translation>Marco con título</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Image (photo of the panel)</source>
         <translation>Imagen (foto del panel)</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+2"/>
+        <location line="+11"/>
+        <location line="+6"/>
+        <location line="+5"/>
         <source>Radios</source>
         <translation>Radios</translation>
     </message>
     <message>
-        <location line="-6"/>
+        <location line="-21"/>
         <source>Radio: active + transfer + standby (6 digits)</source>
         <translation>Radio: activa + transferencia + reserva (6 dígitos)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+11"/>
         <source>Radio 737: 2 displays (5 digits) + transfer</source>
         <translation>Radio 737: 2 displays (5 dígitos) + transferencia</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+6"/>
         <source>Radio: dual knob with labels</source>
         <translation>Radio: mando doble con rótulos</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Mode buttons row (VHF1 VHF2 VHF3)</source>
         <translation>Fila de botones de modo (VHF1 VHF2 VHF3)</translation>
     </message>
@@ -2493,7 +2494,7 @@
 <context>
     <name>TQivomap</name>
     <message>
-        <location filename="../../tools/qivomap/uQivomap.cpp" line="+164"/>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="+170"/>
         <source>Try &apos;qivomap --help&apos;.</source>
         <translation>Prueba &apos;qivomap --help&apos;.</translation>
     </message>
@@ -2538,34 +2539,34 @@
         <translation>--file necesita un nombre de fichero</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location line="+110"/>
+        <location line="+9"/>
+        <location line="+118"/>
         <source>%1: no such file</source>
         <translation>%1: no existe ese fichero</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-116"/>
         <source>%1: is a folder, not a map file</source>
         <translation>%1: es una carpeta, no un fichero de mapa</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+113"/>
+        <location line="+2"/>
+        <location line="+119"/>
         <source>%1: cannot be read</source>
         <translation>%1: no se puede leer</translation>
     </message>
     <message>
-        <location line="-105"/>
+        <location line="-111"/>
         <source>%1: not a script map (its first line does not begin with &quot;QIVOMAP;&quot;)</source>
         <translation>%1: no es un mapa de script (su primera línea no empieza por &quot;QIVOMAP;&quot;)</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+28"/>
         <source>%1: variables %2, files %3, usage warnings %4</source>
         <translation>%1: variables %2, ficheros %3, avisos de uso %4</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+64"/>
         <source>%1 -&gt; %2: numbers changed %3, added %4, removed %5</source>
         <translation>%1 -&gt; %2: números cambiados %3, añadidas %4, quitadas %5</translation>
     </message>
@@ -2575,32 +2576,32 @@
         <translation>%1: es una carpeta, no un script compilado</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+46"/>
         <source>%1 belongs to %2</source>
         <translation>%1 es de %2</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>%1 does not match %2 (compiled again without map?)</source>
         <translation>%1 no corresponde a %2 (¿compilado de nuevo sin mapa?)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>no map beside %1 (looked for %2)</source>
         <translation>no hay mapa junto a %1 (se buscó %2)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>%1 cannot be read: it is not a script map</source>
         <translation>%1 no se puede leer: no es un mapa de script</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>script CRC-32 %1 (%2 bytes), map records %3</source>
         <translation>CRC-32 del script %1 (%2 bytes), el mapa registra %3</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>CRC-32 %1 (%2 bytes)</source>
         <translation>CRC-32 %1 (%2 bytes)</translation>
     </message>
@@ -2610,12 +2611,12 @@
         <translation>nada</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+23"/>
         <source>%1: no variable %2</source>
         <translation>%1: no hay variable %2</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>%1: no source file %2; the map names no files</source>
         <translation>%1: no hay fichero fuente %2; el mapa no nombra ficheros</translation>
     </message>
@@ -2625,7 +2626,7 @@
         <translation>%1: no hay fichero fuente %2; sus ficheros son %3</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>Number</source>
         <translation>Número</translation>
     </message>
@@ -2655,18 +2656,18 @@
         <translation>Origen</translation>
     </message>
     <message>
-        <location filename="../../emulator/map/uQivoMapa.cpp" line="+347"/>
+        <location filename="../../emulator/map/uQivoMapa.cpp" line="+372"/>
         <location filename="../../tools/qivomap/uQivomap.cpp" line="+1"/>
         <source>Var 0000 (all scripts)</source>
         <translation>Var 0000 (todos los scripts)</translation>
     </message>
     <message>
-        <location filename="../../tools/qivomap/uQivomap.cpp" line="-304"/>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="-339"/>
         <source>Checks the script maps (.map) that the QIVO compiler writes beside compiled scripts (.ssi).</source>
         <translation>Comprueba los mapas de script (.map) que el compilador de QIVO escribe junto a los scripts compilados (.ssi).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>The result as JSON on standard output.</source>
         <translation>El resultado como JSON en la salida estándar.</translation>
     </message>
@@ -2676,12 +2677,12 @@
         <translation>show: solo la variable N (12 o V0012).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>show: only the variables of the source file NAME.</source>
         <translation>show: solo las variables del fichero fuente NAME.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Commands</source>
         <translation>Órdenes</translation>
     </message>
@@ -2716,7 +2717,7 @@
         <translation>Sin avisos.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Warnings found (check: shared resources, diff: changed numbers, verify: the map belongs to another script).</source>
         <translation>Se encontraron avisos (check: recursos compartidos, diff: números cambiados, verify: el mapa pertenece a otro script).</translation>
     </message>
@@ -2764,7 +2765,7 @@
         <translation>Crea un código de acceso nuevo y desconecta todos los navegadores</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+41"/>
         <source>Panels on the network at %1</source>
         <translation>Paneles en la red en %1</translation>
     </message>
@@ -2787,22 +2788,22 @@
 <context>
     <name>TResumenLog</name>
     <message>
-        <location filename="../../can/log/uCanLogVista.cpp" line="+38"/>
+        <location filename="../../can/log/uCanLogVista.cpp" line="+33"/>
         <source>Announce code %1</source>
         <translation>Anuncio código %1</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+97"/>
         <source>Dir</source>
         <translation>Dir</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Type</source>
         <translation>Tipo</translation>
     </message>
@@ -2812,22 +2813,22 @@
         <translation>Tramas</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Rate/s</source>
         <translation>Ritmo/s</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Last</source>
         <translation>Última</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Meaning</source>
         <translation>Significado</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>%1 s</source>
         <translation>%1 s</translation>
     </message>
@@ -2835,7 +2836,7 @@
 <context>
     <name>TServidorWeb</name>
     <message>
-        <location filename="../../emulator/web/uWebServidor.cpp" line="+181"/>
+        <location filename="../../emulator/web/uWebServidor.cpp" line="+193"/>
         <source>Browser %1 left the panel of %2</source>
         <translation>El navegador %1 dejó el panel de %2</translation>
     </message>
@@ -2845,7 +2846,7 @@
         <translation>El navegador %1 dejó el panel de %2 (%3)</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+107"/>
         <source>No linked card has a panel yet.</source>
         <translation>Ninguna tarjeta enlazada tiene panel todavía.</translation>
     </message>
@@ -2870,7 +2871,7 @@
         <translation>Conectando...</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+66"/>
         <source>Browser %1 opened the panel of %2</source>
         <translation>El navegador %1 abrió el panel de %2</translation>
     </message>
@@ -2878,7 +2879,7 @@
 <context>
     <name>TSesionEmu</name>
     <message>
-        <location filename="../../emulator/core/uSesionEmu.cpp" line="+47"/>
+        <location filename="../../emulator/core/uSesionEmu.cpp" line="+45"/>
         <source>not linked</source>
         <translation>sin enlazar</translation>
     </message>
@@ -2888,12 +2889,12 @@
         <translation>enlazada, RELOAD en QIVO para usarla</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>IDX taken by another card</source>
         <translation>IDX ocupado por otra tarjeta</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>IDX not accepted</source>
         <translation>IDX no aceptado</translation>
     </message>
@@ -2903,7 +2904,7 @@
         <translation>otro tipo en la tabla de devices</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>linked, without IDX</source>
         <translation>enlazada, sin IDX</translation>
     </message>
@@ -2913,7 +2914,7 @@
         <translation>enlazada</translation>
     </message>
     <message>
-        <location line="+135"/>
+        <location line="+134"/>
         <source>There is already a card with device number %1</source>
         <translation>Ya hay una tarjeta con el número de device %1</translation>
     </message>
@@ -3018,7 +3019,7 @@
         <translation>Buscando QIVO 9.1 (puerto %1): los que respondan irán a la lista de QIVO</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+56"/>
         <location line="+4"/>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
@@ -3034,7 +3035,7 @@
         <translation>Conectado a QIVO en %1. %2 de %3 tarjetas enlazadas</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Connected to QIVO &quot;%1&quot; at %2. %3 of %4 cards linked</source>
         <translation>Conectado a QIVO &quot;%1&quot; en %2. %3 de %4 tarjetas enlazadas</translation>
     </message>
@@ -3049,8 +3050,8 @@
         <translation>, recibiendo el mapa del script</translation>
     </message>
     <message>
-        <location line="-18"/>
-        <location line="+20"/>
+        <location line="-19"/>
+        <location line="+21"/>
         <source>Connect</source>
         <translation>Conectar</translation>
     </message>
@@ -3060,7 +3061,7 @@
         <translation>Sin conexión. Elige el QIVO y pulsa Conectar.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>Reload QIVO (%1)</source>
         <translation>Recargar (%1)</translation>
     </message>
@@ -3070,7 +3071,7 @@
         <translation>Recargar QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/core/uSesionEmuMapa.cpp" line="+93"/>
+        <location filename="../../emulator/core/uSesionEmuMapa.cpp" line="+94"/>
         <source>Script map: %1 variables</source>
         <translation>Mapa del script: %1 variables</translation>
     </message>
@@ -3113,7 +3114,7 @@
 <context>
     <name>TSimCan</name>
     <message numerus="yes">
-        <location filename="../../tools/sim/uSimCan.cpp" line="+117"/>
+        <location filename="../../tools/sim/uSimCan.cpp" line="+130"/>
         <source>Ignored a datagram of %n byte(s) from %1: not a CAN frame</source>
         <translation>
             <numerusform>Ignorado un datagrama de %n byte de %1: no es una trama CAN</numerusform>
@@ -3121,12 +3122,12 @@
         </translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Tool at %1 joins the bus</source>
         <translation>La herramienta en %1 se une al bus</translation>
     </message>
     <message numerus="yes">
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Search from %1: %n module(s) announce themselves</source>
         <translation>
             <numerusform>Búsqueda desde %1: se anuncia %n módulo</numerusform>
@@ -3144,7 +3145,7 @@
         <translation>No hay módulo %1 de tipo %2 en el bus: trama de %3 ignorada</translation>
     </message>
     <message numerus="yes">
-        <location line="+54"/>
+        <location line="+58"/>
         <source>Traffic done: %n frame(s) sent in %1 s</source>
         <translation>
             <numerusform>Tráfico terminado: %n trama enviada en %1 s</numerusform>
@@ -3152,7 +3153,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+71"/>
+        <location line="+72"/>
         <source>Replay done: %n frame(s) sent in %1 s</source>
         <translation>
             <numerusform>Reproducción terminada: %n trama enviada en %1 s</numerusform>
@@ -3195,14 +3196,14 @@
         <translation>No hay ningún módulo en el bus</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+17"/>
+        <location line="+12"/>
+        <location line="+20"/>
         <source>Usage: %1</source>
         <translation>Uso: %1</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+17"/>
+        <location line="-19"/>
+        <location line="+19"/>
         <source> (DEVICE 5000..70535)</source>
         <translation> (DEVICE 5000..70535)</translation>
     </message>
@@ -3217,12 +3218,12 @@
         <translation>%1 añadido</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>No module %1 on the bus</source>
         <translation>No hay módulo %1 en el bus</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Module %1 taken off the bus</source>
         <translation>Módulo %1 quitado del bus</translation>
     </message>
@@ -3232,7 +3233,7 @@
         <translation>Orden desconocida &quot;%1&quot;: escribe help para ver la lista de órdenes</translation>
     </message>
     <message>
-        <location line="-93"/>
+        <location line="-100"/>
         <source>%1: %2 s without a frame in the capture, replayed as %3 s</source>
         <translation>%1: %2 s sin tramas en la captura, reproducidos como %3 s</translation>
     </message>
@@ -3240,7 +3241,7 @@
 <context>
     <name>TSimQivo</name>
     <message numerus="yes">
-        <location filename="../../tools/sim/uSimQivo.cpp" line="+41"/>
+        <location filename="../../tools/sim/uSimQivo.cpp" line="+47"/>
         <source>Ignored %n datagram(s) longer than 8192 bytes</source>
         <translation>
             <numerusform>Ignorado %n datagrama de más de 8192 bytes</numerusform>
@@ -3248,12 +3249,12 @@
         </translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+38"/>
         <source>*** The map names no script CRC (ssi_crc): the emulator cannot use it, so it is not offered</source>
         <translation>*** El mapa no indica el CRC del script (ssi_crc): el emulador no puede usarlo, así que no se ofrece</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>*** UDP: %1</source>
         <translation>*** UDP: %1</translation>
     </message>
@@ -3276,13 +3277,13 @@
         <location line="+4"/>
         <location line="+20"/>
         <location line="+24"/>
-        <location line="+205"/>
-        <location line="+30"/>
+        <location line="+217"/>
+        <location line="+31"/>
         <source>Ignored from %1: %2</source>
         <translation>Ignorado de %1: %2</translation>
     </message>
     <message>
-        <location line="-267"/>
+        <location line="-280"/>
         <source>%1 is %2: asking for its devices</source>
         <translation>%1 es %2: se piden sus devices</translation>
     </message>
@@ -3292,7 +3293,7 @@
         <translation>Enlazada %1 (device QIVO %2) de %3</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+106"/>
         <source>Ignored from %1 (no linked card of that device): %2</source>
         <translation>Ignorado de %1 (ninguna tarjeta enlazada con ese device): %2</translation>
     </message>
@@ -3302,26 +3303,26 @@
         <translation>%1: entrada %2 %3%4</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="+50"/>
-        <location line="+110"/>
+        <location line="+3"/>
+        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="+54"/>
+        <location line="+117"/>
         <source>on</source>
         <translation>activa</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="-110"/>
-        <location line="+110"/>
+        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="-117"/>
+        <location line="+117"/>
         <source>off</source>
         <translation>inactiva</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+29"/>
         <source>%1: encoder on input %2 %3, count %4%5</source>
         <translation>%1: encoder en la entrada %2 %3, cuenta %4%5</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>up</source>
         <translation>arriba</translation>
     </message>
@@ -3331,12 +3332,12 @@
         <translation>abajo</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>%1: state of %2 inputs, %3 on</source>
         <translation>%1: estado de %2 entradas, %3 activas</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>%1: analog input %2 = %3%4</source>
         <translation>%1: entrada analógica %2 = %3%4</translation>
     </message>
@@ -3351,7 +3352,7 @@
         <translation>Ignorado de %1 (aquí no hay ese trozo del mapa): %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Sending the script map to %1 in %n chunk(s)</source>
         <translation>
             <numerusform>Enviando el mapa del script a %1 en %n trozo</numerusform>
@@ -3369,7 +3370,7 @@
         <translation>%1 quitada por el emulador</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>%1: the emulator ended the link</source>
         <translation>%1: el emulador terminó el enlace</translation>
     </message>
@@ -3389,7 +3390,7 @@
         <translation>El fichero de mapa ha cambiado: CRC %1, huella %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
+        <location line="+7"/>
         <source>MAP:NEW; sent to %n emulator(s)</source>
         <translation>
             <numerusform>MAP:NEW; enviado a %n emulador</numerusform>
@@ -3397,7 +3398,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="-136"/>
+        <location filename="../../tools/sim/uSimQivoOrdenes.cpp" line="-145"/>
         <source>Commands:</source>
         <translation>Órdenes:</translation>
     </message>
@@ -3422,7 +3423,7 @@
         <translation>  missing ITEMS              responde a MISSING con estos elementos (type,IDX,cards,device;...) y los envía ya; missing map: responde de nuevo desde el mapa</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>  mapnew                     tell the emulators that the script map changed (MAP:NEW;)</source>
         <translation>  mapnew                     avisa a los emuladores de que el mapa del script ha cambiado (MAP:NEW;)</translation>
     </message>
@@ -3453,13 +3454,13 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+77"/>
-        <location line="+34"/>
+        <location line="+82"/>
+        <location line="+36"/>
         <source>No emulator is connected</source>
         <translation>No hay ningún emulador conectado</translation>
     </message>
     <message numerus="yes">
-        <location line="-109"/>
+        <location line="-116"/>
         <source>Emulator at %1 (%2), %n linked card(s)</source>
         <translation>
             <numerusform>Emulador en %1 (%2), %n tarjeta enlazada</numerusform>
@@ -3472,7 +3473,7 @@
         <translation>aún sin identidad</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Map %1: CRC %2, fingerprint %3, %4 variables</source>
         <translation>Mapa %1: CRC %2, huella %3, %4 variables</translation>
     </message>
@@ -3483,23 +3484,23 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+110"/>
+        <location line="+117"/>
         <source>Loop-back is %1</source>
         <translation>Loop-back: %1</translation>
     </message>
     <message>
-        <location line="-103"/>
+        <location line="-110"/>
         <location line="+25"/>
         <location line="+10"/>
+        <location line="+26"/>
+        <location line="+14"/>
         <location line="+22"/>
-        <location line="+13"/>
-        <location line="+21"/>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Usage: %1</source>
         <translation>Uso: %1</translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-102"/>
         <source>No linked card has device %1 (list shows them)</source>
         <translation>Ninguna tarjeta enlazada tiene el device %1 (list las muestra)</translation>
     </message>
@@ -3514,12 +3515,12 @@
         <translation> (FIRST 0..255)</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>&quot;%1&quot; cannot be shown on digits: use 0-9, - and _, b for a blank</source>
         <translation>&quot;%1&quot; no se puede mostrar en dígitos: usa 0-9, - y _, b para un blanco</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>MISSING is answered from the map again</source>
         <translation>MISSING se responde de nuevo desde el mapa</translation>
     </message>
@@ -3529,7 +3530,7 @@
         <translation> (números enteros; -1 para un device que elige el emulador)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>%1 sent; the emulator takes it within 3 s of asking (its &quot;Emulate missing&quot; button gets it from now on)</source>
         <translation>%1 enviado; el emulador lo acepta hasta 3 s después de preguntar (su botón &quot;Emular faltantes&quot; lo recibe desde ahora)</translation>
     </message>
@@ -3539,7 +3540,7 @@
         <translation>%1: enlace terminado</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Unknown command &quot;%1&quot;: type help for the list of commands</source>
         <translation>Orden desconocida &quot;%1&quot;: escribe help para ver la lista de órdenes</translation>
     </message>
@@ -3547,7 +3548,7 @@
 <context>
     <name>TTrelmont</name>
     <message>
-        <location filename="../../can/common/uServosCan.cpp" line="+28"/>
+        <location filename="../../can/common/uServosCan.cpp" line="+25"/>
         <source>none</source>
         <translation>ninguno</translation>
     </message>
@@ -3567,12 +3568,12 @@
         <translation>, inversión %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>Servo positions %1: %2</source>
         <translation>Posiciones servos %1: %2</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Servo limits %1 min %2</source>
         <translation>Límites servos %1 mín %2</translation>
     </message>
@@ -3605,7 +3606,7 @@
 <context>
     <name>USBHalvex</name>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="-23"/>
+        <location filename="../../usb/dimmer/main.cpp" line="-24"/>
         <source>[OPTION]...</source>
         <translation>[OPCIÓN]...</translation>
     </message>
@@ -3615,12 +3616,12 @@
         <translation>Ajusta la potencia y los límites de las tarjetas dimmer USB.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>The cards plugged in are listed (they appear and go by themselves); the power and limit of each card&apos;s three channels are set live and the limits saved in the card. On Linux the package&apos;s udev rule lets the user at the seat open the cards.</source>
         <translation>Se listan las tarjetas conectadas (aparecen y desaparecen solas); la potencia y el límite de los tres canales de cada tarjeta se ajustan en vivo y los límites se guardan en la tarjeta. En Linux, la regla udev del paquete permite abrir las tarjetas al usuario sentado ante el equipo.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>
@@ -3633,7 +3634,7 @@
 <context>
     <name>cansim</name>
     <message>
-        <location filename="../../tools/sim/cansim.cpp" line="+31"/>
+        <location filename="../../tools/sim/cansim.cpp" line="+32"/>
         <source>A stand-in for the CAN-to-Ethernet gateway with simulated modules: 3-channel dimmers (type 22)
 and 16-servo modules (type 30) announce themselves, answer the tools&apos; commands and remember
 what they were told. --traffic feeds the bus monitor a stream of frames; --replay sends a saved capture.</source>
@@ -3642,12 +3643,12 @@ y los módulos de 16 servos (tipo 30) se anuncian, responden a las órdenes de l
 recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tramas; --replay envía una captura guardada.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+7"/>
         <source>UDP port of the gateway, where the tools send (default 8200; 0: any free port).</source>
         <translation>Puerto UDP de la pasarela, al que envían las herramientas (por defecto 8200; 0: cualquier puerto libre).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Address of the tool the bus goes to (default 127.0.0.1).</source>
         <translation>Dirección de la herramienta a la que va el bus (por defecto 127.0.0.1).</translation>
     </message>
@@ -3657,37 +3658,37 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Puerto UDP de esa herramienta (por defecto 50000). También se responde a otras herramientas de ese equipo que envíen tramas.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Number of dimmer modules (default 1).</source>
         <translation>Número de módulos dimmer (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Number of servo modules (default 1).</source>
         <translation>Número de módulos de servos (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Number of the first module as the tools show it (default 5001); the others follow.</source>
         <translation>Número del primer módulo tal como lo muestran las herramientas (por defecto 5001); los demás siguen.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Module code the modules announce, 1..255 (default 1).</source>
         <translation>Código de módulo que anuncian los módulos, 1..255 (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Modules announce themselves every N ms (default 1000; 0: only when searched).</source>
         <translation>Los módulos se anuncian cada N ms (por defecto 1000; 0: solo cuando se buscan).</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Send RATE frames a second of mixed traffic (directions, devices, types) to the tool.</source>
         <translation>Envía a la herramienta RATE tramas por segundo de tráfico variado (direcciones, devices, tipos).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Layout of the traffic frames: peak (36 bytes, default) or canet (13 bytes).</source>
         <translation>Formato de las tramas de tráfico: peak (36 bytes, por defecto) o canet (13 bytes).</translation>
     </message>
@@ -3697,32 +3698,32 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Termina tras enviar N tramas de tráfico.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>End after S seconds of traffic.</source>
         <translation>Termina tras S segundos de tráfico.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Seed of the traffic&apos;s random choices (default 1).</source>
         <translation>Semilla de las elecciones al azar del tráfico (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Send the frames of a candump log or pcap file to the tool in the file&apos;s own timing.</source>
         <translation>Envía a la herramienta las tramas de un registro candump o de un fichero pcap con los tiempos del propio fichero.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Replay F times faster than the file&apos;s timing (default 1).</source>
         <translation>Reproduce F veces más rápido que los tiempos del fichero (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>--port needs a number 0..65535</source>
         <translation>--port necesita un número 0..65535</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>--tool-port needs a number 1..65535</source>
         <translation>--tool-port necesita un número 1..65535</translation>
     </message>
@@ -3737,22 +3738,22 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>--servos necesita un número 0..100</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>--device needs a number from 5000 that leaves room for every module below 70536</source>
         <translation>--device necesita un número desde 5000 que deje sitio a todos los módulos por debajo de 70536</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>--code needs a number 1..255</source>
         <translation>--code necesita un número 1..255</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>--announce needs a number of ms</source>
         <translation>--announce necesita un número de ms</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>--seed needs a number 0..4294967295</source>
         <translation>--seed necesita un número 0..4294967295</translation>
     </message>
@@ -3767,7 +3768,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>--traffic necesita una tasa de tramas por segundo, mayor que 0 y como mucho 100000</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>--seconds needs a time above 0</source>
         <translation>--seconds necesita un tiempo mayor que 0</translation>
     </message>
@@ -3787,48 +3788,48 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>--layout va con --traffic o --replay</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>--traffic and --replay cannot go together</source>
         <translation>--traffic y --replay no pueden ir juntos</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>--rate-factor goes with --replay</source>
         <translation>--rate-factor va con --replay</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>--rate-factor needs a number above 0 and at most 1000000</source>
         <translation>--rate-factor necesita un número mayor que 0 y como mucho 1000000</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+45"/>
+        <location line="+12"/>
+        <location line="+56"/>
         <source>cannot replay %1 (%2)</source>
         <translation>no se puede reproducir %1 (%2)</translation>
     </message>
     <message>
-        <location line="-36"/>
+        <location line="-47"/>
         <source>the tool host &quot;%1&quot; is not found</source>
         <translation>no se encuentra el equipo de la herramienta &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>cansim: UDP port %1 cannot be opened (%2); is another gateway stand-in running? Try --port.</source>
         <translation>cansim: no se puede abrir el puerto UDP %1 (%2); ¿hay otro simulador de pasarela en marcha? Prueba --port.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>cansim listening on UDP port %1, bus to %2:%3</source>
         <translation>cansim escuchando en el puerto UDP %1, bus hacia %2:%3</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+5"/>
         <source>%1 on the bus (module code %2)</source>
         <translation>%1 en el bus (código de módulo %2)</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Traffic: %1 frames a second in the %2 layout</source>
         <translation>Tráfico: %1 tramas por segundo en formato %2</translation>
     </message>
@@ -3841,12 +3842,12 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         </translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>Type help for the commands</source>
         <translation>Escribe help para ver las órdenes</translation>
     </message>
     <message>
-        <location line="-141"/>
+        <location line="-181"/>
         <source>[OPTION]...</source>
         <translation>[OPCIÓN]...</translation>
     </message>
@@ -3856,17 +3857,17 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Un sustituto de la pasarela CAN-Ethernet con sus módulos, para probar las herramientas CAN sin bus.</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+60"/>
         <source>Replay a longer silence of the capture as S seconds (default 5).</source>
         <translation>Reproducir un silencio más largo de la captura como S segundos (por defecto 5).</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+51"/>
         <source>--max-gap goes with --replay</source>
         <translation>--max-gap va con --replay</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>--max-gap needs a time above 0 seconds</source>
         <translation>--max-gap necesita un tiempo de más de 0 segundos</translation>
     </message>
@@ -3879,7 +3880,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivoemulator</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="-64"/>
+        <location filename="../../emulator/app/main.cpp" line="-69"/>
         <source>Open the card of device DEVICE with its panel alone, full screen on SCREEN (a number from 1, or the screen&apos;s name as the card window&apos;s menu lists it); without @SCREEN alone in its window. May be given several times.</source>
         <translation>Abre la tarjeta del dispositivo DEVICE con su panel solo, a pantalla completa en SCREEN (un número desde 1, o el nombre de la pantalla tal como lo lista el menú de la ventana de tarjeta); sin @SCREEN, solo en su ventana. Puede darse varias veces.</translation>
     </message>
@@ -3899,7 +3900,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Las tarjetas se añaden en la ventana y se guardan en los ajustes; cada una muestra vistas en bruto de sus entradas, salidas y dígitos, y paneles frontales dibujados en el editor de paneles. El emulador se ejecuta una vez por usuario y carpeta de datos: un segundo arranque entrega sus argumentos al que ya se ejecuta y termina.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>QIVO server to connect to, by name or address (default: the one of the last run). Without arguments, the emulator connects at start when &quot;Connect and open the cards at start&quot; is ticked.</source>
         <translation>Servidor QIVO al que conectarse, por nombre o dirección (por defecto: el de la última ejecución). Sin argumentos, el emulador se conecta al arrancar si está marcada &quot;Conectar y abrir tarjetas al inicio&quot;.</translation>
     </message>
@@ -3909,12 +3910,12 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>El puerto UDP del servidor (por defecto 8092).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Once the server answers, ask it to emulate the cards its script uses that are not linked (also -missing, in any case).</source>
         <translation>Cuando el servidor responda, pedirle que emule las tarjetas que usa su script y que no están enlazadas (también -missing, en mayúsculas o minúsculas).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>
@@ -3929,7 +3930,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="-15"/>
         <source>Shows the cards&apos; panels in the browsers of the network on port PORT (default: the one in the settings, else 8093), as &quot;Panels on the network&quot; does, for this run only. The address and its access code are in the main window.</source>
         <translation>Muestra los paneles de las tarjetas en los navegadores de la red en el puerto PORT (por defecto: el de los ajustes, si no 8093), como hace &quot;Paneles en la red&quot;, solo en esta ejecución. La dirección y su código de acceso están en la ventana principal.</translation>
     </message>
@@ -3937,7 +3938,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivosim</name>
     <message>
-        <location filename="../../tools/sim/qivosim.cpp" line="+27"/>
+        <location filename="../../tools/sim/qivosim.cpp" line="+26"/>
         <source>A stand-in for the QIVO server: links every card of qivoemulator, hands out a script map,
 answers MISSING and lights outputs for inputs (loop-back). Commands on standard input
 (type help) set outputs and digits and try the emulator&apos;s other paths.</source>
@@ -3946,27 +3947,27 @@ script, responde a MISSING y enciende salidas por las entradas (loop-back). Las 
 entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás caminos del emulador.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>UDP port to listen on (default 8092; 0: any free port).</source>
         <translation>Puerto UDP en el que escuchar (por defecto 8092; 0: cualquier puerto libre).</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Script map (.map) to offer, with its CRC and fingerprint; a change of the file is announced. Without it, MISSING is answered with a VORDA and a Brovanta.</source>
         <translation>Mapa de script (.map) que ofrecer, con su CRC y su huella; se avisa de los cambios del fichero. Sin él, MISSING se responde con una VORDA y una Brovanta.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>Map bytes per chunk, 1..8000 (default 4000).</source>
         <translation>Bytes del mapa por trozo, 1..8000 (por defecto 4000).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Do not answer inputs with outputs and digits.</source>
         <translation>No responder a las entradas con salidas y dígitos.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>No lamp test (every lamp and digit on for 2 s) when a card links.</source>
         <translation>Sin prueba de luces (todas las luces y dígitos encendidos 2 s) al enlazar una tarjeta.</translation>
     </message>
@@ -3981,12 +3982,12 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>qivosim: --chunk necesita un número 1..8000</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>qivosim: cannot read the map %1: %2</source>
         <translation>qivosim: no se puede leer el mapa %1: %2</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another qivosim running? Try --port.</source>
         <translation>qivosim: no se puede abrir el puerto UDP %1 (%2); ¿hay un servidor QIVO u otro qivosim en marcha? Prueba --port.</translation>
     </message>
@@ -4001,7 +4002,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Mapa de script %1: CRC %2, huella %3, %4 variables</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>No script map: MISSING is answered with a VORDA (IDX 1) and a Brovanta (IDX 0)</source>
         <translation>Sin mapa de script: MISSING se responde con una VORDA (IDX 1) y una Brovanta (IDX 0)</translation>
     </message>
@@ -4011,7 +4012,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Escribe help para ver las órdenes</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>[OPTION]...</source>
         <translation>[OPCIÓN]...</translation>
     </message>
@@ -4021,7 +4022,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Un servidor QIVO sustituto, para probar qivoemulator sin cabina.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Server name shown by the emulator (default &quot;QIVO simulator&quot;).</source>
         <translation>Nombre del servidor que muestra el emulador (por defecto &quot;QIVO simulator&quot;).</translation>
     </message>
@@ -4029,7 +4030,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
 <context>
     <name>qivotest</name>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="+31"/>
+        <location filename="../../tools/qivotest/main.cpp" line="+35"/>
         <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
 for the run, inputs are set and the outputs, digits and values the script sends back are checked.
 Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>
@@ -4043,12 +4044,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>Servidor QIVO con el que enlazar (por defecto 127.0.0.1:8092).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Also write a JUnit XML report to FILE.</source>
         <translation>Escribir además un informe JUnit XML en FILE.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Print the report as JSON instead of text.</source>
         <translation>Mostrar el informe en JSON en lugar de texto.</translation>
     </message>
@@ -4058,7 +4059,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>Ejecutar solo los escenarios cuyo nombre contiene TEXT (sin distinguir mayúsculas).</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Print the link&apos;s log on standard error.</source>
         <translation>Mostrar el registro del enlace en la salida de errores.</translation>
     </message>
@@ -4083,42 +4084,42 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>no se puede escribir el informe JUnit %1: %2</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+147"/>
+        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="+191"/>
         <source>cannot open a UDP socket: %1</source>
         <translation>no se puede abrir un socket UDP: %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>QIVO server &quot;%1&quot; not found</source>
         <translation>no se encuentra el servidor QIVO &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+79"/>
         <source>QIVO at %1 does not answer (is it running, with Monitor_disable=No?)</source>
         <translation>QIVO en %1 no responde (¿está en marcha, con Monitor_disable=No?)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>QIVO at %1 did not link %2 (%3)</source>
         <translation>QIVO en %1 no ha enlazado %2 (%3)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>QIVO at %1 did not finish sending the script map</source>
         <translation>QIVO en %1 no ha terminado de enviar el mapa del script</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>QIVO at %1 stopped answering (nothing heard for %2 s) at %3</source>
         <translation>QIVO en %1 ha dejado de responder (nada recibido en %2 s) en %3</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>QIVO at %1 refused %2: %3</source>
         <translation>QIVO en %1 ha rechazado %2: %3</translation>
     </message>
     <message numerus="yes">
-        <location line="+21"/>
+        <location line="+22"/>
         <source>%n card(s) linked, running the scenarios</source>
         <translation>
             <numerusform>%n tarjeta enlazada, ejecutando los escenarios</numerusform>
@@ -4126,12 +4127,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         </translation>
     </message>
     <message>
-        <location line="+111"/>
+        <location line="+112"/>
         <source>%1 is an encoder or a keyboard: it has no value to check</source>
         <translation>%1 es un encoder o un teclado: no tiene valor que comprobar</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+45"/>
         <source>to stay %1 for %2</source>
         <translation>que siguiera %1 durante %2</translation>
     </message>
@@ -4147,17 +4148,17 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 en %2</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+45"/>
         <source>scenario %1: %2</source>
         <translation>escenario %1: %2</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>scenario %1: %2: expected %3, last seen %4</source>
         <translation>escenario %1: %2: se esperaba %3, último valor visto %4</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+16"/>
         <source>interrupted</source>
         <translation>interrumpido</translation>
     </message>
@@ -4172,12 +4173,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1: QIVO no ha enviado mapa del script, así que no se pueden nombrar puntos por variable</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+34"/>
         <source>%1 names no point in the script map (&quot;%2&quot;)</source>
         <translation>%1 no nombra ningún punto en el mapa del script (&quot;%2&quot;)</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>%1 is not a variable of the script map</source>
         <translation>%1 no es una variable del mapa del script</translation>
     </message>
@@ -4192,18 +4193,18 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 está en el IDX %2 en el mapa del script, no en el dispositivo %3</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>%1 is on IDX %2 in the script map, which no emulated card has</source>
         <translation>%1 está en el IDX %2 en el mapa del script, que no tiene ninguna tarjeta emulada</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uGuionPrueba.cpp" line="+127"/>
+        <location filename="../../tools/qivotest/uGuionPrueba.cpp" line="+129"/>
         <source>the quoted text is not closed</source>
         <translation>falta cerrar las comillas del texto</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <location line="+2"/>
+        <location line="+27"/>
+        <location line="+3"/>
         <source>cards:, scenario or a step (set, analog, press, turn, wait, expect)</source>
         <translation>cards:, scenario o un paso (set, analog, press, turn, wait, expect)</translation>
     </message>
@@ -4214,22 +4215,22 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+16"/>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>the end of the line</source>
         <translation>el final de la línea</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="-15"/>
         <source>expected %1, found %2</source>
         <translation>se esperaba %1, pero hay %2</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+28"/>
         <source>a time such as 500 ms or 2 s</source>
         <translation>un tiempo como 500 ms o 2 s</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+21"/>
         <source>ms or s after the number</source>
         <translation>ms o s tras el número</translation>
     </message>
@@ -4244,18 +4245,18 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>el número de dispositivo de la %1</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>%1 %2 is not one of the cards of this file (cards: line)</source>
         <translation>%1 %2 no es una de las tarjetas de este fichero (línea cards:)</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+217"/>
+        <location line="+18"/>
+        <location line="+230"/>
         <source>a point named by number needs its card (MODEL DEVICE) before it</source>
         <translation>un punto nombrado por número necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
     </message>
     <message>
-        <location line="-204"/>
+        <location line="-216"/>
         <source>%1 %2 has no %3</source>
         <translation>%1 %2 no tiene %3</translation>
     </message>
@@ -4296,12 +4297,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
     </message>
     <message>
         <location line="+30"/>
-        <location line="+68"/>
+        <location line="+73"/>
         <source>an input number or script variable name</source>
         <translation>un número de entrada o un nombre de variable del script</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-66"/>
         <source>on or off</source>
         <translation>on u off</translation>
     </message>
@@ -4321,12 +4322,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>un número de tecla o el nombre de variable del teclado en el script</translation>
     </message>
     <message>
-        <location line="-25"/>
+        <location line="-28"/>
         <source>a key number</source>
         <translation>un número de tecla</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+36"/>
         <source>an encoder&apos;s first input or script variable name</source>
         <translation>la primera entrada de un encoder o un nombre de variable del script</translation>
     </message>
@@ -4336,7 +4337,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>pasos como +5 o -3</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>steps such as +5 or -3, not 0</source>
         <translation>pasos como +5 o -3, no 0</translation>
     </message>
@@ -4351,17 +4352,17 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>un número de salida o un nombre de variable del script</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>a number or script variable name</source>
         <translation>un número o un nombre de variable del script</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>value CODE N needs its card (MODEL DEVICE) before it</source>
         <translation>value CÓDIGO N necesita su tarjeta (MODELO DISPOSITIVO) delante</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>a value code (%1)</source>
         <translation>un código de valor (%1)</translation>
     </message>
@@ -4371,7 +4372,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>un número</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>what to check: output, digits, input, analog, servo, motor, stepper, relay, config, value or variable</source>
         <translation>qué comprobar: output, digits, input, analog, servo, motor, stepper, relay, config, value o variable</translation>
     </message>
@@ -4381,17 +4382,17 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>within, after o el final de la línea</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>a digit, a digit range such as 0-2, or a display&apos;s script variable name</source>
         <translation>un dígito, un rango de dígitos como 0-2 o el nombre de variable de un display</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>on, off, a number or a quoted text</source>
         <translation>on, off, un número o un texto entre comillas</translation>
     </message>
     <message numerus="yes">
-        <location line="+9"/>
+        <location line="+11"/>
         <source>%n character(s) for the digits</source>
         <translation>
             <numerusform>%n carácter para los dígitos</numerusform>
@@ -4419,12 +4420,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>no se puede leer (%1)</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>device %1 is another card in %2</source>
         <translation>el dispositivo %1 es otra tarjeta en %2</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+70"/>
+        <location filename="../../tools/qivotest/uInformePrueba.cpp" line="+84"/>
         <source>%1 passed, %2 failed</source>
         <translation>%1 correctos, %2 fallidos</translation>
     </message>
@@ -4439,7 +4440,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation> en %1 s (escenarios: %2, pasos: %3)</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="-69"/>
+        <location filename="../../tools/qivotest/main.cpp" line="-72"/>
         <source>[OPTION]... FILE...</source>
         <translation>[OPCIÓN]... FILE...</translation>
     </message>
@@ -4449,7 +4450,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>Ejecuta pruebas por escenarios de un script de cabina a través de tarjetas emuladas.</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="-14"/>
+        <location filename="../../tools/qivotest/uEjecutorPrueba.cpp" line="-16"/>
         <source>%1 is %2 in the script map, which %3 does not have</source>
         <translation>%1 es %2 en el mapa del script, que %3 no tiene</translation>
     </message>
