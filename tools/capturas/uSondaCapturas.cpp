@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
@@ -84,6 +85,14 @@ void Clic(QWidget* w) {
         const QPoint p = c->rect().center();
         Raton(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         if (c) Raton(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+// A tick box ticked or cleared as a click on it would, from its own turn of the event loop.
+void CambiaCasilla(QAbstractButton* b) {
+    QPointer<QAbstractButton> c(b);
+    QTimer::singleShot(0, [c] {
+        if (c) c->click();
     });
 }
 
@@ -256,6 +265,22 @@ private:
             });
         Pon(QStringLiteral("raw view"), 1500, nullptr, [this] { Graba(FVorda, "tarjeta-crudo"); });
         Pon(QStringLiteral("panel view"), 200, nullptr, [this] { Graba(FBrovanta, "tarjeta-panel"); });
+        // The card window's menu (screens, panel alone), asked for from the keyboard over the header.
+        Pon(QStringLiteral("card window menu"), 200, nullptr, [this] {
+            QTimer::singleShot(0, [this] {
+                if (!FBrovanta) return;
+                const QPoint p(FBrovanta->width() / 2, 20);
+                QContextMenuEvent e(QContextMenuEvent::Keyboard, p, FBrovanta->mapToGlobal(p));
+                QCoreApplication::sendEvent(FBrovanta, &e);
+            });
+        });
+        Pon(
+            QStringLiteral("card window menu open"), 600, [] { return Menu() != nullptr; },
+            [this] {
+                QMenu* m = Menu();
+                GrabaConMenu(FBrovanta, m, "tarjeta-menu");
+                m->close();
+            });
         // The add-card dialog.
         Pon(QStringLiteral("add card"), 200, nullptr,
             [] { Clic(Hijo<QWidget>(Ventana("TFormEmu"), "BtnAnadir")); });
@@ -338,6 +363,18 @@ private:
                 return Ventana("TFormEditor") == nullptr;
             },
             [] {});
+        // Panels on the network: the address, its access code and the QR code for a tablet.
+        Pon(QStringLiteral("panels on the network"), 300, nullptr,
+            [] { CambiaCasilla(Hijo<QAbstractButton>(Ventana("TFormEmu"), "ChkWeb")); });
+        Pon(
+            QStringLiteral("network details"), 800,
+            [] {
+                auto* qr = Hijo<QLabel>(Ventana("TFormEmu"), "LblQr");
+                return qr && qr->isVisible() && !qr->pixmap().isNull();
+            },
+            [this] { Graba(Ventana("TFormEmu"), "emulador-red"); });
+        Pon(QStringLiteral("network off"), 200, nullptr,
+            [] { CambiaCasilla(Hijo<QAbstractButton>(Ventana("TFormEmu"), "ChkWeb")); });
         Termina("TFormEmu");
     }
 
