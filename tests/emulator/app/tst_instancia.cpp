@@ -100,7 +100,8 @@ private slots:
         QProcess segundo;
         segundo.setProcessEnvironment(Entorno(datos.path()));
         segundo.start(QStringLiteral(QIVOEMULATOR), {"127.0.0.1", puerto});
-        QVERIFY(segundo.waitForFinished(20000));
+        // Under Wine on a busy machine a second start can take over 20 s to hand over and end.
+        QVERIFY(segundo.waitForFinished(60000));
         QCOMPARE(segundo.exitCode(), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(servidor.hasPendingDatagrams(), 15000);
