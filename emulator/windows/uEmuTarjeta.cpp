@@ -452,7 +452,7 @@ void TFormTarjeta::EditaPanelElegido(bool Nuevo) {
     if (!yo) return;
     if (!guardada.isEmpty()) {
         Tarjeta->Panel = NombreFichero(guardada);
-        if (Servicios->AlElegirPanel) Servicios->AlElegirPanel(Tarjeta);
+        if (servicios->AlElegirPanel) servicios->AlElegirPanel(Tarjeta);
     }
     LlenaPaneles();
 }

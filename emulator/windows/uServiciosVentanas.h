@@ -6,6 +6,7 @@
 // it for its life, so nothing of it lives in globals.
 
 #include "uEmuModelo.h"
+#include "uPanelVista.h"
 
 #include <QString>
 
@@ -32,9 +33,9 @@ struct TServiciosVentanas;
 
 // The panel editor: opens a panel (empty path: a new one) for the card, centred on Cerca,
 // passes its test changes to Reporta and returns the path it saved to, or empty.
-using TEditorPanel = std::function<QString(
-    const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios, QWidget* Cerca,
-    std::function<void(TClaseES Clase, qint32 N, qint32 Valor)> Reporta)>;
+using TEditorPanel =
+    std::function<QString(const QString& Ruta, TTarjetaEmu* T, const TServiciosVentanas& Servicios,
+                          QWidget* Cerca, TEnviaPanel Reporta)>;
 
 struct TServiciosVentanas {
     // Editor starts as the program's panel editor; every other service starts empty.
@@ -53,7 +54,6 @@ struct TServiciosVentanas {
 
     const TQivoMapa* MapaActual() const { return Mapa.Mapa ? Mapa.Mapa() : nullptr; }
     QString MapaId() const { return Mapa.MapaId ? Mapa.MapaId() : QString(); }
-    quint32 VersionMapa() const { return Mapa.Version ? Mapa.Version() : 0; }
     quint32 Ahora() const;
 };
 
