@@ -22,6 +22,7 @@ struct TServidorWeb::TConexion {
     QString NombreTarjeta;
     std::unique_ptr<TVistaWeb> Vista;
     qint64 Memoria = 0;        // charged to the views' budget
+    qint64 TrasCuadro = 0;     // bytes waiting right after the last picture was written
     qint64 UltimoTam = -1;     // when the canvas last changed; -1 never
     bool TamPendiente = false; // a size waits for its turn (Tam holds it)
     TMensajeWeb Tam;

@@ -128,6 +128,13 @@ int TServidorWeb::Navegadores() const {
     return n;
 }
 
+int TServidorWeb::ConexionesDe(const QString& Ip) const {
+    int n = 0;
+    for (const auto& [s, c] : FConexiones)
+        n += c->Ip == Ip;
+    return n;
+}
+
 void TServidorWeb::NuevoCodigo() {
     FAcceso.NuevoCodigo();
     std::vector<TConexion*> ws;

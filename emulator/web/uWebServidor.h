@@ -68,6 +68,8 @@ public:
 
     // Browsers now showing a panel.
     int Navegadores() const;
+    // Connections an address holds now.
+    int ConexionesDe(const QString& Ip) const;
     // Browsers per card at most.
     static constexpr int MaxPorTarjeta = 10;
     // Connections of any kind at most; when all are taken, the oldest that has not sent a whole

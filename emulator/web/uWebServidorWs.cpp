@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -70,7 +71,10 @@ void TServidorWeb::Aceptacion(TConexion* c, const TPeticionHttp& P) {
 
 bool TServidorWeb::Escribe(TConexion* c, const QByteArray& Datos) {
     // A peer that never reads what it asks for (pongs to a ping flood) is let go, not buffered.
-    if (c->Socket->bytesToWrite() > MaxPendiente) {
+    // A picture may pass the backlog by itself (it goes whenever the backlog is under it): what
+    // stood waiting right after the last one is allowed too, plus a few small replies.
+    const qint64 tope = std::max(MaxPendiente, c->TrasCuadro) + 4096;
+    if (c->Socket->bytesToWrite() + Datos.size() > tope) {
         CierraWs(c, ciPolitica, "too much unread data");
         return false;
     }
@@ -250,5 +254,7 @@ void TServidorWeb::Envia(TConexion* c) {
     if (!c->Vista->TieneTam() || c->Socket->bytesToWrite() > MaxPendiente) return;
     if (!c->Vista->Revisa()) return;
     const QByteArray m = c->Vista->Cambios();
-    if (!m.isEmpty()) c->Socket->write(TramaWs(opBinario, m));
+    if (m.isEmpty()) return;
+    c->Socket->write(TramaWs(opBinario, m));
+    c->TrasCuadro = c->Socket->bytesToWrite();
 }

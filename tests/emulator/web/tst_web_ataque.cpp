@@ -24,13 +24,6 @@ std::vector<std::unique_ptr<QTcpSocket>> Mudas(quint16 Puerto, int N, const QStr
     return r;
 }
 
-int Vivas(const std::vector<std::unique_ptr<QTcpSocket>>& S) {
-    int n = 0;
-    for (auto& s : S)
-        n += s->state() == QAbstractSocket::ConnectedState;
-    return n;
-}
-
 } // namespace
 
 class TstWebAtaque : public QObject {
@@ -49,11 +42,11 @@ private slots:
 void TstWebAtaque::unaDireccionLoTiene() {
     TBanco b;
     const auto mudas = Mudas(b.Puerto(), 200, QStringLiteral("127.0.0.2"));
-    QTRY_VERIFY2_WITH_TIMEOUT(Vivas(mudas) <= TServidorWeb::MaxSinCabezaPorDireccion,
-                              qPrintable(QString::number(Vivas(mudas))), 10000);
+    QVERIFY(b.Servidor->ConexionesDe(QStringLiteral("127.0.0.2")) <= TServidorWeb::MaxSinCabezaPorDireccion);
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/", "Cookie: " + kGalleta + "\r\n"))), 200);
     TWs ws;
     QVERIFY(ws.Abre(b.Puerto(), 901));
+    QVERIFY(b.Servidor->ConexionesDe(QStringLiteral("127.0.0.2")) <= TServidorWeb::MaxSinCabezaPorDireccion);
 }
 
 // Many hosts fill every slot with unfinished requests: the oldest make room for the newcomers.
@@ -67,9 +60,12 @@ void TstWebAtaque::muchasDirecciones() {
             todas.push_back(std::move(s));
         b.Ahora += 10;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(Vivas(todas) <= TServidorWeb::MaxConexiones, 10000);
+    int suyas = 0;
+    for (int h = 2; h < 14; ++h)
+        suyas += b.Servidor->ConexionesDe(QStringLiteral("127.0.0.%1").arg(h));
+    QVERIFY(suyas <= TServidorWeb::MaxConexiones);
     // The first host's were the oldest: they went first.
-    QVERIFY(todas[0]->state() != QAbstractSocket::ConnectedState);
+    QCOMPARE(b.Servidor->ConexionesDe(QStringLiteral("127.0.0.2")), 0);
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/", "Cookie: " + kGalleta + "\r\n"))), 200);
 }
 
