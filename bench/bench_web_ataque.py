@@ -6,7 +6,7 @@ qivoemulator against qivosim with the sample map, panels on the network at 127.0
                    head, reopening every one the server drops; meanwhile the owner's browser
                    (a session token in its cookie) loads the start page N times: each load's time
                    from connect to the last byte, and how many come within 1 s
-  peak memory      five browsers ask for the largest canvas (4096 x 4096 CSS pixels, ratio 1)
+  peak memory      (and the owner's page load meanwhile) five browsers ask for the largest canvas (4096 x 4096 CSS pixels, ratio 1)
                    and resize ten times each, while a sixth floods pings and never reads a pong;
                    the emulator's peak resident memory (VmHWM) before and after, and the close
                    codes the browsers got
@@ -251,6 +251,7 @@ def main():
         inunda.enviado = 0
         hilo = threading.Thread(target=inunda, daemon=True)
         hilo.start()
+        cargas = []
         for vuelta in range(11):
             for nav in navegadores:
                 try:
@@ -258,6 +259,13 @@ def main():
                                                           "r": 1}).encode()))
                 except OSError:
                     pass
+            # The owner's page meanwhile: how long the program's thread is held up.
+            t0 = time.perf_counter()
+            try:
+                pide(puerto, b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + galleta + b"\r\n\r\n", 30)
+                cargas.append(time.perf_counter() - t0)
+            except OSError:
+                cargas.append(float("inf"))
             time.sleep(0.3)
         time.sleep(3)
         parar = True
@@ -276,6 +284,8 @@ def main():
         print("memory: %d MB before; peak %d MB under five 4096 x 4096 canvases (11 sizes each) and %.1f MB of "
               "pings never read" % (antes, pico, inunda.enviado / 1e6))
         print("closes the browsers got:", codigos)
+        print("owner's page during the resizes: median %.1f ms, worst %.1f ms"
+              % (1000 * sorted(cargas)[len(cargas) // 2], 1000 * max(cargas)))
         print("the ping flood's socket got:", cierre_de(flood, b"", 10))
     finally:
         if emu:
