@@ -89,6 +89,9 @@ bool TServidorWeb::Abre(quint16 Puerto, const QHostAddress& Direccion, QString* 
     Cierra();
     FServidor = new QTcpServer(this);
     FServidor->setMaxPendingConnections(MaxConexiones);
+    // Room in the system's queue of new connections: a host that opens and drops them quickly
+    // does not crowd out the owner's.
+    FServidor->setListenBacklogSize(1024);
     connect(FServidor, &QTcpServer::newConnection, this, [this] { NuevaConexion(); });
     if (!FServidor->listen(Direccion, Puerto)) {
         if (Error) *Error = FServidor->errorString();

@@ -94,8 +94,9 @@ public:
     // drawing cache's surface, the encoder's copy).
     static constexpr qint64 MaxMemoriaVistas = 160LL << 20;
     static constexpr qint64 BytesPorPixel = 8;
-    // A browser's canvas changes at most once per this many ms; sizes sent meanwhile are joined
-    // (the last one counts) and its other messages wait behind them.
+    // A browser's canvas changes at most once per this many ms, and any browser's only after four
+    // times as long as the last change took; sizes sent meanwhile are joined (the last one
+    // counts) and the browser's other messages wait behind them.
     static constexpr int EntreTamanos = 250;
     // Work on one browser's messages at one go, in ms and in messages; the rest waits for the
     // next look, so one browser never holds up the program.
@@ -122,6 +123,8 @@ private:
     void Aceptacion(TConexion* c, const TPeticionHttp& P);
     bool Escribe(TConexion* c, const QByteArray& Datos);
     bool PonTam(TConexion* c, const TMensajeWeb& M);
+    bool CabeTam(TConexion* c, const TMensajeWeb& M);
+    bool TurnoTam(const TConexion* c) const;
     void Pendientes(TConexion* c);
     void Responde(TConexion* c, const QByteArray& Respuesta);
     void AbreWs(TConexion* c, const TPeticionHttp& P, TTarjetaEmu* T);
@@ -146,6 +149,7 @@ private:
     std::map<qint32, std::unique_ptr<TPanelTarjeta>> FPaneles; // by device
     qint64 FUltimoPing = 0;
     qint64 FMemoria = 0;
+    qint64 FTamLibre = 0; // no canvas changes before this time (ms)
     // This machine's names and addresses, for the Host header; looked up again now and then.
     QStringList FNombres, FDirecciones;
     qint64 FAnfitrionesDe = -1;

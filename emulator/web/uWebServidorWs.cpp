@@ -150,7 +150,7 @@ void TServidorWeb::LeeWs(TConexion* c) {
 void TServidorWeb::Pendientes(TConexion* c) {
     QTcpSocket* s = c->Socket;
     const auto viva = [&] { return FConexiones.find(s) != FConexiones.end() && c->Estado == TConexion::Ws; };
-    if (c->TamPendiente && Reloj() - c->UltimoTam >= EntreTamanos) {
+    if (c->TamPendiente && TurnoTam(c)) {
         c->TamPendiente = false;
         if (!PonTam(c, c->Tam) || !viva()) return;
     }
@@ -164,14 +164,28 @@ void TServidorWeb::Pendientes(TConexion* c) {
 }
 
 // Applies a canvas size: its picture is charged to the budget first.
-bool TServidorWeb::PonTam(TConexion* c, const TMensajeWeb& M) {
+bool TServidorWeb::CabeTam(TConexion* c, const TMensajeWeb& M) {
     const qint64 coste = qint64(std::ceil(M.W * M.Dpr)) * qint64(std::ceil(M.H * M.Dpr)) * BytesPorPixel;
     if (FMemoria - c->Memoria + coste > MaxMemoriaVistas) {
         CierraWs(c, ciSinMemoria, "the emulator has too many panel views open");
         return false;
     }
+    return true;
+}
+
+bool TServidorWeb::TurnoTam(const TConexion* c) const {
+    const qint64 ahora = Reloj();
+    return (c->UltimoTam < 0 || ahora - c->UltimoTam >= EntreTamanos) && ahora >= FTamLibre;
+}
+
+// Applies a canvas size: its picture is charged to the budget first.
+bool TServidorWeb::PonTam(TConexion* c, const TMensajeWeb& M) {
+    if (!CabeTam(c, M)) return false;
+    const qint64 coste = qint64(std::ceil(M.W * M.Dpr)) * qint64(std::ceil(M.H * M.Dpr)) * BytesPorPixel;
     FMemoria += coste - c->Memoria;
     c->Memoria = coste;
+    QElapsedTimer trabajo;
+    trabajo.start();
     c->UltimoTam = Reloj();
     c->Vista->PonTam(M.W, M.H, M.Dpr);
     const QRectF p = c->Vista->Placa();
@@ -183,6 +197,10 @@ bool TServidorWeb::PonTam(TConexion* c, const TMensajeWeb& M) {
                                          .toLatin1())))
         return false;
     Envia(c);
+    // A whole canvas is drawn and compressed at once: every browser's next canvas waits four
+    // times as long as this one took, so sizes together never take more than a fifth of the
+    // program's time however many browsers send them.
+    FTamLibre = Reloj() + 4 * trabajo.elapsed();
     return true;
 }
 
@@ -200,7 +218,8 @@ void TServidorWeb::MensajeWs(TConexion* c, const QByteArray& Texto) {
     }
     if (m.Tipo == TMensajeWeb::Tam) {
         // Sizes that come faster than the canvas may change are joined: the last one counts.
-        if (c->UltimoTam >= 0 && Reloj() - c->UltimoTam < EntreTamanos) {
+        if (!CabeTam(c, m)) return; // it could never fit: told at once
+        if (!TurnoTam(c)) {
             c->Tam = m;
             c->TamPendiente = true;
             return;

@@ -116,7 +116,7 @@ void TstWebAtaque::veinteTamanos() {
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/", "Cookie: " + kGalleta + "\r\n"))), 200);
     // Nothing more until the canvas may change again.
     QCOMPARE(ws.Trama(300).first, quint8(0));
-    b.Ahora += TServidorWeb::EntreTamanos;
+    b.Ahora += 60000;
     b.Servidor->Revisa();
     const QList<QRect> ultimo = ws.Cuadro();
     QCOMPARE(ultimo.size(), 1);
@@ -161,7 +161,8 @@ void TstWebAtaque::presupuesto() {
     QCOMPARE(m, QByteArray("the emulator has too many panel views open"));
     QTRY_COMPARE(b.Servidor->Navegadores(), 1);
     QCOMPARE(b.Servidor->MemoriaVistas(), 2200LL * 2048 * TServidorWeb::BytesPorPixel);
-    // A smaller canvas still fits.
+    // A smaller canvas still fits, once the last one's drawing has been paid for.
+    b.Ahora += 60000;
     TWs tres;
     QVERIFY(tres.Abre(b.Puerto(), 901));
     tres.Texto(kTam);
