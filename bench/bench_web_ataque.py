@@ -286,7 +286,9 @@ def main():
         print("closes the browsers got:", codigos)
         print("owner's page during the resizes: median %.1f ms, worst %.1f ms"
               % (1000 * sorted(cargas)[len(cargas) // 2], 1000 * max(cargas)))
-        print("the ping flood's socket got:", cierre_de(flood, b"", 10))
+        c = cierre_de(flood, b"", 10)
+        # A peer that never reads is reset 5 s after its close frame, which then never arrives.
+        print("the ping flood's socket:", c if c else "ended by the server without a readable close (reset)")
     finally:
         if emu:
             emu.termina()
