@@ -41,6 +41,9 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     // A code kept from an earlier run is used again, so tablets keep working after a restart.
     if (TAccesoWeb::FormaValida(FAjustes.Codigo)) FServidor->Acceso().PonCodigo(FAjustes.Codigo);
     FAjustes.Codigo = FServidor->Acceso().Codigo();
+    // Browsers' sessions survive a restart; a new one, or "New code", is saved at once.
+    FServidor->Acceso().PonHuellas(FAjustes.Sesiones);
+    FServidor->Acceso().OnFichas = [this] { GuardaSesionesWeb(FFichero, FServidor->Acceso().Huellas()); };
 
     auto* pila = new QVBoxLayout(this);
     pila->setContentsMargins(10, 4, 10, 6);
