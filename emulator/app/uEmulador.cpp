@@ -293,6 +293,7 @@ void TFormEmu::CreaRedPaneles() {
     };
     f.Envia = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
     f.Log = [this](const QString& t) { AnadeLog(t); };
+    f.QivoResponde = [this] { return FSesion && FSesion->Conectado() && !FSesion->SinRespuesta(); };
     Red = new TRedPaneles(f, FicheroAjustes(), this);
     auto* pila = static_cast<QVBoxLayout*>(layout());
     pila->insertWidget(pila->indexOf(Pie), Red);

@@ -1,6 +1,7 @@
 #include "uWebServidor.h"
 
 #include "uPanelDef.h"
+#include "uWebPaginas.h"
 #include "uWebVista.h"
 
 #include <QElapsedTimer>
@@ -281,6 +282,8 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
             Responde(c, RespuestaHttp(404));
         else
             AbreWs(c, p, t);
+    } else if (QByteArray r; RespuestaPaginaWeb(p, FFuente, r)) {
+        Responde(c, r);
     } else {
         Responde(c, RespuestaHttp(404));
     }
@@ -495,6 +498,10 @@ void TServidorWeb::Envia(TConexion* c) {
         CierraWs(c, ciSeVa, "the card was removed");
         return;
     }
+    // The page dims the panel and says why while it is not live.
+    if (const QByteArray a = c->Vista->AvisoEnlace(!FFuente.QivoResponde || FFuente.QivoResponde());
+        !a.isEmpty())
+        c->Socket->write(TramaWs(opTexto, a));
     if (!c->Vista->TieneTam() || c->Socket->bytesToWrite() > MaxPendiente) return;
     if (!c->Vista->Revisa()) return;
     const QByteArray m = c->Vista->Cambios();
