@@ -15,7 +15,7 @@ namespace {
 
 // The check box row alone, and with the address, code and QR code under it.
 constexpr int kAltoCerrado = 30;
-constexpr int kAltoAbierto = 30 + 136;
+constexpr int kAltoAbierto = 30 + 110;
 
 void Colores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
@@ -72,7 +72,7 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     det->setSpacing(10);
     LblQr = new QLabel(Detalle);
     LblQr->setObjectName(QStringLiteral("LblQr"));
-    LblQr->setFixedSize(124, 124);
+    LblQr->setFixedSize(100, 100);
     LblQr->setScaledContents(true);
     det->addWidget(LblQr, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* textos = new QVBoxLayout;
@@ -207,7 +207,10 @@ void TRedPaneles::Actualiza() {
     Detalle->setVisible(on);
     // The section takes its room from the card list: the window keeps its height, so turning the
     // panels on or off never moves the window's bottom edge off the screen or under the taskbar.
-    setFixedHeight(on ? kAltoAbierto : kAltoCerrado);
+    if (height() != (on ? kAltoAbierto : kAltoCerrado) || Detalle->isVisible() != on) {
+        setFixedHeight(on ? kAltoAbierto : kAltoCerrado);
+        emit DetalleVisible(on);
+    }
     if (!on) {
         FQr = QImage();
         LblQr->clear();

@@ -45,6 +45,11 @@ public:
     const QImage& Qr() const { return FQr; }
     TServidorWeb* Servidor() const { return FServidor.get(); }
 
+signals:
+    // The address, code and QR code appeared (true) or went: the window makes room for them
+    // inside its own height.
+    void DetalleVisible(bool Visible);
+
 private:
     void Actualiza();
     void Guarda();

@@ -149,8 +149,8 @@
         }
         if (!mejor || area > mejor.area + 1) mejor = { c: c, f: f, cw: cw, ch: ch, area: area };
       }
-      // Rows no taller than their plates need: the spare height goes between them, so the
-      // board stays together in the middle of a tall screen.
+      // Rows no taller than their plates need, a little spare height between them and the rest
+      // above and below: the board stays together in the middle of a tall screen.
       const altos = [];
       paneles.forEach(function (p, i) {
         const fila = Math.floor(i / mejor.c), a = forma[p.device] || 1.6;
@@ -158,11 +158,12 @@
         altos[fila] = Math.max(altos[fila] || 0, alto);
       });
       const sobra = Math.max(0, H - HUECO * (mejor.f - 1) - altos.reduce(function (x, y) { return x + y; }, 0));
+      const entre = mejor.f > 1 ? Math.min(sobra / (mejor.f + 1), 24) : 0;
       const tops = [];
-      let y = sobra / (mejor.f + 1);
+      let y = (sobra - entre * (mejor.f - 1)) / 2;
       for (let f = 0; f < mejor.f; f++) {
         tops.push(y);
-        y += altos[f] + HUECO + sobra / (mejor.f + 1);
+        y += altos[f] + HUECO + entre;
       }
       paneles.forEach(function (p, i) {
         const fila = Math.floor(i / mejor.c), col = i % mejor.c;

@@ -142,6 +142,12 @@ private slots:
             QVERIFY(v->RedPaneles()->Activo());
             QTRY_VERIFY(detalle->isVisible());
             QCOMPARE(v->height(), alto);
+            // Everything still inside the window: the QR code whole, the footer, two rows of cards.
+            QWidget* pie = Control<QWidget>(v.get(), "Pie");
+            QTRY_VERIFY(Control<QWidget>(v.get(), "RedPaneles")->geometry().bottom() < pie->geometry().top());
+            QVERIFY(pie->geometry().bottom() < alto);
+            QVERIFY(detalle->geometry().bottom() < Control<QWidget>(v.get(), "RedPaneles")->height());
+            QVERIFY(Control<QWidget>(v.get(), "Lista")->height() >= 48);
             v->grab().save(QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath("red.png"));
             codigo = v->RedPaneles()->Servidor()->Acceso().Codigo();
             TAjustesWeb a;
