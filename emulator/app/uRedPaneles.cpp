@@ -40,6 +40,9 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     FCodigoGuardado = TAccesoWeb::FormaValida(FAjustes.Codigo);
     if (FCodigoGuardado) FServidor->Acceso().PonCodigo(FAjustes.Codigo);
     FAjustes.Codigo = FServidor->Acceso().Codigo();
+    // Browsers' sessions survive a restart; a new one, or "New code", is saved at once.
+    FServidor->Acceso().PonHuellas(FAjustes.Sesiones);
+    FServidor->Acceso().OnFichas = [this] { GuardaSesionesWeb(FFichero, FServidor->Acceso().Huellas()); };
 
     auto* pila = new QVBoxLayout(this);
     pila->setContentsMargins(10, 4, 10, 6);

@@ -14,6 +14,13 @@ void CargaAjustesWeb(const QString& Fichero, TAjustesWeb& A) {
     A.Puerto = p >= 1 && p <= 65535 ? quint16(p) : quint16(8093);
     A.Direccion = ini.Lee(kSeccion, QStringLiteral("Address"));
     A.Codigo = ini.Lee(kSeccion, QStringLiteral("Code")).toLatin1();
+    // Checked one by one by the access rules; only a sane number of them is looked at.
+    A.Sesiones.clear();
+    const QByteArray sesiones = ini.Lee(kSeccion, QStringLiteral("Sessions")).toLatin1();
+    for (const QByteArray& s : sesiones.split(',')) {
+        if (A.Sesiones.size() >= 256) break;
+        if (!s.trimmed().isEmpty()) A.Sesiones << s.trimmed();
+    }
 }
 
 bool GuardaAjustesWeb(const QString& Fichero, const TAjustesWeb& A) {
@@ -23,5 +30,15 @@ bool GuardaAjustesWeb(const QString& Fichero, const TAjustesWeb& A) {
     ini.Escribe(kSeccion, QStringLiteral("Port"), qint32(A.Puerto));
     ini.Escribe(kSeccion, QStringLiteral("Address"), A.Direccion);
     ini.Escribe(kSeccion, QStringLiteral("Code"), QString::fromLatin1(A.Codigo));
+    return ini.Guarda(Fichero);
+}
+
+bool GuardaSesionesWeb(const QString& Fichero, const QList<QByteArray>& Sesiones) {
+    TFicheroIni ini;
+    ini.Carga(Fichero);
+    QByteArray todas;
+    for (const QByteArray& s : Sesiones)
+        todas += (todas.isEmpty() ? "" : ",") + s;
+    ini.Escribe(kSeccion, QStringLiteral("Sessions"), QString::fromLatin1(todas));
     return ini.Guarda(Fichero);
 }

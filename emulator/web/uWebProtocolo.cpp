@@ -90,11 +90,16 @@ TLecturaHttp LeePeticion(QByteArray& Buffer, TPeticionHttp& P) {
     Buffer.remove(0, fin + 4);
 
     P = TPeticionHttp();
+    // Every line ends in CR LF, and a CR is nowhere else: a bare LF or a bare CR is a request
+    // another reader on the way (a proxy, a cache) could split otherwise than we do.
+    for (qsizetype i = 0; i < cabeza.size(); ++i) {
+        if (cabeza[i] == '\r' && (i + 1 >= cabeza.size() || cabeza[i + 1] != '\n')) return TLecturaHttp::Mala;
+        if (cabeza[i] == '\n' && (i == 0 || cabeza[i - 1] != '\r')) return TLecturaHttp::Mala;
+    }
     const QList<QByteArray> lineas = cabeza.split('\n');
-    // Every line ends in CR LF; a bare LF is a request we do not take.
-    for (qsizetype i = 0; i + 1 < lineas.size(); ++i)
-        if (!lineas[i].endsWith('\r')) return TLecturaHttp::Mala;
-    const QList<QByteArray> partes = QByteArray(lineas[0]).replace('\r', "").split(' ');
+    QByteArray primera = lineas[0];
+    if (primera.endsWith('\r')) primera.chop(1);
+    const QList<QByteArray> partes = primera.split(' ');
     if (partes.size() != 3 || !TokenValido(partes[0])) return TLecturaHttp::Mala;
     if (partes[2] != "HTTP/1.1" && partes[2] != "HTTP/1.0") return TLecturaHttp::Mala;
     const QByteArray& objetivo = partes[1];
@@ -103,6 +108,7 @@ TLecturaHttp LeePeticion(QByteArray& Buffer, TPeticionHttp& P) {
     const qsizetype interroga = objetivo.indexOf('?');
     P.Ruta = interroga < 0 ? objetivo : objetivo.left(interroga);
     P.Consulta = interroga < 0 ? QByteArray() : objetivo.mid(interroga + 1);
+    int hosts = 0, largos = 0, codificaciones = 0;
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         QByteArray l = lineas[i];
         if (l.endsWith('\r')) l.chop(1);
@@ -113,12 +119,23 @@ TLecturaHttp LeePeticion(QByteArray& Buffer, TPeticionHttp& P) {
         const QByteArray nombre = l.left(dos).toLower();
         const QByteArray valor = l.mid(dos + 1).trimmed();
         if (!TokenValido(nombre) || !TextoLimpio(valor)) return TLecturaHttp::Mala;
+        hosts += nombre == "host";
+        largos += nombre == "content-length";
+        codificaciones += nombre == "transfer-encoding";
         P.Cabeceras.append({nombre, valor});
     }
-    if (!P.Cabecera("transfer-encoding").isEmpty()) return TLecturaHttp::Mala;
+    // One Host, always (it is checked against this machine's names); headers that frame a body
+    // at most once, so no reader behind or before us sees another request in the same bytes.
+    if (hosts != 1 || P.Cabecera("host").isEmpty() || largos > 1 || codificaciones > 0)
+        return TLecturaHttp::Mala;
     const QByteArray largo = P.Cabecera("content-length");
-    if (!largo.isEmpty() && largo != "0") return TLecturaHttp::Mala;
+    if (largos == 1 && largo != "0") return TLecturaHttp::Mala;
     return TLecturaHttp::Lista;
+}
+
+bool RutaPropia(const QByteArray& Ruta) {
+    // "//host/" and "/\\host/" are addresses of another site to a browser.
+    return Ruta.startsWith('/') && !Ruta.startsWith("//") && !Ruta.contains('\\') && TextoLimpio(Ruta);
 }
 
 QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo, const QByteArray& Cuerpo,
@@ -228,6 +245,42 @@ QByteArray TramaCierreWs(quint16 Codigo, const QByteArray& Motivo) {
     d += char(Codigo & 0xFF);
     d += Motivo.left(123);
     return TramaWs(opCierre, d);
+}
+
+bool CodigoCierreValido(quint16 Codigo) {
+    return (Codigo >= 1000 && Codigo <= 1003) || (Codigo >= 1007 && Codigo <= 1011) ||
+           (Codigo >= 3000 && Codigo <= 4999);
+}
+
+bool Utf8Valido(const QByteArray& Texto) {
+    // RFC 3629: shortest forms only, no surrogates, nothing past U+10FFFF.
+    const auto* p = reinterpret_cast<const unsigned char*>(Texto.constData());
+    const qsizetype n = Texto.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned c = p[i];
+        int mas = 0;
+        unsigned minimo = 0, v = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            mas = 1, minimo = 0x80, v = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            mas = 2, minimo = 0x800, v = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            mas = 3, minimo = 0x10000, v = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + mas >= n) return false;
+        for (int k = 1; k <= mas; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            v = (v << 6) | (p[i + k] & 0x3F);
+        }
+        if (v < minimo || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+        i += mas + 1;
+    }
+    return true;
 }
 
 // ---- The browser's messages --------------------------------------------------------------------

@@ -35,9 +35,14 @@ enum class TLecturaHttp {
 };
 
 // Reads one request head from the start of Buffer and removes it. Only the bytes of an
-// HTTP/1.1 or HTTP/1.0 request head are read; a body announced by Content-Length or
-// Transfer-Encoding is refused, since no request of ours carries one.
+// HTTP/1.1 or HTTP/1.0 request head are read, strictly: CR only before LF, exactly one Host,
+// no repeated Content-Length; a body announced by Content-Length or Transfer-Encoding is
+// refused, since no request of ours carries one.
 TLecturaHttp LeePeticion(QByteArray& Buffer, TPeticionHttp& P);
+
+// A path a redirect may send the browser to: one of ours (one leading "/", never "//" or "/\"
+// which a browser reads as another site).
+bool RutaPropia(const QByteArray& Ruta);
 
 // A complete answer that closes the connection after it.
 QByteArray RespuestaHttp(int Codigo, const QByteArray& Tipo = QByteArray(),
@@ -58,9 +63,18 @@ enum TCierreWs : quint16 {
     ciSeVa = 1001,
     ciProtocolo = 1002,
     ciNoAceptado = 1003,
+    ciDatos = 1007, // a text message that is not UTF-8
     ciPolitica = 1008,
-    ciGrande = 1009
+    ciGrande = 1009,
+    // Ours (4000-4999 belong to the application): the page tells the user what to do.
+    ciCodigoCambiado = 4001, // the browser's session is no longer known: scan the QR code again
+    ciSinMemoria = 4008      // every panel view together would pass the emulator's memory budget
 };
+
+// A close code a peer may send (RFC 6455, 7.4).
+bool CodigoCierreValido(quint16 Codigo);
+// Strict UTF-8, as a text message must be.
+bool Utf8Valido(const QByteArray& Texto);
 
 struct TTramaWs {
     quint8 Op = 0;

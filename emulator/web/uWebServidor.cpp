@@ -1,11 +1,12 @@
 #include "uWebServidor.h"
 
-#include "uPanelDef.h"
+#include "uWebConexion.h"
 #include "uWebPaginas.h"
-#include "uWebVista.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -19,6 +20,22 @@ namespace {
 // How often the panels are looked at: a lamp lit by the server shows within a frame or two.
 constexpr int kPasoMs = 10;
 constexpr int kPingMs = 20000;
+// This machine's names and addresses change rarely (a new network, DHCP).
+constexpr qint64 kAnfitrionesMs = 10000;
+// Bytes Qt may hold read from a socket and not yet taken by us: a peer that sends faster than we
+// read is held back by TCP, not by our memory.
+constexpr qint64 kLecturaMax = 16 * 1024;
+
+// Said to a browser whose session is no longer known, in both of the program's languages: it
+// learns nothing else of the server.
+const QByteArray kPaginaCaducada =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+    "content=\"width=device-width\"><title>QIVO</title></head><body>"
+    "<p lang=\"en\">Access code needed: scan the QR code in the emulator's window.</p>"
+    "<p lang=\"es\">Hace falta el c\xC3\xB3"
+    "digo de acceso: escanee el c\xC3\xB3"
+    "digo QR de la ventana del "
+    "emulador.</p></body></html>\n";
 
 QString TextoIp(const QHostAddress& a) {
     bool ok = false;
@@ -54,28 +71,6 @@ QString RutaPanelDefecto(const TTarjetaEmu& T) {
 
 } // namespace
 
-struct TServidorWeb::TConexion {
-    enum TEstado { Http, Ws, Cerrando } Estado = Http;
-    QTcpSocket* Socket = nullptr;
-    QString Ip;
-    QByteArray Buffer;
-    qint64 Desde = 0; // when it came (HTTP) or last spoke (WebSocket)
-    // WebSocket only.
-    qint32 Device = -1;
-    TTarjetaEmu* Tarjeta = nullptr;
-    QString NombreTarjeta;
-    std::unique_ptr<TVistaWeb> Vista;
-    QByteArray Motivo; // why we closed it, for the log
-};
-
-struct TServidorWeb::TPanelTarjeta {
-    TTarjetaEmu* Tarjeta = nullptr;
-    qint32 Device = -1;
-    QString Ruta;
-    TPanelDef Panel;
-    int Vistas = 0;
-};
-
 TServidorWeb::TServidorWeb(TFuenteWeb Fuente, QObject* Padre) : QObject(Padre), FFuente(std::move(Fuente)) {
     IniciaRecursosWeb();
     if (!FFuente.RutaPanel) FFuente.RutaPanel = RutaPanelDefecto;
@@ -102,7 +97,6 @@ bool TServidorWeb::Abre(quint16 Puerto, const QHostAddress& Direccion, QString* 
         FServidor = nullptr;
         return false;
     }
-    FReloj->start();
     return true;
 }
 
@@ -135,6 +129,13 @@ int TServidorWeb::Navegadores() const {
     return n;
 }
 
+int TServidorWeb::ConexionesDe(const QString& Ip) const {
+    int n = 0;
+    for (const auto& [s, c] : FConexiones)
+        n += c->Ip == Ip;
+    return n;
+}
+
 void TServidorWeb::NuevoCodigo() {
     FAcceso.NuevoCodigo();
     std::vector<TConexion*> ws;
@@ -146,19 +147,55 @@ void TServidorWeb::NuevoCodigo() {
 
 // ---- Connections -------------------------------------------------------------------------------
 
+// The slots are shared so that no one host can hold them: an address has a cap of its own, and
+// a full server lets go of the oldest connection that is doing nothing for anyone.
+bool TServidorWeb::Admite(const QString& Ip) {
+    int mias = 0, mias_sin = 0;
+    TConexion* mia_vieja = nullptr;
+    TConexion* vieja = nullptr;
+    for (const auto& [s, c] : FConexiones) {
+        const bool ociosa = c->Estado != TConexion::Ws;
+        if (ociosa && (!vieja || c->Desde < vieja->Desde)) vieja = c.get();
+        if (c->Ip != Ip) continue;
+        ++mias;
+        if (c->Estado == TConexion::Http) {
+            ++mias_sin;
+            if (!mia_vieja || c->Llegada < mia_vieja->Llegada) mia_vieja = c.get();
+        }
+    }
+    if (mias_sin >= MaxSinCabezaPorDireccion && mia_vieja) {
+        // Its own oldest unfinished request makes room: a browser that gave up on it is not
+        // refused, and a host that keeps many open only pushes out its own.
+        Quita(mia_vieja);
+        --mias;
+        if (vieja == mia_vieja) vieja = nullptr;
+    }
+    if (mias >= MaxPorDireccion) return false;
+    if (int(FConexiones.size()) < MaxConexiones) return true;
+    if (!vieja) {
+        for (const auto& [s, c] : FConexiones)
+            if (c->Estado != TConexion::Ws && (!vieja || c->Desde < vieja->Desde)) vieja = c.get();
+    }
+    if (!vieja) return false;
+    Quita(vieja);
+    return true;
+}
+
 void TServidorWeb::NuevaConexion() {
     while (QTcpSocket* s = FServidor->nextPendingConnection()) {
-        if (int(FConexiones.size()) >= MaxConexiones) {
+        const QString ip = TextoIp(s->peerAddress());
+        if (!Admite(ip)) {
             s->abort();
             s->deleteLater();
             continue;
         }
         auto c = std::make_unique<TConexion>();
         c->Socket = s;
-        c->Ip = TextoIp(s->peerAddress());
-        c->Desde = Reloj();
+        c->Ip = ip;
+        c->Desde = c->Llegada = Reloj();
         // A socket is freed only after it has left the table, never inside its own signal.
         s->setParent(this);
+        s->setReadBufferSize(kLecturaMax);
         // Pointer events go at once, not in Nagle's batches.
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         TConexion* cp = c.get();
@@ -186,6 +223,7 @@ void TServidorWeb::Quita(TConexion* c) {
     if (i == FConexiones.end()) return;
     std::unique_ptr<TConexion> propia = std::move(i->second);
     FConexiones.erase(i);
+    FMemoria -= propia->Memoria;
     if (propia->Vista) {
         Suelta(propia.get());
         if (FFuente.Log)
@@ -211,13 +249,14 @@ void TServidorWeb::Lee(TConexion* c) {
         return;
     }
     // Never more than one request head (or one message) plus a frame header is held.
-    const qint64 cabe =
-        (c->Estado == TConexion::Http ? MaxCabeceraHttp + 1 : MaxMensajeWs + 16) - c->Buffer.size();
-    if (cabe > 0) c->Buffer += c->Socket->read(cabe);
-    if (c->Estado == TConexion::Http)
+    if (c->Estado == TConexion::Http) {
+        const qint64 cabe = MaxCabeceraHttp + 1 - c->Buffer.size();
+        if (cabe > 0) c->Buffer += c->Socket->read(cabe);
+        c->PrimerByte = c->PrimerByte || !c->Buffer.isEmpty();
         AtiendeHttp(c);
-    else
+    } else {
         LeeWs(c);
+    }
 }
 
 void TServidorWeb::Responde(TConexion* c, const QByteArray& Respuesta) {
@@ -248,10 +287,21 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
     case TLecturaHttp::Lista:
         break;
     }
-    // The code first: a request without it learns nothing, not even which paths exist.
+    // A page of another site that a name of its own leads here (DNS rebinding) is no browser of
+    // ours, whatever cookie it brings.
+    if (!AnfitrionPropio(p)) {
+        Responde(c, RespuestaHttp(403));
+        return;
+    }
+    // The access rules next: a request without a session learns nothing, not even which paths
+    // exist.
     const TAccesoWeb::TVeredicto v = FAcceso.Juzga(p, c->Ip, Reloj());
     if (v == TAccesoWeb::TVeredicto::Niega) {
         Responde(c, RespuestaHttp(403));
+        return;
+    }
+    if (v == TAccesoWeb::TVeredicto::Caducada) {
+        Caducada(c, p);
         return;
     }
     if (p.Metodo != "GET") {
@@ -259,8 +309,12 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
         return;
     }
     if (v == TAccesoWeb::TVeredicto::PasaPorEnlace) {
-        // The code leaves the address bar (and the history) at once; the cookie keeps it.
-        Responde(c, RespuestaHttp(303, {}, {}, {FAcceso.CabeceraGalleta(), "Location: " + p.Ruta}));
+        // The code leaves the address bar (and the history) at once; the cookie keeps a session
+        // token, never the code. Only a path of ours is a place to go.
+        QList<QByteArray> extra{"Location: " + (RutaPropia(p.Ruta) ? p.Ruta : QByteArray("/"))};
+        if (!FAcceso.FichaValida(p.Galleta(NombreGalletaWeb)))
+            extra.prepend(TAccesoWeb::CabeceraGalleta(FAcceso.FichaNueva()));
+        Responde(c, RespuestaHttp(303, {}, {}, extra));
         return;
     }
     qint32 device = -1;
@@ -287,6 +341,40 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
     } else {
         Responde(c, RespuestaHttp(404));
     }
+}
+
+bool TServidorWeb::AnfitrionPropio(const TPeticionHttp& P) {
+    const qint64 ahora = Reloj();
+    if (FAnfitrionesDe < 0 || ahora - FAnfitrionesDe > kAnfitrionesMs || ahora < FAnfitrionesDe) {
+        FAnfitrionesDe = ahora;
+        FNombres.clear();
+        FDirecciones.clear();
+        const QString nombre = QHostInfo::localHostName().toLower();
+        const QString dominio = QHostInfo::localDomainName().toLower();
+        if (!nombre.isEmpty()) {
+            FNombres << nombre << nombre + QStringLiteral(".local");
+            if (!dominio.isEmpty()) FNombres << nombre + QLatin1Char('.') + dominio;
+        }
+        for (QHostAddress a : QNetworkInterface::allAddresses()) {
+            a.setScopeId(QString());
+            FDirecciones << TextoIp(a);
+        }
+    }
+    return TAccesoWeb::AnfitrionPropio(P.Cabecera("host"), FNombres, FDirecciones, Puerto());
+}
+
+// A browser from before "New code": its page is told to have the QR code scanned again.
+void TServidorWeb::Caducada(TConexion* c, const TPeticionHttp& P) {
+    qint32 device = -1;
+    if (P.Metodo == "GET" && DeviceDeRuta(P.Ruta, "/ws/", device) && PideWs(P) &&
+        TAccesoWeb::OrigenPropio(P)) {
+        // The handshake completes so the page can read why it is closed (a refused upgrade shows
+        // it nothing).
+        Aceptacion(c, P);
+        Responde(c, TramaCierreWs(ciCodigoCambiado, "code changed"));
+        return;
+    }
+    Responde(c, RespuestaHttp(403, "text/html; charset=utf-8", kPaginaCaducada));
 }
 
 // ---- Pages -------------------------------------------------------------------------------------
@@ -344,170 +432,6 @@ QString TServidorWeb::Quien(const TConexion* c) const {
     return c->Ip;
 }
 
-// ---- WebSocket ---------------------------------------------------------------------------------
-
-void TServidorWeb::AbreWs(TConexion* c, const TPeticionHttp& P, TTarjetaEmu* T) {
-    const bool pide = P.Cabecera("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
-                      P.Cabecera("connection").toLower().contains("upgrade") &&
-                      P.Cabecera("sec-websocket-version") == "13" &&
-                      ClaveWsValida(P.Cabecera("sec-websocket-key"));
-    if (!pide) {
-        Responde(c, RespuestaHttp(400));
-        return;
-    }
-    // Another site's page in the same browser would carry our cookie along: only our own page
-    // may open the panel.
-    if (!TAccesoWeb::OrigenPropio(P)) {
-        Responde(c, RespuestaHttp(403));
-        return;
-    }
-    TPanelTarjeta* panel = PanelDe(T);
-    if (!panel) {
-        Responde(c, RespuestaHttp(404));
-        return;
-    }
-    if (panel->Vistas >= MaxPorTarjeta) {
-        Responde(c, RespuestaHttp(503));
-        return;
-    }
-    ++panel->Vistas;
-    c->Estado = TConexion::Ws;
-    c->Device = T->Device;
-    c->Tarjeta = T;
-    c->NombreTarjeta = T->Titulo();
-    c->Desde = Reloj();
-    c->Vista = std::make_unique<TVistaWeb>(&panel->Panel, T);
-    c->Socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                     "Sec-WebSocket-Accept: " +
-                     AceptaClaveWs(P.Cabecera("sec-websocket-key")) + "\r\n\r\n");
-    if (FFuente.Log) FFuente.Log(tr("Browser %1 opened the panel of %2").arg(c->Ip, c->NombreTarjeta));
-    // The list of panels for the browser's menu.
-    QByteArray lista = "{\"t\":\"tarjetas\",\"l\":[";
-    bool primera = true;
-    for (TTarjetaEmu* t : FFuente.Tarjetas()) {
-        if (!t || !t->Enlazada || FFuente.RutaPanel(*t).isEmpty()) continue;
-        if (!primera) lista += ',';
-        primera = false;
-        QString nombre = t->Titulo();
-        nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        lista += "{\"d\":" + QByteArray::number(t->Device) + ",\"n\":\"" + nombre.toUtf8() + "\"}";
-    }
-    lista += "]}";
-    c->Socket->write(TramaWs(opTexto, lista));
-    if (!c->Buffer.isEmpty()) LeeWs(c);
-}
-
-void TServidorWeb::LeeWs(TConexion* c) {
-    QTcpSocket* s = c->Socket;
-    for (;;) {
-        TTramaWs t;
-        quint16 codigo = 0;
-        QByteArray motivo;
-        const TLecturaWs r = LeeTramaWs(c->Buffer, t, MaxMensajeWs, codigo, motivo);
-        if (r == TLecturaWs::Falta) break;
-        if (r == TLecturaWs::Mala) {
-            CierraWs(c, codigo, motivo);
-            return;
-        }
-        c->Desde = Reloj();
-        switch (t.Op) {
-        case opTexto:
-            MensajeWs(c, t.Datos);
-            break;
-        case opBinario:
-            CierraWs(c, ciNoAceptado, "binary messages are not accepted");
-            break;
-        case opPing:
-            s->write(TramaWs(opPong, t.Datos));
-            break;
-        case opPong:
-            break;
-        case opCierre:
-            CierraWs(c, ciNormal, QByteArray());
-            break;
-        default:
-            break;
-        }
-        // A message may have closed it (or the card may be gone): nothing more of it is read.
-        if (FConexiones.find(s) == FConexiones.end() || c->Estado != TConexion::Ws) return;
-        if (c->Buffer.isEmpty() && s->bytesAvailable() == 0) break;
-        if (s->bytesAvailable() > 0) c->Buffer += s->read(MaxMensajeWs + 16 - c->Buffer.size());
-    }
-}
-
-void TServidorWeb::MensajeWs(TConexion* c, const QByteArray& Texto) {
-    TMensajeWeb m;
-    QByteArray motivo;
-    if (!LeeMensajeWeb(Texto, m, motivo)) {
-        CierraWs(c, ciPolitica, motivo);
-        return;
-    }
-    // The card is looked up again: the server may have removed it since the last message.
-    if (BuscaTarjeta(c->Device) != c->Tarjeta) {
-        CierraWs(c, ciSeVa, "the card was removed");
-        return;
-    }
-    if (m.Tipo == TMensajeWeb::Tam) {
-        c->Vista->PonTam(m.W, m.H, m.Dpr);
-        const QRectF p = c->Vista->Placa();
-        c->Socket->write(
-            TramaWs(opTexto, QStringLiteral("{\"t\":\"placa\",\"x\":%1,\"y\":%2,\"w\":%3,\"h\":%4}")
-                                 .arg(p.x())
-                                 .arg(p.y())
-                                 .arg(p.width())
-                                 .arg(p.height())
-                                 .toLatin1()));
-        Envia(c);
-        return;
-    }
-    std::vector<TEnvioPanel> envios;
-    if (!c->Vista->Puntero(m, envios, motivo)) {
-        CierraWs(c, ciPolitica, motivo);
-        return;
-    }
-    if (!envios.empty()) c->Tarjeta->Sucia = true;
-    for (const TEnvioPanel& e : envios)
-        if (FFuente.Envia) FFuente.Envia(c->Tarjeta, e.Clase, e.N, e.Valor);
-    // What the press changed shows at once, not at the next look.
-    Envia(c);
-}
-
-void TServidorWeb::Suelta(TConexion* c) {
-    if (!c->Vista || BuscaTarjeta(c->Device) != c->Tarjeta) return;
-    const std::vector<TEnvioPanel> envios = c->Vista->Suelta();
-    if (!envios.empty()) c->Tarjeta->Sucia = true;
-    for (const TEnvioPanel& e : envios)
-        if (FFuente.Envia) FFuente.Envia(c->Tarjeta, e.Clase, e.N, e.Valor);
-}
-
-void TServidorWeb::CierraWs(TConexion* c, quint16 Codigo, const QByteArray& Motivo) {
-    if (c->Estado != TConexion::Ws) return;
-    // A held button is let go at once: the browser has no say over the card any more.
-    Suelta(c);
-    c->Motivo = Motivo;
-    c->Socket->write(TramaCierreWs(Codigo, Motivo));
-    c->Estado = TConexion::Cerrando;
-    c->Desde = Reloj();
-    c->Socket->disconnectFromHost();
-}
-
-void TServidorWeb::Envia(TConexion* c) {
-    if (c->Estado != TConexion::Ws || !c->Vista) return;
-    if (BuscaTarjeta(c->Device) != c->Tarjeta) {
-        CierraWs(c, ciSeVa, "the card was removed");
-        return;
-    }
-    // The page dims the panel and says why while it is not live.
-    if (const QByteArray a = c->Vista->AvisoEnlace(!FFuente.QivoResponde || FFuente.QivoResponde());
-        !a.isEmpty())
-        c->Socket->write(TramaWs(opTexto, a));
-    if (!c->Vista->TieneTam() || c->Socket->bytesToWrite() > MaxPendiente) return;
-    if (!c->Vista->Revisa()) return;
-    const QByteArray m = c->Vista->Cambios();
-    if (!m.isEmpty()) c->Socket->write(TramaWs(opBinario, m));
-}
-
 void TServidorWeb::Revisa() {
     const qint64 ahora = Reloj();
     const bool ping = ahora - FUltimoPing >= kPingMs;
@@ -519,7 +443,12 @@ void TServidorWeb::Revisa() {
         if (FConexiones.find(c->Socket) == FConexiones.end()) continue;
         switch (c->Estado) {
         case TConexion::Http:
-            if (ahora - c->Desde > EsperaPeticion) Responde(c, RespuestaHttp(408));
+            // A connection that never speaks is let go without a word; one that drips its
+            // head gets 408.
+            if (!c->PrimerByte && ahora - c->Llegada > EsperaPrimerByte)
+                Quita(c);
+            else if (ahora - c->Llegada > EsperaPeticion)
+                Responde(c, RespuestaHttp(408));
             break;
         case TConexion::Cerrando:
             // A peer that never takes our last bytes is not waited for long.
@@ -530,7 +459,9 @@ void TServidorWeb::Revisa() {
                 CierraWs(c, ciSeVa, "no answer");
                 break;
             }
-            if (ping) c->Socket->write(TramaWs(opPing, QByteArray()));
+            if (ping && !Escribe(c, TramaWs(opPing, QByteArray()))) break;
+            Pendientes(c);
+            if (FConexiones.find(c->Socket) == FConexiones.end() || c->Estado != TConexion::Ws) break;
             Envia(c);
             break;
         }
@@ -542,5 +473,6 @@ void TServidorWeb::Revisa() {
         else
             ++i;
     }
-    if (FConexiones.empty() && !Abierto()) FReloj->stop();
+    // Nothing to look at: the timer sleeps until the next connection.
+    if (FConexiones.empty()) FReloj->stop();
 }

@@ -1,204 +1,14 @@
 // The panels' web server in-process, spoken to over loopback as a browser would and as a
-// hostile page would: the access rules (right, wrong, missing and renewed codes; guessing held
-// back; the WebSocket's Origin), the WebSocket's framing and the browser's messages (bad kinds,
-// oversize, coordinates outside the panel), the limit of browsers per card and a card that goes
-// away. The wire readers are checked on their own where a socket would hide the case.
-#include "uWebProtocolo.h"
+// hostile page would: the access rules (right, wrong, missing and renewed codes; session tokens;
+// guessing held back; the WebSocket's Origin), the WebSocket's framing and the browser's messages
+// (bad kinds, oversize, coordinates outside the panel), the limit of browsers per card and a card
+// that goes away. The wire readers are checked on their own where a socket would hide the case.
+// The server under attack (slots, drips, floods, memory) has a test file of its own.
+#include "uBancoWeb.h"
+#include "uWebAjustes.h"
 #include "uWebQr.h"
-#include "uWebServidor.h"
 
-#include <QTcpSocket>
-#include <QtEndian>
-#include <QtTest>
-
-#include <memory>
-
-namespace {
-
-const QByteArray kCodigo = "abcdefghij";
-// The VORDA's panel: IDENT (input 10) at x 390..452, y 44..84 of a 640 x 300 plate.
-const QString kPanel = QStringLiteral(QIVO_PANELES "/transponder_adf.panel");
-
-struct TEnviado {
-    TClaseES Clase;
-    qint32 N, Valor;
-};
-
-// A fake session: two cards, a log, what browsers sent.
-struct TBanco {
-    std::vector<std::unique_ptr<TTarjetaEmu>> Tarjetas;
-    QStringList Log;
-    std::vector<TEnviado> Enviados;
-    qint64 Ahora = 1000;
-    std::unique_ptr<TServidorWeb> Servidor;
-
-    TBanco() {
-        Tarjetas.push_back(std::make_unique<TTarjetaEmu>(5, 901, 1, 1));
-        Tarjetas.back()->Enlazada = true;
-        TFuenteWeb f;
-        f.Tarjetas = [this] {
-            QList<TTarjetaEmu*> l;
-            for (auto& t : Tarjetas)
-                l << t.get();
-            return l;
-        };
-        f.Envia = [this](TTarjetaEmu*, TClaseES c, qint32 n, qint32 v) { Enviados.push_back({c, n, v}); };
-        f.Log = [this](const QString& t) { Log << t; };
-        f.RutaPanel = [](const TTarjetaEmu&) { return kPanel; };
-        Servidor = std::make_unique<TServidorWeb>(f);
-        Servidor->Reloj = [this] { return Ahora; };
-        Servidor->Acceso().PonCodigo(kCodigo);
-        if (!Servidor->Abre(0, QHostAddress::LocalHost)) qFatal("no port");
-    }
-    quint16 Puerto() const { return Servidor->Puerto(); }
-};
-
-// One HTTP exchange; the whole answer (the server closes after it).
-QByteArray Pide(quint16 Puerto, const QByteArray& Peticion) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, Puerto);
-    if (!QTest::qWaitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000))
-        return "no connection";
-    s.write(Peticion);
-    QByteArray r;
-    (void)QTest::qWaitFor(
-        [&] {
-            r += s.readAll();
-            return s.state() == QAbstractSocket::UnconnectedState;
-        },
-        5000);
-    return r + s.readAll();
-}
-
-QByteArray Get(const QByteArray& Ruta, const QByteArray& Extra = {}) {
-    return "GET " + Ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Extra + "\r\n";
-}
-
-int Estado(const QByteArray& Respuesta) {
-    return Respuesta.mid(9, 3).toInt();
-}
-
-QByteArray ClienteWs(quint8 Op, const QByteArray& Datos, bool Mascara = true, bool Fin = true) {
-    QByteArray r;
-    r += char((Fin ? 0x80 : 0) | Op);
-    const char m[4] = {0x12, 0x34, 0x56, 0x78};
-    const char bit = Mascara ? char(0x80) : char(0);
-    if (Datos.size() < 126) {
-        r += char(bit | char(Datos.size()));
-    } else {
-        r += char(bit | 126);
-        r += char(Datos.size() >> 8);
-        r += char(Datos.size() & 0xFF);
-    }
-    if (!Mascara) return r + Datos;
-    r.append(m, 4);
-    for (qsizetype i = 0; i < Datos.size(); ++i)
-        r += char(Datos[i] ^ m[i % 4]);
-    return r;
-}
-
-// A browser's WebSocket on a card's panel.
-struct TWs {
-    QTcpSocket S;
-    QByteArray Entrada;
-    int Http = 0;
-    bool Abre(quint16 Puerto, qint32 Device, const QByteArray& Galleta = "qivo_code=" + kCodigo,
-              const QByteArray& Origen = "http://127.0.0.1") {
-        S.connectToHost(QHostAddress::LocalHost, Puerto);
-        if (!QTest::qWaitFor([&] { return S.state() == QAbstractSocket::ConnectedState; }, 5000))
-            return false;
-        S.write(Get("/ws/" + QByteArray::number(Device),
-                    "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: " +
-                        Origen + "\r\nCookie: " + Galleta + "\r\n"));
-        (void)QTest::qWaitFor(
-            [&] {
-                Entrada += S.readAll();
-                return Entrada.contains("\r\n\r\n") || S.state() == QAbstractSocket::UnconnectedState;
-            },
-            5000);
-        Http = Estado(Entrada);
-        if (Http != 101) return false;
-        Entrada.remove(0, Entrada.indexOf("\r\n\r\n") + 4);
-        return true;
-    }
-    void Manda(const QByteArray& Trama) { S.write(Trama); }
-    void Texto(const QByteArray& t) { Manda(ClienteWs(0x1, t)); }
-    // The next server frame (opcode, payload); opcode 0 when none came in time.
-    std::pair<quint8, QByteArray> Trama(int Ms = 5000) {
-        std::pair<quint8, QByteArray> r{0, {}};
-        (void)QTest::qWaitFor(
-            [&] {
-                Entrada += S.readAll();
-                if (Entrada.size() < 2) return S.state() == QAbstractSocket::UnconnectedState;
-                qsizetype n = quint8(Entrada[1]) & 0x7F, cab = 2;
-                if (n == 126) {
-                    if (Entrada.size() < 4) return false;
-                    n = qFromBigEndian<quint16>(Entrada.constData() + 2);
-                    cab = 4;
-                } else if (n == 127) {
-                    if (Entrada.size() < 10) return false;
-                    n = qsizetype(qFromBigEndian<quint64>(Entrada.constData() + 2));
-                    cab = 10;
-                }
-                if (Entrada.size() < cab + n) return false;
-                r = {quint8(Entrada[0]) & 0x0F, Entrada.mid(cab, n)};
-                Entrada.remove(0, cab + n);
-                return true;
-            },
-            Ms);
-        return r;
-    }
-    // Frames until a close one: its code and reason.
-    std::pair<quint16, QByteArray> Cierre() {
-        for (int i = 0; i < 50; ++i) {
-            const auto [op, datos] = Trama();
-            if (op == 0) return {0, "no close frame"};
-            if (op == 0x8) return {qFromBigEndian<quint16>(datos.constData()), datos.mid(2)};
-        }
-        return {0, "too many frames"};
-    }
-    // Frames until a picture; its rectangles (x, y, w, h).
-    QList<QRect> Cuadro() {
-        for (int i = 0; i < 50; ++i) {
-            const auto [op, d] = Trama();
-            if (op == 0) return {};
-            if (op != 0x2) continue;
-            QList<QRect> r;
-            qsizetype o = 2;
-            for (int k = 0, n = qFromBigEndian<quint16>(d.constData()); k < n; ++k) {
-                const auto u16 = [&](int at) { return int(qFromBigEndian<quint16>(d.constData() + o + at)); };
-                r << QRect(u16(0), u16(2), u16(4), u16(6));
-                const QImage img =
-                    QImage::fromData(d.mid(o + 13, qFromBigEndian<quint32>(d.constData() + o + 9)));
-                if (img.size() != r.back().size()) return {};
-                o += 13 + qFromBigEndian<quint32>(d.constData() + o + 9);
-            }
-            return r;
-        }
-        return {};
-    }
-};
-
-// Canvas 800 x 400 at ratio 1: the plate lies at (8 + 19.7, 8) with a scale of about 1.2.
-const QByteArray kTam = R"({"t":"tam","w":800,"h":400,"r":1})";
-
-QByteArray Puntero(const char* Tipo, double X, double Y, int Id = 1) {
-    return QStringLiteral(R"({"t":"%1","i":%4,"x":%2,"y":%3})")
-        .arg(QLatin1String(Tipo))
-        .arg(X)
-        .arg(Y)
-        .arg(Id)
-        .toLatin1();
-}
-
-// A point of the VORDA's panel (panel units) on the 800 x 400 canvas of kTam.
-QPointF EnLienzo(double X, double Y) {
-    const double esc = std::min((400 - 16) / 300.0, (800 - 16) / 640.0), ox = (800 - 640 * esc) / 2;
-    return QPointF(ox + X * esc, 8 + Y * esc);
-}
-
-} // namespace
+#include <QTemporaryDir>
 
 class TstWeb : public QObject {
     Q_OBJECT
@@ -206,9 +16,13 @@ private slots:
     void acceso_data();
     void acceso();
     void adivinarEsLento();
+    void olvido();
+    void sesiones();
     void codigoNuevo();
     void origen_data();
     void origen();
+    void anfitrion_data();
+    void anfitrion();
     void mensajes_data();
     void mensajes();
     void pulsaYSuelta();
@@ -228,29 +42,58 @@ void TstWeb::acceso_data() {
     QTest::addColumn<QByteArray>("peticion");
     QTest::addColumn<int>("estado");
     QTest::addColumn<QByteArray>("contiene");
+    // The cookie gets a fresh token, never the code.
     QTest::newRow("right code in the address")
         << Get("/?code=" + kCodigo) << 303
-        << QByteArray(
-               "Set-Cookie: qivo_code=abcdefghij; Path=/; Max-Age=31536000; HttpOnly; SameSite=Strict");
+        << QByteArray("Path=/; Max-Age=31536000; HttpOnly; SameSite=Strict");
+    QTest::newRow("right code, a token already")
+        << Get("/card/901?code=" + kCodigo, "Cookie: " + kGalleta + "\r\n") << 303
+        << QByteArray("Location: /card/901\r\n");
+    QTest::newRow("another site's path")
+        << Get("//evil.example/?code=" + kCodigo) << 303 << QByteArray("Location: /\r\n");
+    QTest::newRow("another site's path, backslash")
+        << Get("/\\evil.example/?code=" + kCodigo) << 303 << QByteArray("Location: /\r\n");
+    // Another site's page makes the owner's browser send any code it likes.
+    QTest::newRow("token against a wrong address code")
+        << Get("/?code=aaaaaaaaaa", "Cookie: " + kGalleta + "\r\n") << 200 << QByteArray("/card/901");
+    QTest::newRow("stale token") << Get("/card/901", "Cookie: " + kCaducada + "\r\n") << 403
+                                 << QByteArray("scan the QR code in the emulator's window");
+    QTest::newRow("the code as a cookie")
+        << Get("/", "Cookie: qivo_session=" + kCodigo + "\r\n") << 403 << QByteArray("Content-Length: 0");
+    QTest::newRow("foreign Host") << QByteArray("GET / HTTP/1.1\r\nHost: evil.example\r\nCookie: " +
+                                                kGalleta + "\r\n\r\n")
+                                  << 403 << QByteArray("Content-Length: 0");
+    QTest::newRow("Host by a number")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 2130706433\r\nCookie: " + kGalleta + "\r\n\r\n") << 403
+        << QByteArray("Content-Length: 0");
+    QTest::newRow("Host localhost") << QByteArray("GET / HTTP/1.1\r\nHost: localhost\r\nCookie: " + kGalleta +
+                                                  "\r\n\r\n")
+                                    << 200 << QByteArray("/card/901");
+    QTest::newRow("no Host") << QByteArray("GET / HTTP/1.1\r\nCookie: " + kGalleta + "\r\n\r\n") << 400
+                             << QByteArray();
+    QTest::newRow("bare CR in the path")
+        << QByteArray("GET /qivo\r.js HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + kGalleta + "\r\n\r\n") << 400
+        << QByteArray();
     QTest::newRow("right code in the cookie")
-        << Get("/", "Cookie: a=b; qivo_code=" + kCodigo + "\r\n") << 200 << QByteArray("/card/901");
-    QTest::newRow("card page") << Get("/card/901", "Cookie: qivo_code=" + kCodigo + "\r\n") << 200
+        << Get("/", "Cookie: a=b; " + kGalleta + "\r\n") << 200 << QByteArray("/card/901");
+    QTest::newRow("card page") << Get("/card/901", "Cookie: " + kGalleta + "\r\n") << 200
                                << QByteArray("data-device=\"901\"");
-    QTest::newRow("script") << Get("/qivo.js", "Cookie: qivo_code=" + kCodigo + "\r\n") << 200
+    QTest::newRow("script") << Get("/qivo.js", "Cookie: " + kGalleta + "\r\n") << 200
                             << QByteArray("createImageBitmap");
     QTest::newRow("wrong code") << Get("/?code=abcdefghik") << 403 << QByteArray("Content-Length: 0");
-    QTest::newRow("wrong cookie") << Get("/card/901", "Cookie: qivo_code=zzzzzzzzzz\r\n") << 403
+    QTest::newRow("wrong cookie") << Get("/card/901", "Cookie: qivo_session=zzzzzzzzzz\r\n") << 403
                                   << QByteArray("Content-Length: 0");
     QTest::newRow("no code") << Get("/card/901") << 403 << QByteArray("Content-Length: 0");
     QTest::newRow("no code, unknown path") << Get("/etc/passwd") << 403 << QByteArray();
     QTest::newRow("file system never reached")
-        << Get("/../../etc/passwd", "Cookie: qivo_code=" + kCodigo + "\r\n") << 404 << QByteArray();
-    QTest::newRow("unknown card") << Get("/card/77", "Cookie: qivo_code=" + kCodigo + "\r\n") << 404
-                                  << QByteArray();
-    QTest::newRow("not GET") << QByteArray("DELETE / HTTP/1.1\r\nCookie: qivo_code=" + kCodigo + "\r\n\r\n")
+        << Get("/../../etc/passwd", "Cookie: " + kGalleta + "\r\n") << 404 << QByteArray();
+    QTest::newRow("unknown card") << Get("/card/77", "Cookie: " + kGalleta + "\r\n") << 404 << QByteArray();
+    QTest::newRow("not GET") << QByteArray("DELETE / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + kGalleta +
+                                           "\r\n\r\n")
                              << 405 << QByteArray();
-    QTest::newRow("a body") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello") << 400
-                            << QByteArray();
+    QTest::newRow("a body") << QByteArray(
+                                   "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello")
+                            << 400 << QByteArray();
     QTest::newRow("head too long") << Get("/", "X: " + QByteArray(9000, 'a') + "\r\n") << 431 << QByteArray();
     QTest::newRow("not HTTP") << QByteArray("hello\r\n\r\n") << 400 << QByteArray();
 }
@@ -263,12 +106,23 @@ void TstWeb::acceso() {
     const QByteArray r = Pide(b.Puerto(), peticion);
     QCOMPARE(Estado(r), estado);
     QVERIFY2(r.contains(contiene), r.left(600).constData());
-    // A refused request learns nothing: no body at all.
-    if (estado == 403) QVERIFY(r.endsWith("\r\n\r\n"));
+    // A refused request learns nothing: no body at all, or only the page that says to scan again.
+    if (estado == 403)
+        QVERIFY(r.endsWith("\r\n\r\n") || (r.endsWith("</html>\n") && !r.contains("/card/901")));
+    if (estado == 303) {
+        const qsizetype at = r.indexOf("Set-Cookie: ");
+        if (at >= 0) {
+            const QByteArray ficha = r.mid(at + 25, r.indexOf(';', at) - at - 25);
+            QVERIFY2(TAccesoWeb::FormaFicha(ficha) && ficha != kFicha, r.constData());
+            QVERIFY(b.Servidor->Acceso().FichaValida(ficha));
+        }
+        QVERIFY(!r.mid(r.indexOf("Set-Cookie")).contains(kCodigo));
+    }
     QVERIFY(!b.Log.join(QLatin1Char('\n')).contains(QLatin1String(kCodigo)));
 }
 
-// Wrong codes from one address: after a few, even the right code is refused for a while.
+// Wrong codes from one address: after a few, even the right code in the address is refused for
+// a while, but a browser with a token is not; the count decays with quiet.
 void TstWeb::adivinarEsLento() {
     TBanco b;
     for (int i = 0; i < TAccesoWeb::FallosLibres; ++i)
@@ -278,6 +132,15 @@ void TstWeb::adivinarEsLento() {
         QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=aaaaaaaaaa"))), 403);
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=" + kCodigo))), 403);
     QVERIFY(b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1")) > b.Ahora);
+    // A hold against a token: the token passes, and a wrong code beside it is not counted.
+    QCOMPARE(Estado(Pide(b.Puerto(), Get("/", "Cookie: " + kGalleta + "\r\n"))), 200);
+    const qint64 hasta = b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1"));
+    QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=aaaaaaaaaa", "Cookie: " + kGalleta + "\r\n"))), 200);
+    QCOMPARE(b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1")), hasta);
+    // A stale token is not a guess either.
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(Estado(Pide(b.Puerto(), Get("/", "Cookie: " + kCaducada + "\r\n"))), 403);
+    QCOMPARE(b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1")), hasta);
     b.Ahora += TAccesoWeb::EsperaMinima + 1;
     QCOMPARE(Estado(Pide(b.Puerto(), Get("/?code=" + kCodigo))), 303);
     // A missing code is no guess: a tablet opened without it is not locked out.
@@ -286,7 +149,67 @@ void TstWeb::adivinarEsLento() {
     QCOMPARE(b.Servidor->Acceso().RetenidaHasta(QStringLiteral("127.0.0.1")), 0);
 }
 
-// "New code": open panels are closed with a reason, the old cookie no longer works.
+// Failures decay: one wrong code a while, forever, never holds an address back.
+void TstWeb::olvido() {
+    TAccesoWeb a;
+    a.PonCodigo(kCodigo);
+    QByteArray buf = Get("/?code=aaaaaaaaaa");
+    TPeticionHttp mala;
+    QCOMPARE(LeePeticion(buf, mala), TLecturaHttp::Lista);
+    qint64 ahora = 1000;
+    for (int i = 0; i < 50; ++i, ahora += TAccesoWeb::Olvido)
+        QCOMPARE(a.Juzga(mala, QStringLiteral("10.0.0.9"), ahora), TAccesoWeb::TVeredicto::Niega);
+    QCOMPARE(a.RetenidaHasta(QStringLiteral("10.0.0.9")), 0);
+    // Quick guesses are held back, and after the quiet the count is gone again.
+    for (int i = 0; i <= TAccesoWeb::FallosLibres; ++i)
+        a.Juzga(mala, QStringLiteral("10.0.0.9"), ahora);
+    QVERIFY(a.RetenidaHasta(QStringLiteral("10.0.0.9")) > ahora);
+    ahora += TAccesoWeb::Olvido * (TAccesoWeb::FallosLibres + 2);
+    QCOMPARE(a.Juzga(mala, QStringLiteral("10.0.0.9"), ahora), TAccesoWeb::TVeredicto::Niega);
+    QCOMPARE(a.RetenidaHasta(QStringLiteral("10.0.0.9")), 0);
+}
+
+// Tokens survive a restart through the settings file, which holds only their digests; "New
+// code" revokes them all, and the file says so at once.
+void TstWeb::sesiones() {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("qivoemulator.ini"));
+    TAccesoWeb a;
+    a.OnFichas = [&] { GuardaSesionesWeb(ini, a.Huellas()); };
+    QList<QByteArray> fichas;
+    for (int i = 0; i < TAccesoWeb::MaxFichas + 2; ++i)
+        fichas << a.FichaNueva();
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    for (const QByteArray& t : fichas)
+        QVERIFY(!texto.contains(t));
+    // The rest of [Web] is written as before, and leaves the sessions alone.
+    TAjustesWeb w;
+    CargaAjustesWeb(ini, w);
+    w.Puerto = 8100;
+    QVERIFY(GuardaAjustesWeb(ini, w));
+    TAjustesWeb leidos;
+    CargaAjustesWeb(ini, leidos);
+    QCOMPARE(leidos.Puerto, quint16(8100));
+    TAccesoWeb b;
+    b.PonHuellas(leidos.Sesiones);
+    // The oldest are dropped past the bound.
+    QVERIFY(!b.FichaValida(fichas[0]) && !b.FichaValida(fichas[1]));
+    for (int i = 2; i < fichas.size(); ++i)
+        QVERIFY(b.FichaValida(fichas[i]));
+    a.NuevoCodigo();
+    CargaAjustesWeb(ini, leidos);
+    TAccesoWeb c;
+    c.PonHuellas(leidos.Sesiones);
+    QVERIFY(!c.FichaValida(fichas.last()) && !a.FichaValida(fichas.last()));
+    // A damaged entry is dropped, the good ones kept.
+    b.PonHuellas({"zz", QByteArray(64, 'g'), leidos.Sesiones.value(0), a.Huellas().value(0)});
+    QCOMPARE(b.Huellas().size(), a.Huellas().size());
+}
+
+// "New code": open panels are closed with a reason, the old token no longer works, and a page
+// from before is told so through its WebSocket.
 void TstWeb::codigoNuevo() {
     TBanco b;
     TWs ws;
@@ -297,10 +220,20 @@ void TstWeb::codigoNuevo() {
     const auto [codigo, motivo] = ws.Cierre();
     QCOMPARE(codigo, quint16(1008));
     QCOMPARE(motivo, QByteArray("the access code was renewed"));
-    QCOMPARE(Estado(Pide(b.Puerto(), Get("/card/901", "Cookie: qivo_code=" + kCodigo + "\r\n"))), 403);
+    const QByteArray r = Pide(b.Puerto(), Get("/card/901", "Cookie: " + kGalleta + "\r\n"));
+    QCOMPARE(Estado(r), 403);
+    QVERIFY(r.contains("escanee el c\xC3\xB3"
+                       "digo QR"));
     TWs otra;
-    QVERIFY(!otra.Abre(b.Puerto(), 901));
-    QCOMPARE(otra.Http, 403);
+    QVERIFY(otra.Abre(b.Puerto(), 901));
+    const auto [c2, m2] = otra.Cierre();
+    QCOMPARE(c2, quint16(4001));
+    QCOMPARE(m2, QByteArray("code changed"));
+    QCOMPARE(b.Servidor->Navegadores(), 0);
+    // From another site's page, not even that.
+    TWs ajena;
+    QVERIFY(!ajena.Abre(b.Puerto(), 901, kGalleta, "http://evil.example"));
+    QCOMPARE(ajena.Http, 403);
     QVERIFY(!b.Log.join(QLatin1Char('\n')).contains(QLatin1String(b.Servidor->Acceso().Codigo())));
 }
 
@@ -318,9 +251,37 @@ void TstWeb::origen() {
     QFETCH(int, estado);
     TBanco b;
     TWs ws;
-    ws.Abre(b.Puerto(), 901, "qivo_code=" + kCodigo, origen);
+    ws.Abre(b.Puerto(), 901, kGalleta, origen);
     QCOMPARE(ws.Http, estado);
     QCOMPARE(b.Servidor->Navegadores(), estado == 101 ? 1 : 0);
+}
+
+// The Host a request was sent to must name this machine.
+void TstWeb::anfitrion_data() {
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<bool>("propio");
+    QTest::newRow("address") << QByteArray("192.168.1.20") << true;
+    QTest::newRow("address and port") << QByteArray("192.168.1.20:8093") << true;
+    QTest::newRow("another port") << QByteArray("192.168.1.20:8080") << false;
+    QTest::newRow("empty port") << QByteArray("192.168.1.20:") << false;
+    QTest::newRow("name") << QByteArray("Cockpit-PC:8093") << true;
+    QTest::newRow("name, final dot") << QByteArray("cockpit-pc.") << true;
+    QTest::newRow("mDNS name") << QByteArray("cockpit-pc.local") << true;
+    QTest::newRow("localhost") << QByteArray("localhost:8093") << true;
+    QTest::newRow("IPv6") << QByteArray("[fe80::1]:8093") << true;
+    QTest::newRow("IPv6 not ours") << QByteArray("[fe80::2]") << false;
+    QTest::newRow("IPv6 unbracketed") << QByteArray("fe80::1") << false;
+    QTest::newRow("rebinding") << QByteArray("evil.example") << false;
+    QTest::newRow("short form of an address") << QByteArray("192.168.276") << false;
+    QTest::newRow("another address") << QByteArray("192.168.1.21") << false;
+}
+
+void TstWeb::anfitrion() {
+    QFETCH(QByteArray, host);
+    QFETCH(bool, propio);
+    const QStringList nombres{QStringLiteral("cockpit-pc"), QStringLiteral("cockpit-pc.local")};
+    const QStringList direcciones{QStringLiteral("192.168.1.20"), QStringLiteral("fe80::1")};
+    QCOMPARE(TAccesoWeb::AnfitrionPropio(host, nombres, direcciones, 8093), propio);
 }
 
 // Anything a browser of ours never sends closes that connection with a reason and changes
@@ -347,6 +308,15 @@ void TstWeb::mensajes_data() {
                                      << QByteArray("pointer outside the panel");
     QTest::newRow("canvas too large")
         << ClienteWs(0x1, R"({"t":"tam","w":4096,"h":4096,"r":4})") << 1008 << QByteArray("canvas too large");
+    QTest::newRow("invalid UTF-8") << ClienteWs(0x1, "{\"t\":\"\xC3\x28\"}") << 1007
+                                   << QByteArray("invalid UTF-8");
+    QTest::newRow("1-byte close") << ClienteWs(0x8, "\x03") << 1002 << QByteArray("bad close frame");
+    QTest::newRow("close with a reserved code")
+        << ClienteWs(0x8, QByteArray("\x03\xED", 2)) << 1002 << QByteArray("bad close frame");
+    QTest::newRow("good close") << ClienteWs(0x8, QByteArray("\x03\xE8"
+                                                             "bye",
+                                                             5))
+                                << 1000 << QByteArray();
     QTest::newRow("not a number") << ClienteWs(0x1, R"({"t":"pd","i":1,"x":"400","y":100})") << 1008
                                   << QByteArray("bad pointer message");
 }
@@ -474,6 +444,18 @@ void TstWeb::lecturaHttp_data() {
     QTest::newRow("not absolute") << QByteArray("GET http://x/ HTTP/1.1\r\n\r\n") << int(L::Mala)
                                   << QByteArray();
     QTest::newRow("HTTP/2") << QByteArray("GET / HTTP/2\r\n\r\n") << int(L::Mala) << QByteArray();
+    QTest::newRow("bare CR in a header")
+        << QByteArray("GET / HTTP/1.1\r\nHost: a\rb\r\n\r\n") << int(L::Mala) << QByteArray();
+    QTest::newRow("no Host, HTTP/1.0")
+        << QByteArray("GET / HTTP/1.0\r\n\r\n") << int(L::Mala) << QByteArray();
+    QTest::newRow("two Hosts") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nhost: b\r\n\r\n") << int(L::Mala)
+                               << QByteArray();
+    QTest::newRow("two lengths")
+        << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n")
+        << int(L::Mala) << QByteArray();
+    QTest::newRow("encoding after others")
+        << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nX: y\r\nTransfer-Encoding: identity\r\n\r\n")
+        << int(L::Mala) << QByteArray();
 }
 
 void TstWeb::lecturaHttp() {
