@@ -413,13 +413,16 @@ def main():
         if lee_ini(ini).get("Code") != CODIGO:
             falla("the restart changed the code")
 
-        # ---- A new code: the page says so and stops knocking; the new QR code opens the panel.
+        # ---- A new code (and every session forgotten, as "New code" does): the page says so and
+        # stops knocking. A stale pass knocking for 80 s is no guess: the new QR code then opens
+        # the panel at once.
         emu.termina()
         with open(ini, encoding="latin-1") as f:
             texto_ini = f.read()
         nuevo = "z9" + CODIGO[2:]
+        texto_ini = re.sub(r"(?m)^Sessions=.*\r?\n", "", texto_ini.replace("Code=" + CODIGO, "Code=" + nuevo))
         with open(ini, "w", encoding="latin-1", newline="") as f:
-            f.write(texto_ini.replace("Code=" + CODIGO, "Code=" + nuevo))
+            f.write(texto_ini)
         emu = Proceso(args_emu, env=env)
         if not emu.espera(r"Brovanta 900 \(IDX 0\) linked", 30):
             falla("the emulator did not come back", emu)
@@ -428,6 +431,15 @@ def main():
         aviso = nav.execute_script("return window.qivoPaneles[0].aviso.textContent;")
         if "scan the QR code" not in aviso:
             falla("the notice does not say to scan again: %r" % aviso)
+        abiertos = emu.salida.count("opened the panel")
+        vieja = "; ".join("%s=%s" % (c["name"], c["value"]) for c in nav.get_cookies())
+        fin = time.time() + float(os.environ.get("QIVO_WEB_VIEJA", "80"))
+        while time.time() < fin:
+            if estado_http(direccion + "card/900", vieja)[0] != 403:
+                falla("a stale pass was let in")
+            time.sleep(1)
+        if emu.salida.count("opened the panel") != abiertos or estado(nav) != "codigo":
+            falla("the page kept knocking after the code changed", emu)
         nav.get(bro + "?code=" + nuevo)
         if not espera_estado(nav, "vivo", 3):
             falla("the new code did not open the panel at once (%r)" % estado(nav), emu)
