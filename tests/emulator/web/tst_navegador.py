@@ -273,6 +273,14 @@ def main():
         if not bro or not vorda:
             falla("the start page does not list both cards: %r" % enlaces, emu)
         galleta = "; ".join("%s=%s" % (c["name"], c["value"]) for c in nav.get_cookies())
+        # The list follows the cards as they link and go.
+        fichas = lambda: nav.execute_script("return Array.from(window.qivoFichas.keys()).sort().join(',');")
+        sim.escribe("unlink 901")
+        if not espera_js(nav, lambda: fichas() == "900", 8):
+            falla("the start page still shows an unlinked card (%r)" % fichas())
+        sim.escribe("link 901")
+        if not espera_js(nav, lambda: fichas() == "900,901", 8):
+            falla("the start page did not show the card linked again (%r)" % fichas())
 
         # ---- The manifest starts at the page that was added; its icons are there.
         estado_h, cuerpo = estado_http(direccion + "manifest.json?start=/board/900,901", galleta)
@@ -443,6 +451,13 @@ def main():
         nav.get(bro + "?code=" + nuevo)
         if not espera_estado(nav, "vivo", 3):
             falla("the new code did not open the panel at once (%r)" % estado(nav), emu)
+
+        # ---- A browser without WebSocket says so plainly.
+        nav.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebSocket;"})
+        nav.get(bro)
+        if not espera_estado(nav, "sinWs", 5) or "WebSocket" not in nav.execute_script(
+                "return window.qivoPaneles[0].aviso.textContent;"):
+            falla("no plain message without WebSocket (%r)" % estado(nav))
         print("PASS")
         return 0
     finally:
