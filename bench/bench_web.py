@@ -123,6 +123,7 @@ def soak(sim, emu, nav, direccion, h0, segundos):
     v = abre_ventanas(nav, direccion, ["card/900"] * 5 + ["card/901"] * 5, 1)
     time.sleep(2)
     m0, c0, t0 = memoria(emu.p.pid), cpu(emu.p.pid), time.time()
+    desde = len(sim.salida)
     fin = t0 + segundos
     valor = 0
     toques = 0
@@ -152,7 +153,8 @@ def soak(sim, emu, nav, direccion, h0, segundos):
     transcurrido = time.time() - t0
     time.sleep(2)
     m1, c1 = memoria(emu.p.pid), cpu(emu.p.pid)
-    oidos = len(re.findall(r"(?:Brovanta 900 \(IDX 0\): input 3|VORDA 901 \(IDX 1\): input 10) on", sim.salida))
+    # N1 latches (each tap turns it on or off); IDENT is pressed and let go.
+    oidos = len(re.findall(r"Brovanta 900 \(IDX 0\): input 3 o|VORDA 901 \(IDX 1\): input 10 on", sim.salida[desde:]))
     print("soak %.0f s, ten browsers on two cards, 20 changes/s: emulator memory %.1f -> %.1f MB, CPU %.0f %% of a "
           "core, taps %d sent, %d heard" % (transcurrido, m0, m1, 100 * (c1 - c0) / transcurrido, toques, oidos))
     cierra_ventanas(nav, v, h0)
