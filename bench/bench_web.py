@@ -7,8 +7,14 @@ the Brovanta's panel from qivoemulator against qivosim with the sample map, on l
   tap -> input    from the browser's pointer-down to qivosim's "input 10 on" line (median)
   bytes           WebSocket payload per lamp change
   ten browsers    ten windows on the same card, out -> pixels in each
+  memory          the emulator's resident memory with no browser, one and ten on one card, at
+                  device pixel ratio 2 (what a tablet has)
+  soak            ten browsers on two cards, 20 lamp changes a second and a tap on each card
+                  every second for --soak SECONDS (60 by default; 3600 for the hour): the
+                  emulator's memory at the start and the end, its CPU, and every tap heard
 
-Usage: bench_web.py BUILD_DIR [N]   (N changes, default 1000). Run it on a Release build:
+Usage: bench_web.py BUILD_DIR [N] [--soak SECONDS]   (N changes, default 1000). Run it on a
+Release build:
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVO_TESTS=OFF
   cmake --build build-bench --target qivoemulator qivosim qivo_ayuda
   /usr/bin/python3 bench/bench_web.py build-bench
@@ -58,6 +64,102 @@ def abre_navegador(chromium, driver, perfil):
     return n
 
 
+def memoria(pid):
+    """Resident memory of a process, MB."""
+    with open("/proc/%d/status" % pid) as f:
+        return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1)) / 1024
+
+
+def cpu(pid):
+    """User and system CPU seconds of a process so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        campos = f.read().rsplit(")", 1)[1].split()
+    return (int(campos[11]) + int(campos[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def abre_ventanas(nav, direccion, rutas, dpr):
+    """One window per path (the first reuses the current one), each at 1280 x 800 and dpr."""
+    ventanas = []
+    for k, ruta in enumerate(rutas):
+        if k:
+            nav.switch_to.new_window("window")
+        nav.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": 1280, "height": 800, "deviceScaleFactor": dpr, "mobile": False})
+        nav.get(direccion + ruta)
+        espera(lambda: nav.execute_script("return window.qivo.cuadros > 0 && window.qivo.placa;"), 30)
+        nav.execute_script("window.qivo.mide = true;")
+        ventanas.append((nav.current_window_handle, nav))
+    return ventanas
+
+
+def cierra_ventanas(nav, ventanas, queda):
+    for h, _ in ventanas:
+        if h != queda:
+            nav.switch_to.window(h)
+            nav.close()
+    nav.switch_to.window(queda)
+
+
+def mide_memoria(emu, nav, direccion, h0):
+    """The emulator's memory with none, one and ten browsers on the Brovanta at ratio 2."""
+    nav.get(direccion)
+    time.sleep(3)
+    nada = memoria(emu.p.pid)
+    v = abre_ventanas(nav, direccion, ["card/900"], 2)
+    time.sleep(3)
+    uno = memoria(emu.p.pid)
+    v += abre_ventanas(nav, direccion, ["card/900"] * 9, 2)[0:]
+    time.sleep(3)
+    diez = memoria(emu.p.pid)
+    print("emulator memory at ratio 2: no browser %.1f MB, one %.1f MB, ten %.1f MB (%.1f MB per extra browser)" %
+          (nada, uno, diez, (diez - uno) / 9))
+    cierra_ventanas(nav, v, h0)
+    nav.get(direccion)
+
+
+def soak(sim, emu, nav, direccion, h0, segundos):
+    """Ten browsers on two cards; lamps change 20 times a second and each card gets a tap a
+    second. Every tap must be heard by qivosim."""
+    v = abre_ventanas(nav, direccion, ["card/900"] * 5 + ["card/901"] * 5, 1)
+    time.sleep(2)
+    m0, c0, t0 = memoria(emu.p.pid), cpu(emu.p.pid), time.time()
+    desde = len(sim.salida)
+    fin = t0 + segundos
+    valor = 0
+    toques = 0
+    siguiente = t0
+    tap_ultimo = 0
+    while time.time() < fin:
+        valor = 1 - valor
+        sim.escribe("out 900 21 %d" % valor)
+        sim.escribe("out 901 21 %d" % valor)
+        ahora = time.time()
+        if ahora - tap_ultimo >= 1:
+            tap_ultimo = ahora
+            for h, n in (v[0], v[5]):
+                n.switch_to.window(h)
+                p = n.execute_script("return window.qivo.placa;")
+                if not p:
+                    continue
+                # N1 on the Brovanta (940 units across), IDENT on the VORDA (640 across).
+                x, y, a = (80, 213, 940) if h == v[0][0] else (421, 64, 640)
+                for tipo in ("mousePressed", "mouseReleased"):
+                    n.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                      {"type": tipo, "x": p["x"] + x / a * p["w"], "y": p["y"] + y / a * p["w"],
+                                       "button": "left", "clickCount": 1})
+                toques += 1
+        siguiente += 0.05
+        time.sleep(max(0, siguiente - time.time()))
+    transcurrido = time.time() - t0
+    time.sleep(2)
+    m1, c1 = memoria(emu.p.pid), cpu(emu.p.pid)
+    # N1 latches (each tap turns it on or off); IDENT is pressed and let go.
+    oidos = len(re.findall(r"Brovanta 900 \(IDX 0\): input 3 o|VORDA 901 \(IDX 1\): input 10 on", sim.salida[desde:]))
+    print("soak %.0f s, ten browsers on two cards, 20 changes/s: emulator memory %.1f -> %.1f MB, CPU %.0f %% of a "
+          "core, taps %d sent, %d heard" % (transcurrido, m0, m1, 100 * (c1 - c0) / transcurrido, toques, oidos))
+    cierra_ventanas(nav, v, h0)
+
+
 def mide_cambios(sim, ventanas, n, etiqueta):
     """n lamp changes; per change the time to the canvas in each window, and the bytes."""
     lat = []
@@ -85,8 +187,14 @@ def mide_cambios(sim, ventanas, n, etiqueta):
 
 
 def main():
-    build = sys.argv[1]
-    n = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
+    args = sys.argv[1:]
+    segundos = 60
+    if "--soak" in args:
+        i = args.index("--soak")
+        segundos = int(args[i + 1])
+        del args[i:i + 2]
+    build = args[0]
+    n = int(args[1]) if len(args) > 1 else 1000
     qivosim = os.path.join(build, "bin", "qivosim")
     emulador = os.path.join(build, "bin", "qivoemulator")
     mapa = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "sim", "sample.map")
@@ -166,6 +274,9 @@ def main():
         print("out -> pixels, ten browsers, %d changes x 10: median %.1f ms, p99 %.1f ms" %
               (m10, statistics.median(lat10), percentil(lat10, 99)))
         print("the emulator: %s" % emu.salida.count("opened the panel"), "panel openings logged")
+        cierra_ventanas(nav, ventanas, h0)
+        mide_memoria(emu, nav, direccion, h0)
+        soak(sim, emu, nav, direccion, h0, segundos)
     finally:
         if nav:
             nav.quit()

@@ -38,6 +38,10 @@ const QColor clTextoTitulo{0xF2, 0xB7, 0x05};
 const QColor clResaltado{0xF2, 0xB7, 0x05};
 const QColor clTextoResaltado{0x0A, 0x0F, 0x16};
 
+// The log's height, and while the panels' section shows its address and QR code.
+constexpr int kAltoLog = 92;
+constexpr int kAltoLogRed = 52;
+
 void PonColores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
     for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -200,6 +204,8 @@ void TFormEmu::CreaControles() {
 
     // Card list: one 24-pixel row per card of the session, in the same order.
     Lista = new TQivoListaVirtual(this);
+    // Two rows at least, while the panels' section takes its room.
+    Lista->setMinimumHeight(48);
     Lista->setItemDelegate(
         new TDelegadoTarjetas([this](int i) -> const TTarjetaEmu* { return FSesion->Tarjeta(i); }, Lista));
     Lista->setFont(FuenteVentana());
@@ -213,7 +219,7 @@ void TFormEmu::CreaControles() {
 
     // Log.
     Log = new TListaLog(this);
-    Log->setFixedHeight(92);
+    Log->setFixedHeight(kAltoLog);
     Log->setFont(FuenteVentana());
     PonColores(Log, clQivoLista, clQivoTextoSec);
     Log->setFrameShape(QFrame::NoFrame);
@@ -293,7 +299,11 @@ void TFormEmu::CreaRedPaneles() {
     };
     f.Envia = [this](TTarjetaEmu* t, TClaseES c, qint32 n, qint32 v) { EnviaCambio(t, c, n, v); };
     f.Log = [this](const QString& t) { AnadeLog(t); };
+    f.QivoResponde = [this] { return FSesion && FSesion->Conectado() && !FSesion->SinRespuesta(); };
     Red = new TRedPaneles(f, FicheroAjustes(), this);
+    // The window keeps its height: the log and the card list give the section its room.
+    connect(Red, &TRedPaneles::DetalleVisible, this,
+            [this](bool v) { Log->setFixedHeight(v ? kAltoLogRed : kAltoLog); });
     auto* pila = static_cast<QVBoxLayout*>(layout());
     pila->insertWidget(pila->indexOf(Pie), Red);
 }

@@ -11,13 +11,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // The check box row alone, and with the address, code and QR code under it.
 constexpr int kAltoCerrado = 30;
-constexpr int kAltoAbierto = 30 + 136;
+constexpr int kAltoAbierto = 30 + 110;
 
 void Colores(QWidget* w, const QColor& Fondo, const QColor& Letra) {
     QPalette pal = w->palette();
@@ -39,7 +37,8 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     CargaAjustesWeb(FFichero, FAjustes);
     FServidor = std::make_unique<TServidorWeb>(Fuente);
     // A code kept from an earlier run is used again, so tablets keep working after a restart.
-    if (TAccesoWeb::FormaValida(FAjustes.Codigo)) FServidor->Acceso().PonCodigo(FAjustes.Codigo);
+    FCodigoGuardado = TAccesoWeb::FormaValida(FAjustes.Codigo);
+    if (FCodigoGuardado) FServidor->Acceso().PonCodigo(FAjustes.Codigo);
     FAjustes.Codigo = FServidor->Acceso().Codigo();
     // Browsers' sessions survive a restart; a new one, or "New code", is saved at once.
     FServidor->Acceso().PonHuellas(FAjustes.Sesiones);
@@ -76,7 +75,7 @@ TRedPaneles::TRedPaneles(const TFuenteWeb& Fuente, const QString& Fichero, QWidg
     det->setSpacing(10);
     LblQr = new QLabel(Detalle);
     LblQr->setObjectName(QStringLiteral("LblQr"));
-    LblQr->setFixedSize(124, 124);
+    LblQr->setFixedSize(100, 100);
     LblQr->setScaledContents(true);
     det->addWidget(LblQr, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* textos = new QVBoxLayout;
@@ -158,10 +157,12 @@ void TRedPaneles::Pon(bool Activo, quint16 Puerto, bool Recuerda) {
     if (Recuerda) {
         Guarda();
     } else {
-        // Shown as it runs, kept as it was.
+        // Shown as it runs, kept as it was; but the code is kept from its first use, so a tablet
+        // that scanned it keeps working after a restart with --web.
         const QByteArray codigo = FAjustes.Codigo;
         FAjustes = guardados;
         FAjustes.Codigo = codigo;
+        if (Activo && !FCodigoGuardado) Guarda();
     }
 }
 
@@ -207,17 +208,11 @@ void TRedPaneles::Actualiza() {
     }
     EditPuertoWeb->setValue(FAjustes.Puerto);
     Detalle->setVisible(on);
-    // The section takes the room it needs from below the log; the window grows (or shrinks) by
-    // as much, so the card list keeps its height.
-    const int alto = on ? kAltoAbierto : kAltoCerrado;
-    if (height() != alto || minimumHeight() != alto) {
-        const int antes = minimumHeight();
-        setFixedHeight(alto);
-        QWidget* v = window();
-        if (v != this && antes > 0) {
-            if (v->minimumHeight() > 0) v->setMinimumHeight(std::max(0, v->minimumHeight() + alto - antes));
-            v->resize(v->width(), v->height() + alto - antes);
-        }
+    // The section takes its room from the card list: the window keeps its height, so turning the
+    // panels on or off never moves the window's bottom edge off the screen or under the taskbar.
+    if (height() != (on ? kAltoAbierto : kAltoCerrado) || Detalle->isVisible() != on) {
+        setFixedHeight(on ? kAltoAbierto : kAltoCerrado);
+        emit DetalleVisible(on);
     }
     if (!on) {
         FQr = QImage();
@@ -231,5 +226,5 @@ void TRedPaneles::Actualiza() {
 }
 
 void TRedPaneles::Guarda() {
-    GuardaAjustesWeb(FFichero, FAjustes);
+    if (GuardaAjustesWeb(FFichero, FAjustes)) FCodigoGuardado = true;
 }

@@ -24,7 +24,8 @@ public:
     ~TRedPaneles() override;
 
     // On or off on this port (the check box, and the command line's --web, which is not kept
-    // in the settings: the next plain start is off again unless the box was ticked). A port
+    // in the settings: the next plain start is off again unless the box was ticked; the code,
+    // though, is the saved one, made and saved on first use either way). A port
     // that cannot be had is logged and leaves it off.
     void Pon(bool Activo, quint16 Puerto, bool Recuerda = true);
     bool Activo() const;
@@ -44,6 +45,11 @@ public:
     const QImage& Qr() const { return FQr; }
     TServidorWeb* Servidor() const { return FServidor.get(); }
 
+signals:
+    // The address, code and QR code appeared (true) or went: the window makes room for them
+    // inside its own height.
+    void DetalleVisible(bool Visible);
+
 private:
     void Actualiza();
     void Guarda();
@@ -54,6 +60,7 @@ private:
     TAjustesWeb FAjustes;
     std::unique_ptr<TServidorWeb> FServidor;
     QImage FQr;
+    bool FCodigoGuardado = false; // the code in use is the one in the settings file
 
     QCheckBox* ChkWeb;
     QSpinBox* EditPuertoWeb;

@@ -1,6 +1,7 @@
 #include "uWebServidor.h"
 
 #include "uWebConexion.h"
+#include "uWebPaginas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -338,6 +339,8 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
             Responde(c, RespuestaHttp(404));
         else
             AbreWs(c, p, t);
+    } else if (QByteArray r; RespuestaPaginaWeb(p, FFuente, r)) {
+        Responde(c, r);
     } else {
         Responde(c, RespuestaHttp(404));
     }

@@ -44,6 +44,8 @@ struct TFuenteWeb {
     // The panel file a card shows; empty when it has none. By default the card's chosen panel,
     // else the first one made for its model.
     std::function<QString(const TTarjetaEmu&)> RutaPanel;
+    // The emulator hears QIVO now (connected, and answered lately); none: always.
+    std::function<bool()> QivoResponde;
 };
 
 inline constexpr quint16 PuertoWebDefecto = 8093;

@@ -270,6 +270,10 @@ void TServidorWeb::Envia(TConexion* c) {
         CierraWs(c, ciSeVa, "the card was removed");
         return;
     }
+    // The page dims the panel and says why while it is not live.
+    if (const QByteArray a = c->Vista->AvisoEnlace(!FFuente.QivoResponde || FFuente.QivoResponde());
+        !a.isEmpty() && !Escribe(c, TramaWs(opTexto, a)))
+        return;
     if (!c->Vista->TieneTam() || c->Socket->bytesToWrite() > MaxPendiente) return;
     if (!c->Vista->Revisa()) return;
     const QByteArray m = c->Vista->Cambios();

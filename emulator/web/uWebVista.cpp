@@ -16,7 +16,8 @@ TVistaWeb::TVistaWeb(TPanelDef* Panel, TTarjetaEmu* Tarjeta) {
 }
 
 void TVistaWeb::PonTam(qint32 W, qint32 H, double Dpr) {
-    // The same fit as the card window's panel view: the plate whole, centred across, near the top.
+    // The plate whole and as large as the canvas allows, centred both ways: a tablet on the wall
+    // shows the panel, not a band of empty screen under it.
     const TPanelDef* panel = Panel();
     const float cw = float(W), ch = float(H);
     const float A = float(panel->Ancho()), B = float(panel->Alto());
@@ -24,7 +25,7 @@ void TVistaWeb::PonTam(qint32 W, qint32 H, double Dpr) {
     FV.Dpr = Dpr;
     FV.Esc = std::clamp(std::min((ch - 16) / B, (cw - 16) / A), 0.05f, 8.0f);
     FV.Ox = (cw - A * FV.Esc) / 2;
-    FV.Oy = std::max(std::min((ch - B * FV.Esc) / 2, 8.0f), 0.0f);
+    FV.Oy = std::max((ch - B * FV.Esc) / 2, 0.0f);
     FImagen = QImage(QSize(int(std::ceil(W * Dpr)), int(std::ceil(H * Dpr))), QImage::Format_RGB32);
     FImagen.setDevicePixelRatio(Dpr);
     FImagen.fill(clVistaFondo);
@@ -111,6 +112,25 @@ QByteArray TVistaWeb::Cambios() {
     return m;
 }
 
+QByteArray TVistaWeb::AvisoEnlace(bool QivoResponde) {
+    const TTarjetaEmu* t = Tarjeta();
+    const TEnlaceWeb e = !QivoResponde      ? TEnlaceWeb::SinQivo
+                         : t && t->Enlazada ? TEnlaceWeb::Vivo
+                                            : TEnlaceWeb::SinEnlace;
+    if (FEnlaceDicho && e == FEnlace) return QByteArray();
+    FEnlaceDicho = true;
+    FEnlace = e;
+    switch (e) {
+    case TEnlaceWeb::Vivo:
+        return R"({"t":"enlace","e":"vivo"})";
+    case TEnlaceWeb::SinQivo:
+        return R"({"t":"enlace","e":"qivo"})";
+    case TEnlaceWeb::SinEnlace:
+        break;
+    }
+    return R"({"t":"enlace","e":"tarjeta"})";
+}
+
 bool TVistaWeb::Puntero(const TMensajeWeb& M, std::vector<TEnvioPanel>& Envios, QByteArray& Motivo) {
     if (FImagen.isNull()) {
         Motivo = "pointer before the canvas size";
@@ -127,6 +147,9 @@ bool TVistaWeb::Puntero(const TMensajeWeb& M, std::vector<TEnvioPanel>& Envios, 
     // several fingers act at once, each on its own part, and a mouse click is a tap.
     switch (M.Tipo) {
     case TMensajeWeb::Baja:
+        // A panel that is not live takes no new touch: the page says so over the dimmed panel,
+        // and a press would reach nobody.
+        if (FEnlace != TEnlaceWeb::Vivo) return true;
         // More fingers than hands have are not a person at a panel.
         if (FControl.Toques() >= MaxToques) return true;
         r = FControl.ToqueEmpieza(M.Id, p);

@@ -16,6 +16,13 @@
 
 #include <memory>
 
+// Whether a panel is live: what the page is told, so it dims the panel and says why.
+enum class TEnlaceWeb {
+    Vivo,     // QIVO answers and the card is linked: taps act
+    SinQivo,  // the emulator has lost QIVO (or is not connected to it)
+    SinEnlace // QIVO answers but has not linked this card
+};
+
 class TVistaWeb {
 public:
     // Panel and card must outlive the view; the holder checks that the card is still there
@@ -41,6 +48,12 @@ public:
     // Empty when nothing changed.
     QByteArray Cambios();
 
+    // The panel's link state now (QivoResponde: the emulator hears QIVO): the text message for
+    // the page when it differs from the last one given, else empty. The first call always gives
+    // one.
+    QByteArray AvisoEnlace(bool QivoResponde);
+    TEnlaceWeb Enlace() const { return FEnlace; }
+
     // One pointer message. False with a reason when it is refused (coordinates outside the
     // plate, or a pointer before the canvas size); the card is then left as it was.
     bool Puntero(const TMensajeWeb& M, std::vector<TEnvioPanel>& Envios, QByteArray& Motivo);
@@ -62,6 +75,8 @@ private:
     TEncuadre FV;
     QImage FImagen;     // device pixels of the whole canvas
     QRegion FPendiente; // logical pixels changed and not sent yet
+    TEnlaceWeb FEnlace = TEnlaceWeb::Vivo;
+    bool FEnlaceDicho = false;
 
     QPointF APanel(double X, double Y) const;
 };

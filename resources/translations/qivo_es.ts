@@ -1686,7 +1686,7 @@
     <name>TFormEmu</name>
     <message>
         <location filename="../../emulator/app/main.cpp" line="+94"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+73"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+77"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
@@ -1741,7 +1741,7 @@
         <translation>RELOAD de QIVO: necesario cuando llega una tarjeta después de cargar el script</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+33"/>
         <source>Map warnings</source>
         <translation>Avisos del mapa</translation>
     </message>
@@ -1756,7 +1756,7 @@
         <translation>Emulador QIVO 1.0 B5</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+73"/>
         <source>Unsaved panel &quot;%1&quot; kept in %2: the panel editor offers it back when the panel is opened.</source>
         <translation>Panel sin guardar &quot;%1&quot; conservado en %2: el editor de paneles lo ofrece al abrir el panel.</translation>
     </message>
@@ -2150,6 +2150,94 @@
         <location line="+1"/>
         <source>%1 (QIVO suite) %2</source>
         <translation>%1 (suite QIVO) %2</translation>
+    </message>
+</context>
+<context>
+    <name>TPaginasWeb</name>
+    <message>
+        <location filename="../../emulator/web/uWebPaginas.cpp" line="+55"/>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The emulator has lost QIVO: this panel is not live. Taps do nothing.</source>
+        <translation>El emulador ha perdido QIVO: este panel no está activo. Tocarlo no hace nada.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This card is not linked to QIVO: this panel is not live. Taps do nothing.</source>
+        <translation>Esta tarjeta no está enlazada con QIVO: este panel no está activo. Tocarlo no hace nada.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The emulator cannot be reached (for %1 s). Trying again... Taps do nothing.</source>
+        <translation>No se llega al emulador (desde hace %1 s). Reintentando... Tocarlo no hace nada.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The access code changed: scan the QR code in the emulator&apos;s window again.</source>
+        <translation>El código de acceso ha cambiado: vuelve a escanear el código QR de la ventana del emulador.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The emulator has too many panel views open (%1). Trying again in a while...</source>
+        <translation>El emulador tiene demasiadas vistas de paneles abiertas (%1). Se reintentará dentro de un rato...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The panel was closed: %1</source>
+        <translation>El panel se cerró: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This browser cannot show live panels (it has no WebSocket). Use a newer browser.</source>
+        <translation>Este navegador no puede mostrar paneles en vivo (no tiene WebSocket). Usa un navegador más reciente.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Panels</source>
+        <translation>Paneles</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full screen</source>
+        <translation>Pantalla completa</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All panels</source>
+        <translation>Todos los paneles</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>On the board</source>
+        <translation>En el tablero</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open the board</source>
+        <translation>Abrir el tablero</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tick two or more panels to show them together.</source>
+        <translation>Marca dos o más paneles para verlos juntos.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No linked card has a panel yet.</source>
+        <translation>Ninguna tarjeta enlazada tiene panel todavía.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>QIVO Emulator panels</source>
+        <translation>Paneles de QIVO Emulator</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QIVO panels</source>
+        <translation>Paneles QIVO</translation>
     </message>
 </context>
 <context>
@@ -2730,7 +2818,7 @@
 <context>
     <name>TRedPaneles</name>
     <message>
-        <location filename="../../emulator/app/uRedPaneles.cpp" line="+49"/>
+        <location filename="../../emulator/app/uRedPaneles.cpp" line="+51"/>
         <source>Panels on the network</source>
         <translation>Paneles en la red</translation>
     </message>
@@ -2780,7 +2868,7 @@
         <translation>Paneles en la red detenidos</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>New access code for the panels on the network: every browser was disconnected</source>
         <translation>Código de acceso nuevo para los paneles en la red: se desconectaron todos los navegadores</translation>
     </message>
@@ -2836,7 +2924,7 @@
 <context>
     <name>TServidorWeb</name>
     <message>
-        <location filename="../../emulator/web/uWebServidor.cpp" line="+193"/>
+        <location filename="../../emulator/web/uWebServidor.cpp" line="+232"/>
         <source>Browser %1 left the panel of %2</source>
         <translation>El navegador %1 dejó el panel de %2</translation>
     </message>
@@ -2846,7 +2934,7 @@
         <translation>El navegador %1 dejó el panel de %2 (%3)</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+159"/>
         <source>No linked card has a panel yet.</source>
         <translation>Ninguna tarjeta enlazada tiene panel todavía.</translation>
     </message>
@@ -2871,7 +2959,7 @@
         <translation>Conectando...</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location filename="../../emulator/web/uWebServidorWs.cpp" line="+42"/>
         <source>Browser %1 opened the panel of %2</source>
         <translation>El navegador %1 abrió el panel de %2</translation>
     </message>

@@ -5,6 +5,9 @@
 #include "uQivoMapa.h"
 #include "uQivoResolutor.h"
 #include "uQivoUI.h"
+#include "uRedPaneles.h"
+#include "uWebAjustes.h"
+#include "uWebServidor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QListView>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,6 +120,52 @@ private slots:
         QCOMPARE(img.pixelColor(470 - 108, 78 + 8), QColor(0x1C, 0x23, 0x2B));
         QCOMPARE(img.pixelColor(12, 78 + 8), QColor(0x1C, 0x23, 0x2B));
         QCOMPARE(img.pixelColor(130, 78 + 8), QColor(0x24, 0x30, 0x42));
+    }
+
+    // Panels on the network: the window keeps its height as the section opens and closes, and
+    // --web (on for this run only) keeps the code it made, so the next run shows the same QR code.
+    void redEnLaVentana() {
+        QTcpServer libre;
+        QVERIFY(libre.listen(QHostAddress::LocalHost, 0));
+        const quint16 puerto = libre.serverPort();
+        libre.close();
+        EscribeAjustes("[Web]\nAddress=127.0.0.1\n");
+        QByteArray codigo;
+        {
+            auto v = Ventana();
+            v->Inicia({});
+            v->show();
+            QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+            const int alto = v->height();
+            QWidget* detalle = Control<QWidget>(v.get(), "DetalleWeb");
+            v->RedPaneles()->Pon(true, puerto, false); // --web
+            QVERIFY(v->RedPaneles()->Activo());
+            QTRY_VERIFY(detalle->isVisible());
+            QCOMPARE(v->height(), alto);
+            // Everything still inside the window: the QR code whole, the footer, two rows of cards.
+            QWidget* pie = Control<QWidget>(v.get(), "Pie");
+            QTRY_VERIFY(Control<QWidget>(v.get(), "RedPaneles")->geometry().bottom() < pie->geometry().top());
+            QVERIFY(pie->geometry().bottom() < alto);
+            QVERIFY(detalle->geometry().bottom() < Control<QWidget>(v.get(), "RedPaneles")->height());
+            QVERIFY(Control<QWidget>(v.get(), "Lista")->height() >= 48);
+            v->grab().save(QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath("red.png"));
+            codigo = v->RedPaneles()->Servidor()->Acceso().Codigo();
+            TAjustesWeb a;
+            CargaAjustesWeb(FicheroAjustes(), a);
+            QCOMPARE(a.Codigo, codigo);
+            QVERIFY(!a.Activo);
+            Control<QCheckBox>(v.get(), "ChkWeb")->setChecked(false);
+            QTRY_VERIFY(!detalle->isVisible());
+            QCOMPARE(v->height(), alto);
+            Control<QCheckBox>(v.get(), "ChkWeb")->setChecked(true);
+            QTRY_VERIFY(detalle->isVisible());
+            QCOMPARE(v->height(), alto);
+            v->RedPaneles()->Para();
+        }
+        auto v = Ventana();
+        v->Inicia({});
+        QCOMPARE(v->RedPaneles()->Servidor()->Acceso().Codigo(), codigo);
+        v->RedPaneles()->Para();
     }
 
     void ajustesAlArrancarYAlCerrar() {
