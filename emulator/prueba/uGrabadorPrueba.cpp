@@ -274,7 +274,8 @@ void TGrabadorPrueba::Valores(qint64 Ms, const TTarjetaEmu& T) {
         const qint32 v = T.Salidas[n] < 0 ? 0 : T.Salidas[n];
         const qint32 antes = e.Salidas[n] < 0 ? 0 : e.Salidas[n];
         e.Salidas[n] = T.Salidas[n];
-        if (v == antes) continue;
+        // A number the card does not have is the server's error; a file could not name it.
+        if (v == antes || !T.SalidaValida(n)) continue;
         Visto(Ms, dev + QStringLiteral("out:") + QString::number(n),
               comprobacion(Punto(e, TObjetoPrueba::Salida, n, "output"), ValorNumero(v, true)));
     }
@@ -283,8 +284,11 @@ void TGrabadorPrueba::Valores(qint64 Ms, const TTarjetaEmu& T) {
     for (qint32 n = 0; n < MaxDigitos; ++n) {
         if (T.Digitos[n] == e.Digitos[n]) continue;
         e.Digitos[n] = T.Digitos[n];
+        if (n >= T.NDigits) continue;
         const TControlScript* c = Control(e, ccDisplay, n);
-        const QPair<qint32, qint32> d = c ? qMakePair(c->N, c->N + qMax(1, c->Cifras) - 1) : qMakePair(n, n);
+        const QPair<qint32, qint32> d = c && c->N + qMax(1, c->Cifras) <= T.NDigits
+                                            ? qMakePair(c->N, c->N + qMax(1, c->Cifras) - 1)
+                                            : qMakePair(n, n);
         if (!displays.contains(d)) displays << d;
     }
     for (const auto& [desde, hasta] : displays) {
