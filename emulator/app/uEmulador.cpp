@@ -193,10 +193,15 @@ void TFormEmu::CreaControles() {
     BtnAnadir->setGeometry(126, 6, 76, 22);
     BtnQuitar = CreaBoton(Barra2, tr("Remove"), false, [this] { QuitaTarjeta(); });
     BtnQuitar->setGeometry(206, 6, 70, 22);
-    BtnGrabar = CreaBoton(Barra2, tr("Record a test..."), false, [this] { GrabaPrueba(); });
-    BtnGrabar->setGeometry(280, 6, 76, 22);
+    // The bar has no room for the words: the record sign, with the words in its tip and in the
+    // card list's menu.
+    BtnGrabar = CreaBoton(Barra2, QStringLiteral("\u25CF"), false, [this] { GrabaPrueba(); });
+    BtnGrabar->setGeometry(280, 6, 26, 22);
+    BtnGrabar->setFontColor(clQivoError);
     BtnGrabar->setToolTip(
+        tr("Record a test...") + QLatin1Char('\n') +
         tr("Records what you do on the panels and what QIVO answers as a qivotest scenario"));
+    BtnGrabar->setAccessibleName(tr("Record a test..."));
     BtnReload = CreaBoton(Barra2, tr("Reload QIVO"), false, [this] { PideReload(); });
     BtnReload->setGeometry(W - 110, 6, 100, 22);
     BtnReload->setToolTip(tr("RELOAD of QIVO: needed when a card arrives after the script was loaded"));
@@ -220,6 +225,11 @@ void TFormEmu::CreaControles() {
     connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (TTarjetaEmu* t = FSesion->Tarjeta(i.row())) MuestraVentanaTarjeta(t);
     });
+    auto* accGrabar = new QAction(tr("Record a test..."), Lista);
+    accGrabar->setObjectName(QStringLiteral("AccGrabar"));
+    connect(accGrabar, &QAction::triggered, this, [this] { GrabaPrueba(); });
+    Lista->addAction(accGrabar);
+    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
     pila->addWidget(Lista, 1);
 
     // Log.

@@ -1754,17 +1754,19 @@
         <translation>Quitar</translation>
     </message>
     <message>
+        <location line="+8"/>
         <location line="+2"/>
+        <location line="+24"/>
         <source>Record a test...</source>
         <translation>Grabar una prueba...</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-25"/>
         <source>Records what you do on the panels and what QIVO answers as a qivotest scenario</source>
         <translation>Graba lo que hace en los paneles y lo que QIVO responde como un escenario de qivotest</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Reload QIVO</source>
         <translation>Recargar QIVO</translation>
     </message>
@@ -1774,7 +1776,7 @@
         <translation>RELOAD de QIVO: necesario cuando llega una tarjeta después de cargar el script</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+36"/>
         <source>Map warnings</source>
         <translation>Avisos del mapa</translation>
     </message>
