@@ -49,7 +49,7 @@ TBarraGrabacion::TBarraGrabacion(QWidget* Padre) : QWidget(Padre, Qt::Tool | Qt:
     Colores(punto, clQivoCabecera, clQivoError);
     LblTiempo = new QLabel(this);
     LblTiempo->setObjectName(QStringLiteral("LblTiempo"));
-    LblTiempo->setFont(FuenteMono());
+    LblTiempo->setMinimumWidth(36);
     LblPasos = new QLabel(this);
     LblPasos->setObjectName(QStringLiteral("LblPasos"));
     LblPasos->setMinimumWidth(70);

@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +34,27 @@ QString NombreFichero(const QString& Nombre) {
         r.chop(1);
     return r.isEmpty() ? QStringLiteral("recorded-test") : r;
 }
+
+// The standard row drawing, with the tick box's outline drawn as well: the look marks only a
+// ticked box, and an unticked row would show nowhere to click.
+class TDelegadoMarcas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* P, const QStyleOptionViewItem& Opt, const QModelIndex& I) const override {
+        QStyledItemDelegate::paint(P, Opt, I);
+        QStyleOptionViewItem o = Opt;
+        initStyleOption(&o, I);
+        if (!(o.features & QStyleOptionViewItem::HasCheckIndicator)) return;
+        const QWidget* w = o.widget;
+        const QStyle* st = w ? w->style() : QApplication::style();
+        const QRect r = st->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, w);
+        P->save();
+        P->setPen(clQivoTextoSec);
+        P->setBrush(Qt::NoBrush);
+        P->drawRect(r.adjusted(0, 0, -1, -1));
+        P->restore();
+    }
+};
 
 } // namespace
 
@@ -57,6 +82,13 @@ TRevisionGrabacion::TRevisionGrabacion(const TGrabadorPrueba& Grabador, const QS
     ListaPasos = new QListWidget(this);
     ListaPasos->setObjectName(QStringLiteral("ListaPasos"));
     ListaPasos->setFont(FuenteMono());
+    // The shared list look draws no tick boxes: this list has a drawing of its own, in the list
+    // colours.
+    ListaPasos->setItemDelegate(new TDelegadoMarcas(ListaPasos));
+    QPalette pal = ListaPasos->palette();
+    pal.setColor(QPalette::Base, clQivoLista);
+    pal.setColor(QPalette::Text, clQivoTexto);
+    ListaPasos->setPalette(pal);
     const QList<TGrabadorPrueba::TFila> filas = FGrabador.Filas();
     const QList<TTarjetaPrueba> tarjetas = FGrabador.Guion(QString(), {}).Tarjetas;
     for (const TGrabadorPrueba::TFila& f : filas) {

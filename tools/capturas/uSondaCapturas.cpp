@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -311,6 +312,9 @@ private:
             QStringLiteral("review list"), 600, [] { return Ventana("RevisionGrabacion") != nullptr; },
             [this] {
                 QWidget* d = Ventana("RevisionGrabacion");
+                // The pause unticked, as a user leaves out what the test need not do.
+                if (auto* lista = Hijo<QListWidget>(d, "ListaPasos"); lista && lista->count() > 1)
+                    lista->item(1)->setCheckState(Qt::Unchecked);
                 Graba(d, "grabacion-revision");
                 static_cast<QDialog*>(d)->reject();
             });
