@@ -73,7 +73,7 @@ private:
     QElapsedTimer FReloj;
     QDateTime FCuando;
     bool FGrabando = false;
-    TBarraGrabacion* FBarra = nullptr;
+    QPointer<TBarraGrabacion> FBarra; // a child of the main window, which may go first
     QPointer<TRevisionGrabacion> FRevision;
     QTimer* FTick = nullptr;
 };
