@@ -3,6 +3,7 @@
 #include "uAjustesEmu.h"
 #include "uDialogoAnadir.h"
 #include "uEmuListas.h"
+#include "uGrabacionEmu.h"
 #include "uPanelRecupera.h"
 #include "uQivoConsola.h"
 #include "uQivoUI.h"
@@ -91,6 +92,9 @@ TFormEmu::TFormEmu(const std::function<void(TSesionEmu&)>& Prepara, QWidget* Pad
     s.AlAbrirVentana = [this](TTarjetaEmu* t) { MuestraVentanaTarjeta(t); };
     s.AlCerrarVentana = [this](TTarjetaEmu* t) { CierraVentanaTarjeta(t); };
     s.AlPonerTextoCaja = [this](const QString& t) { PonTextoCaja(t); };
+    FGrabacion = new TGrabacionEmu(s, this);
+    FGrabacion->AlLog = [this](const QString& t) { AnadeLog(t); };
+    s.AlRecibirValores = [this](TTarjetaEmu* t) { FGrabacion->Valores(t); };
     // A name server that takes seconds to answer must not freeze the window.
     s.PonResolucionAsincrona();
     connect(ComboQivo, &QComboBox::editTextChanged, this, [this](const QString& t) {
@@ -124,6 +128,9 @@ TFormEmu::~TFormEmu() {
     FSesion->AlAbrirVentana = nullptr;
     FSesion->AlCerrarVentana = nullptr;
     FSesion->AlPonerTextoCaja = nullptr;
+    FSesion->AlRecibirValores = nullptr;
+    delete FGrabacion;
+    FGrabacion = nullptr;
     FSesion.reset();
 }
 
@@ -190,6 +197,15 @@ void TFormEmu::CreaControles() {
     BtnAnadir->setGeometry(126, 6, 76, 22);
     BtnQuitar = CreaBoton(Barra2, tr("Remove"), false, [this] { QuitaTarjeta(); });
     BtnQuitar->setGeometry(206, 6, 70, 22);
+    // The bar has no room for the words: the record sign, with the words in its tip and in the
+    // card list's menu.
+    BtnGrabar = CreaBoton(Barra2, QStringLiteral("\u25CF"), false, [this] { GrabaPrueba(); });
+    BtnGrabar->setGeometry(280, 6, 26, 22);
+    BtnGrabar->setFontColor(clQivoError);
+    BtnGrabar->setToolTip(
+        tr("Record a test...") + QLatin1Char('\n') +
+        tr("Records what you do on the panels and what QIVO answers as a qivotest scenario"));
+    BtnGrabar->setAccessibleName(tr("Record a test..."));
     BtnReload = CreaBoton(Barra2, tr("Reload QIVO"), false, [this] { PideReload(); });
     BtnReload->setGeometry(W - 110, 6, 100, 22);
     BtnReload->setToolTip(tr("RELOAD of QIVO: needed when a card arrives after the script was loaded"));
@@ -197,7 +213,7 @@ void TFormEmu::CreaControles() {
     anclas2->Ancla(BtnReload);
     pila->addWidget(Barra2);
     // The shared buttons are made for layouts; these are placed by hand at 22 pixels.
-    for (TPanel* b : {BtnBuscar, BtnConectar, BtnFaltan, BtnAnadir, BtnQuitar, BtnReload}) {
+    for (TPanel* b : {BtnBuscar, BtnConectar, BtnFaltan, BtnAnadir, BtnQuitar, BtnGrabar, BtnReload}) {
         b->setMinimumHeight(0);
         b->resize(b->width(), 22);
     }
@@ -215,6 +231,11 @@ void TFormEmu::CreaControles() {
     connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (TTarjetaEmu* t = FSesion->Tarjeta(i.row())) MuestraVentanaTarjeta(t);
     });
+    auto* accGrabar = new QAction(tr("Record a test..."), Lista);
+    accGrabar->setObjectName(QStringLiteral("AccGrabar"));
+    connect(accGrabar, &QAction::triggered, this, [this] { GrabaPrueba(); });
+    Lista->addAction(accGrabar);
+    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
     pila->addWidget(Lista, 1);
 
     // Log.
@@ -270,6 +291,7 @@ void TFormEmu::CreaControles() {
                                                         {BtnAnadir, "BtnAnadir"},
                                                         {BtnQuitar, "BtnQuitar"},
                                                         {BtnReload, "BtnReload"},
+                                                        {BtnGrabar, "BtnGrabar"},
                                                         {Lista, "Lista"},
                                                         {Log, "Log"},
                                                         {ChkInicio, "ChkInicio"},
@@ -368,6 +390,7 @@ void TFormEmu::closeEvent(QCloseEvent* Ev) {
     if (!FCerrado) {
         FCerrado = true;
         CierraVentanasTarjeta();
+        if (FGrabacion) FGrabacion->Cancela();
         GuardaAjustes();
         Desconecta();
         Reloj->stop();
@@ -402,6 +425,12 @@ void TFormEmu::Busca() {
 
 void TFormEmu::EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor) {
     FSesion->EnviaCambio(Tarjeta, Clase, N, Valor);
+    // The recording only watches: the change went to the server as it always does.
+    if (FGrabacion) FGrabacion->Cambio(Tarjeta, Clase, N, Valor);
+}
+
+void TFormEmu::GrabaPrueba() {
+    if (FGrabacion) FGrabacion->Empieza();
 }
 
 void TFormEmu::AnadeTarjeta() {

@@ -23,6 +23,7 @@ class TQivoListaVirtual;
 class TListaLog;
 class TAnclasDerecha;
 class TRedPaneles;
+class TGrabacionEmu;
 struct TNuevaTarjeta;
 
 // How the main window reaches the card windows. Each hook is optional; the card window unit
@@ -65,6 +66,9 @@ public:
     void PideReload();
     void Busca();
     void EnviaCambio(TTarjetaEmu* Tarjeta, TClaseES Clase, qint32 N, qint32 Valor);
+    // "Record a test...": the recording bar, then the review list (or the running one forward).
+    void GrabaPrueba();
+    TGrabacionEmu* Grabacion() const { return FGrabacion; }
     // The add-card flow: dialog, then the session; the new row is selected.
     void AnadeTarjeta();
     // The remove flow for the selected row.
@@ -123,11 +127,13 @@ private:
     TPanel* BtnAnadir;
     TPanel* BtnQuitar;
     TPanel* BtnReload;
+    TPanel* BtnGrabar;
     TQivoListaVirtual* Lista;
     TListaLog* Log;
     QAction* AccAvisosMapa;
     QCheckBox* ChkInicio;
     TRedPaneles* Red = nullptr;
+    TGrabacionEmu* FGrabacion = nullptr;
     QLabel* LblVersion;
     QTimer* Reloj;
 

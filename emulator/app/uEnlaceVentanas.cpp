@@ -18,6 +18,9 @@ TServiciosPtr EnlazaVentanasTarjeta(TFormEmu& Ventana) {
     servicios->AlElegirPanel = [v](TTarjetaEmu*) {
         if (v) v->GuardaAjustes();
     };
+    servicios->Grabar = [v] {
+        if (v) v->GrabaPrueba();
+    };
     TServiciosPtr s = servicios;
     Ventana.VentanasTarjeta.Muestra = [s](TTarjetaEmu* T, QWidget* Principal) {
         MuestraVentanaTarjeta(T, Principal, s);

@@ -488,7 +488,10 @@ void TSesionEmu::StopDevice(const QString& Msg) {
 void TSesionEmu::Valores(QStringView Msg) {
     TCabeceraValores cab;
     if (!LeeCabeceraValores(Msg, cab)) return;
-    if (TTarjetaEmu* t = BuscaTarjeta(cab.Device)) AplicaValores(*t, cab);
+    TTarjetaEmu* t = BuscaTarjeta(cab.Device);
+    if (!t) return;
+    AplicaValores(*t, cab);
+    if (AlRecibirValores) AlRecibirValores(t);
 }
 
 // ---- Missing cards, reload ----------------------------------------------------------------

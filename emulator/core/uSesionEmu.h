@@ -113,6 +113,7 @@ public:
     std::function<void(TTarjetaEmu*)> AlAbrirVentana;     // open (or raise) a card's window
     std::function<void(TTarjetaEmu*)> AlCerrarVentana;    // close it: the card is about to go
     std::function<void(const QString&)> AlPonerTextoCaja; // show this text in the server box
+    std::function<void(TTarjetaEmu*)> AlRecibirValores;   // a values message reached the card (it holds them)
 
     // ---- Outside services ----
     void PonReloj(TReloj Reloj);

@@ -411,6 +411,13 @@ QMenu* TFormTarjeta::CreaMenu(QWidget* Padre) {
                       FGeoCompleta == p.Geometria);
         a->setEnabled(panel);
     }
+    if (Servicios && Servicios->Grabar) {
+        m->addSeparator();
+        const auto grabar = Servicios->Grabar;
+        m->addAction(tr("Record a test..."), this, [grabar] {
+             grabar();
+         })->setObjectName(QStringLiteral("AccGrabar"));
+    }
     if (FSolo || FCompleta) {
         m->addSeparator();
         QAction* salir = m->addAction(tr("Back to the window"), this, [this] { SalSolo(); });

@@ -51,6 +51,8 @@ struct TServiciosVentanas {
     std::function<void(TTarjetaEmu* T)> AlElegirPanel;
     // "Edit panel" and "New"; null shows the two buttons disabled.
     TEditorPanel Editor;
+    // "Record a test..." of the window's menu; null leaves it out of the menu.
+    std::function<void()> Grabar;
 
     const TQivoMapa* MapaActual() const { return Mapa.Mapa ? Mapa.Mapa() : nullptr; }
     QString MapaId() const { return Mapa.MapaId ? Mapa.MapaId() : QString(); }

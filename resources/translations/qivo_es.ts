@@ -323,6 +323,29 @@
     </message>
 </context>
 <context>
+    <name>TBarraGrabacion</name>
+    <message>
+        <location filename="../../emulator/app/uGrabacionEmu.cpp" line="+42"/>
+        <source>Recording a test</source>
+        <translation>Grabando una prueba</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Steps: %1</source>
+        <translation>Pasos: %1</translation>
+    </message>
+</context>
+<context>
     <name>TCanConexion</name>
     <message>
         <location filename="../../can/link/uCanConexion.cpp" line="+66"/>
@@ -1686,12 +1709,12 @@
     <name>TFormEmu</name>
     <message>
         <location filename="../../emulator/app/main.cpp" line="+94"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+77"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+74"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
     <message>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+63"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+69"/>
         <source>QIVO EMULATOR</source>
         <translation>EMULADOR QIVO</translation>
     </message>
@@ -1731,6 +1754,18 @@
         <translation>Quitar</translation>
     </message>
     <message>
+        <location line="+8"/>
+        <location line="+2"/>
+        <location line="+24"/>
+        <source>Record a test...</source>
+        <translation>Grabar una prueba...</translation>
+    </message>
+    <message>
+        <location line="-25"/>
+        <source>Records what you do on the panels and what QIVO answers as a qivotest scenario</source>
+        <translation>Graba lo que hace en los paneles y lo que QIVO responde como un escenario de qivotest</translation>
+    </message>
+    <message>
         <location line="+2"/>
         <source>Reload QIVO</source>
         <translation>Recargar QIVO</translation>
@@ -1741,7 +1776,7 @@
         <translation>RELOAD de QIVO: necesario cuando llega una tarjeta después de cargar el script</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+36"/>
         <source>Map warnings</source>
         <translation>Avisos del mapa</translation>
     </message>
@@ -1756,7 +1791,7 @@
         <translation>Emulador QIVO 1.0 B5</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+70"/>
         <source>Unsaved panel &quot;%1&quot; kept in %2: the panel editor offers it back when the panel is opened.</source>
         <translation>Panel sin guardar &quot;%1&quot; conservado en %2: el editor de paneles lo ofrece al abrir el panel.</translation>
     </message>
@@ -1981,9 +2016,32 @@
         <translation>Pantalla completa en</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
+        <source>Record a test...</source>
+        <translation>Grabar una prueba...</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Back to the window</source>
         <translation>Volver a la ventana</translation>
+    </message>
+</context>
+<context>
+    <name>TGrabacionEmu</name>
+    <message>
+        <location filename="../../emulator/app/uGrabacionEmu.cpp" line="+34"/>
+        <source>Recording a test: work the panels, then Stop</source>
+        <translation>Grabando una prueba: use los paneles y luego Parar</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Recording cancelled</source>
+        <translation>Grabación cancelada</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Test saved to %1</source>
+        <translation>Prueba guardada en %1</translation>
     </message>
 </context>
 <context>
@@ -2922,6 +2980,55 @@
     </message>
 </context>
 <context>
+    <name>TRevisionGrabacion</name>
+    <message>
+        <location filename="../../emulator/app/uRevisionGrabacion.cpp" line="+40"/>
+        <location line="+7"/>
+        <source>Recorded test</source>
+        <translation>Prueba grabada</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Scenario name</source>
+        <translation>Nombre del escenario</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Untick what the test should not do or check:</source>
+        <translation>Desmarque lo que la prueba no debe hacer ni comprobar:</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Left out, as they change by themselves: %1</source>
+        <translation>Omitidos, porque cambian solos: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save as...</source>
+        <translation>Guardar como...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Discard</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>The test cannot be saved to %1: %2</source>
+        <translation>No se puede guardar la prueba en %1: %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Save the test as</source>
+        <translation>Guardar la prueba como</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Scenario files (*.qt)</source>
+        <translation>Ficheros de escenarios (*.qt)</translation>
+    </message>
+</context>
+<context>
     <name>TServidorWeb</name>
     <message>
         <location filename="../../emulator/web/uWebServidor.cpp" line="+232"/>
@@ -3087,7 +3194,7 @@
         <translation>%1: QIVO terminó el enlace</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+47"/>
         <source>Added %1 (missing in QIVO)</source>
         <translation>Añadida %1 (faltaba en QIVO)</translation>
     </message>
@@ -4286,12 +4393,12 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>%1 está en el IDX %2 en el mapa del script, que no tiene ninguna tarjeta emulada</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/uGuionPrueba.cpp" line="+129"/>
+        <location filename="../../emulator/prueba/uGuionPrueba.cpp" line="+129"/>
         <source>the quoted text is not closed</source>
         <translation>falta cerrar las comillas del texto</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <location line="+3"/>
         <source>cards:, scenario or a step (set, analog, press, turn, wait, expect)</source>
         <translation>cards:, scenario o un paso (set, analog, press, turn, wait, expect)</translation>
@@ -4302,7 +4409,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>un paso necesita una línea scenario &quot;NOMBRE&quot; antes</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+25"/>
         <location line="+19"/>
         <source>the end of the line</source>
         <translation>el final de la línea</translation>

@@ -26,7 +26,9 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -280,6 +282,41 @@ private:
                 QMenu* m = Menu();
                 GrabaConMenu(FBrovanta, m, "tarjeta-menu");
                 m->close();
+            });
+        // Recording a test: N1 and three clicks of the speed knob on the Brovanta's panel, the
+        // bar on top meanwhile, then the review list.
+        Pon(QStringLiteral("record a test"), 200, nullptr,
+            [] { Clic(Hijo<QWidget>(Ventana("TFormEmu"), "BtnGrabar")); });
+        Pon(
+            QStringLiteral("work the panel"), 600, [] { return Ventana("BarraGrabacion") != nullptr; },
+            [this] {
+                auto* vista = Hijo<QWidget>(FBrovanta, "Vista");
+                if (!vista) return;
+                const QPoint n1 = EnVista(vista, 80, 213);
+                Raton(vista, QEvent::MouseButtonPress, n1, Qt::LeftButton, Qt::LeftButton);
+                Raton(vista, QEvent::MouseButtonRelease, n1, Qt::LeftButton, Qt::NoButton);
+            });
+        for (int k = 0; k < 3; ++k)
+            Pon(QStringLiteral("turn the speed knob"), 300, nullptr, [this] {
+                auto* vista = Hijo<QWidget>(FBrovanta, "Vista");
+                if (!vista) return;
+                QWheelEvent w(QPointF(10, 10), QPointF(vista->mapToGlobal(EnVista(vista, 80, 138))), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(FBrovanta, &w);
+            });
+        Pon(QStringLiteral("recording bar"), 1200, nullptr,
+            [this] { Graba(Ventana("BarraGrabacion"), "grabacion-barra"); });
+        Pon(QStringLiteral("stop"), 200, nullptr,
+            [] { Clic(Hijo<QWidget>(Ventana("BarraGrabacion"), "BtnParar")); });
+        Pon(
+            QStringLiteral("review list"), 600, [] { return Ventana("RevisionGrabacion") != nullptr; },
+            [this] {
+                QWidget* d = Ventana("RevisionGrabacion");
+                // The pause unticked, as a user leaves out what the test need not do.
+                if (auto* lista = Hijo<QListWidget>(d, "ListaPasos"); lista && lista->count() > 1)
+                    lista->item(1)->setCheckState(Qt::Unchecked);
+                Graba(d, "grabacion-revision");
+                static_cast<QDialog*>(d)->reject();
             });
         // The add-card dialog.
         Pon(QStringLiteral("add card"), 200, nullptr,

@@ -130,7 +130,10 @@ public:
         FTexto = Texto.left(fin).trimmed();
         FFinColumna = fin + 1;
         I = 0;
-        if (F.isEmpty()) return true;
+        if (F.isEmpty()) {
+            if (fin < Texto.size()) Comentario(Texto.mid(fin + 1));
+            return true;
+        }
         const QString verbo = F[0].Texto.toLower();
         if (F[0].Tipo == TFicha::Palabra && verbo == u"cards") return Tarjetas();
         if (F[0].Tipo == TFicha::Palabra && verbo == u"scenario") return Escenario();
@@ -169,6 +172,15 @@ public:
     }
 
 private:
+    // A line that holds only a comment: kept where the writer puts comments.
+    void Comentario(QString Texto) {
+        if (Texto.startsWith(u' ')) Texto.remove(0, 1);
+        if (FGuion.Tarjetas.isEmpty() && FGuion.Escenarios.isEmpty())
+            FGuion.Cabecera << Texto;
+        else if (!FGuion.Escenarios.isEmpty() && FGuion.Escenarios.last().Pasos.isEmpty())
+            FGuion.Escenarios.last().Notas << Texto;
+    }
+
     // ---- Pieces ----
     bool Falla(int Columna, const QString& Texto) {
         FError.Linea = FNumero;

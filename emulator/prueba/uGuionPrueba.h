@@ -11,10 +11,13 @@
 //     turn Brovanta 900 encoder HDG_KNOB by +5       # by script variable name, through the map
 //     expect variable SPD_DISPLAY = 5 within 1 s
 //
-// Keywords, model names and script variable names are read without regard to case.
+// Keywords, model names and script variable names are read without regard to case. Comment
+// lines at the head of the file and under a scenario line are kept (without the "#" and one
+// blank after it), so a written file reads back whole; other comments are only read past.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class TTarjetaEmu;
@@ -67,6 +70,7 @@ struct TPasoPrueba {
 struct TEscenarioPrueba {
     QString Nombre;
     int Linea = 0;
+    QStringList Notas; // whole-line comments between the scenario line and its first step
     QList<TPasoPrueba> Pasos;
 };
 
@@ -80,7 +84,8 @@ struct TTarjetaPrueba {
 };
 
 struct TGuionPrueba {
-    QString Fichero; // as given on the command line
+    QString Fichero;      // as given on the command line
+    QStringList Cabecera; // whole-line comments above the first cards: or scenario line
     QList<TTarjetaPrueba> Tarjetas;
     QList<TEscenarioPrueba> Escenarios;
 };
