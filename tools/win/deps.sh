@@ -96,21 +96,29 @@ if [ ! -f "$qtprefix/.complete" ]; then
     src=$(find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qtupstream*" | head -n 1)
   fi
   cp "$here/mingw64.cmake" "$cache/mingw64.cmake"
-  # Qt builds its DirectWrite font database only together with Direct2D, which is left out, but
-  # the Windows platform plugin would still use it: both go. The plugin then uses GDI's fonts.
-  # A used build folder keeps its feature cache and ignores changed -no-feature flags: start empty.
-  rm -rf "$cache/qt-build" "$qtprefix"
-  mkdir -p "$cache/qt-build"
-  echo "Configuring Qt $qtupstream for Windows (the build takes about 40 minutes on two cores)"
-  (cd "$cache/qt-build" && "$src/configure" -prefix "$qtprefix" \
-      -xplatform win32-g++ -qt-host-path /usr -release -nomake examples -nomake tests \
-      -no-opengl -no-dbus -no-icu -no-openssl -schannel -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg \
-      -qt-freetype -qt-harfbuzz -qt-doubleconversion -no-zstd \
-      -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
-      -no-feature-tabletevent -no-feature-androiddeployqt -no-feature-qmake \
-      -no-feature-direct2d -no-feature-directwrite3 -no-feature-tuiotouch \
-      -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/mingw64.cmake" \
-         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  # A build that was stopped half way (the machine is often busy for an hour) goes on where it
+  # stopped, as long as it was configured by this very script for this Qt: the stamp says so.
+  firma="$qtver $(cat "$here/mingw64.cmake" "${BASH_SOURCE[0]}" | sha256sum | cut -d' ' -f1)"
+  if [ -f "$cache/qt-build/build.ninja" ] && [ "$(cat "$cache/qt-build/.firma" 2>/dev/null)" = "$firma" ]; then
+    echo "Going on with the Qt for Windows build in $cache/qt-build"
+  else
+    # Qt builds its DirectWrite font database only together with Direct2D, which is left out, but
+    # the Windows platform plugin would still use it: both go. The plugin then uses GDI's fonts.
+    # A used build folder keeps its feature cache and ignores changed -no-feature flags: start empty.
+    rm -rf "$cache/qt-build" "$qtprefix"
+    mkdir -p "$cache/qt-build"
+    echo "Configuring Qt $qtupstream for Windows (the build takes about 40 minutes on two cores)"
+    (cd "$cache/qt-build" && "$src/configure" -prefix "$qtprefix" \
+        -xplatform win32-g++ -qt-host-path /usr -release -nomake examples -nomake tests \
+        -no-opengl -no-dbus -no-icu -no-openssl -schannel -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg \
+        -qt-freetype -qt-harfbuzz -qt-doubleconversion -no-zstd \
+        -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
+        -no-feature-tabletevent -no-feature-androiddeployqt -no-feature-qmake \
+        -no-feature-direct2d -no-feature-directwrite3 -no-feature-tuiotouch \
+        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/mingw64.cmake" \
+           -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    echo "$firma" > "$cache/qt-build/.firma"
+  fi
   nice -n 19 cmake --build "$cache/qt-build" -j "$jobs"
   cmake --install "$cache/qt-build"
   # Qt's own dialog texts in Spanish, as the Linux build takes them from Debian.
