@@ -109,8 +109,9 @@ def page(program_path, lang):
     # "PROGRAM VERSION", then the suite and its version: the page's source.
     version = run(program_path, '--version', lang).split('\n')
     source = version[1] if len(version) > 1 and version[1] else version[0]
-    # No hyphenation: the terms and values ("left,top,right,bottom") are typed as they stand.
-    out = [f'.TH {esc(program.upper())} 1 "" "{esc(source)}" "{fixed["MANUAL"]}"', '.nh',
+    # No hyphenation and a ragged right edge: the terms and values ("left,top,right,bottom") are
+    # typed as they stand, without wide gaps around a long one.
+    out = [f'.TH {esc(program.upper())} 1 "" "{esc(source)}" "{fixed["MANUAL"]}"', '.nh', '.ad l',
            f'.SH {fixed["NAME"]}', f'{esc(program)} \\- {esc(summary.rstrip("."))}',
            f'.SH {fixed["SYNOPSIS"]}', f'.B {esc(program)}', esc(synopsis),
            f'.SH {fixed["DESCRIPTION"]}']
