@@ -9,7 +9,7 @@
 // uQivoIdioma) is taken off before the rest is read when its value is a language, and is a
 // mistake like any other when it is not; every help lists it.
 //
-// The manual pages are made at build time from the very text --help prints (tools/manual.py),
+// The manual pages are made at build time from the very text --help prints (cmake/qivo_manual.py),
 // so the help keeps one shape:
 //
 //   Usage: PROGRAM SYNOPSIS
@@ -63,8 +63,8 @@ public:
     // How many positional arguments the program takes at most; by default as many as it names
     // with AnadeArgumento, or any number when a name ends in "...". -1: any number.
     void PonMaximoPosicionales(qsizetype Maximo) { FMaximoPosicionales = Maximo; }
-    // A check of the values once the line is read (before --help is answered only when the line
-    // holds no --help): the mistake, without the program's name, or an empty text.
+    // A check of the values, once a line without a mistake, --help or --version is read: the
+    // mistake, without the program's name, or an empty text.
     void PonComprobacion(std::function<QString(const TOrdenes&)> Comprueba) {
         FComprueba = std::move(Comprueba);
     }
