@@ -2180,6 +2180,19 @@
     </message>
 </context>
 <context>
+    <name>TPanelesPedidos</name>
+    <message>
+        <location filename="../../emulator/app/uPanelesPedidos.cpp" line="+32"/>
+        <source>--panel %1: %2 full screen on %3</source>
+        <translation>--panel %1: %2 a pantalla completa en %3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--panel %1: %2 alone in its window</source>
+        <translation>--panel %1: %2 solo en su ventana</translation>
+    </message>
+</context>
+<context>
     <name>TPlantilla</name>
     <message>
         <location filename="../../emulator/panels/uPanelCatalogo.cpp" line="+62"/>
@@ -3967,12 +3980,12 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>qivoemulator: el emulador ya se ejecuta; --web no se entrega (lo pone &quot;Paneles en la red&quot; en su ventana)</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <source>A second start handed over: %1</source>
         <translation>Un segundo arranque ha entregado: %1</translation>
     </message>
     <message>
-        <location line="-97"/>
+        <location line="-98"/>
         <source>Shows the cards&apos; panels in the browsers of the network on port PORT (default: the one in the settings, else 8093), as &quot;Panels on the network&quot; does, for this run only. The address and its access code are in the main window.</source>
         <translation>Muestra los paneles de las tarjetas en los navegadores de la red en el puerto PORT (por defecto: el de los ajustes, si no 8093), como hace &quot;Paneles en la red&quot;, solo en esta ejecución. La dirección y su código de acceso están en la ventana principal.</translation>
     </message>
