@@ -13,9 +13,16 @@ else()
   set(QIVO_DIR_DOC ${CMAKE_INSTALL_DATADIR}/doc/qivo-suite)
 endif()
 
-# qivo_programa(target icon-id): one of the suite's window programs. On Windows it is a windowed
-# program (no console) and carries its icon, the one of its desktop entry on Linux.
+# qivo_programa(target icon-id [BUILD n]): one of the suite's window programs, with the build number
+# its window shows beside the suite's version. On Windows it is a windowed program (no console)
+# and carries its icon, the one of its desktop entry on Linux.
 function(qivo_programa target id)
+  cmake_parse_arguments(A "" "BUILD" "" ${ARGN})
+  # The program's build number beside the suite's version (uQivoVersion); 0: none.
+  if(NOT A_BUILD)
+    set(A_BUILD 0)
+  endif()
+  target_compile_definitions(${target} PRIVATE QIVO_COMPILACION=${A_BUILD})
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   if(WIN32)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_icono.rc)

@@ -2,7 +2,9 @@
 """Makes a program's manual page (section 1) from what the program itself prints.
 
     qivo_manual.py PROGRAM OUTPUT.1.gz [--lang en|es]
-    qivo_manual.py --check PROGRAM...        every page made and read by man, warnings fail
+    qivo_manual.py --check PROGRAM...        every page made and read by man: a warning fails, and so
+                                             does an entry of the help the page does not show once,
+                                             in its section and order
 
 The page is built from `PROGRAM --help` and `PROGRAM --version` in the language asked for, so it
 never says anything the program does not. The help has one shape (see shared/sistema/uQivoOrdenes.h):
@@ -93,7 +95,8 @@ def parse(help_text):
         if line.startswith(' ' * 4) and items:  # a text that goes on
             items[-1][1].append(line.strip())
             continue
-        m = re.match(r'^  (\S(?:.*?\S)?)(?: {2,}(\S.*))?$', line)
+        # The term ends at the first run of two blanks (a term of one character, "0", too).
+        m = re.match(r'^  (\S.*?)(?: {2,}(\S.*))?$', line)
         if not m:
             sys.exit(f'cannot read the help line: {line}')
         items.append([m.group(1), [m.group(2)] if m.group(2) else []])
@@ -103,10 +106,12 @@ def parse(help_text):
 def page(program_path, lang):
     fixed = FIXED[lang]
     program, synopsis, summary, description, sections = parse(run(program_path, '--help', lang))
-    version = run(program_path, '--version', lang).split('\n')[0]
-    m = re.match(r'^\S+ \((.*)\) (\S+)$', version)
-    source = f'{m.group(1)} {m.group(2)}' if m else version
-    out = [f'.TH {esc(program.upper())} 1 "" "{esc(source)}" "{fixed["MANUAL"]}"',
+    # "PROGRAM VERSION", then the suite and its version: the page's source.
+    version = run(program_path, '--version', lang).split('\n')
+    source = version[1] if len(version) > 1 and version[1] else version[0]
+    # No hyphenation and a ragged right edge: the terms and values ("left,top,right,bottom") are
+    # typed as they stand, without wide gaps around a long one.
+    out = [f'.TH {esc(program.upper())} 1 "" "{esc(source)}" "{fixed["MANUAL"]}"', '.nh', '.ad l',
            f'.SH {fixed["NAME"]}', f'{esc(program)} \\- {esc(summary.rstrip("."))}',
            f'.SH {fixed["SYNOPSIS"]}', f'.B {esc(program)}', esc(synopsis),
            f'.SH {fixed["DESCRIPTION"]}']
@@ -122,6 +127,43 @@ def page(program_path, lang):
         if literal:  # examples: as typed, one a line
             out += ['.PP', '.nf', '.RS'] + [esc(t) for t in literal] + ['.RE', '.fi']
     return program, '\n'.join(out) + '\n'
+
+
+def rendered_sections(text):
+    """The page as man shows it: heading -> its lines (without formatting)."""
+    text = re.sub('\x1b\\[[0-9;]*m', '', re.sub('.\b', '', text))
+    text = text.replace('\u2212', '-').replace('\u2010', '-')
+    sections, current = {}, None
+    for line in text.split('\n'):
+        if line and not line[0].isspace():
+            current = sections.setdefault(line.strip(), [])
+        elif current is not None:
+            current.append(line.strip())
+    return sections
+
+
+def compare(help_text, shown):
+    """What of the help the page shown by man misses: every entry of every section, once, in order."""
+    _, _, _, _, sections = parse(help_text)
+    found = rendered_sections(shown)
+    problems = []
+    for heading, items in sections:
+        lines = found.get(heading.upper())
+        if lines is None:
+            problems.append(f'no section {heading.upper()}')
+            continue
+        where = 0
+        for t, text in items:
+            if not text:
+                continue
+            starts = [k for k, l in enumerate(lines) if l == t or l.startswith(t + ' ')]
+            if len(starts) != 1:
+                problems.append(f'{heading}: "{t}" shown {len(starts)} times')
+            elif starts[0] < where:
+                problems.append(f'{heading}: "{t}" out of order')
+            else:
+                where = starts[0]
+    return problems
 
 
 def write(program_path, output, lang):
@@ -140,12 +182,17 @@ def check(programs):
             for lang in FIXED:
                 out = os.path.join(d, f'{os.path.basename(p)}.{lang}.1.gz')
                 write(p, out, lang)
+                env = dict(os.environ, LC_ALL='C.UTF-8', MANROFFSEQ='', MANWIDTH='80')
                 r = subprocess.run(['man', '--warnings', '-E', 'UTF-8', '-l', '-Tutf8', '-Z', out],
-                                   env=dict(os.environ, LC_ALL='C.UTF-8', MANROFFSEQ='', MANWIDTH='80'),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 warnings = r.stderr.decode(errors='replace').strip()
-                if r.returncode != 0 or warnings:
-                    print(f'{p} ({lang}): {warnings or r.returncode}')
+                # The page as a reader sees it holds every entry of the help.
+                shown = subprocess.run(['man', '-E', 'UTF-8', '-l', out], env=dict(env, MANPAGER='cat', PAGER='cat'),
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode('utf-8', 'replace')
+                problems = compare(run(p, '--help', lang), shown)
+                if r.returncode != 0 or warnings or problems:
+                    said = ([warnings] if warnings else []) + ([f'man ended with {r.returncode}'] if r.returncode else [])
+                    print(f'{p} ({lang}): ' + '; '.join(said + problems))
                     failed = True
                 else:
                     print(f'{os.path.basename(p)} ({lang}): fine')

@@ -1,4 +1,5 @@
 #include "uCanHalvex.h"
+#include "uQivoVersion.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -28,10 +29,11 @@ TForm1::TForm1(const TCanConfig& config, QWidget* parent)
     setAutoFillBackground(true);
     FConexion->CreaEstado = [] { return std::make_unique<TDim>(); };
 
-    FMarco = new TCanMarco(this, FConexion,
-                           {tr("CANBUS HALVEX"),
-                            tr("Power and limits of the 3 channels  -  ver 1.3 B3  -  Veltrano"),
-                            tr("Halvex modules"), 160});
+    FMarco = new TCanMarco(
+        this, FConexion,
+        {tr("CANBUS HALVEX"),
+         tr("Power and limits of the 3 channels  -  ver %1  -  Veltrano").arg(VersionPrograma()),
+         tr("Halvex modules"), 160});
 
     TPanel* acciones = CreaGrupoCan(this, QStringLiteral("PanelAcciones"), tr("Module"),
                                     {FMarco->FinModulos() + 8, 52, 190, 92});

@@ -28,8 +28,7 @@ void AnadeArgumentosCan(TOrdenes& Ordenes, bool ConfigIni) {
             {{QStringLiteral("qivo.ini"),
               CanOrdenes::tr("The QIVO server's settings, read beside the program, else in the configuration "
                              "folder (~/.config/qivo/ on Linux, %LOCALAPPDATA%\\qivo\\ on Windows). The "
-                             "four arguments, given together, take the place of its values; any other "
-                             "number of arguments is ignored.")}});
+                             "four arguments, given together, take the place of its values.")}});
     } else {
         Ordenes.AnadeArgumento(QStringLiteral("CONTROLLER"),
                                CanOrdenes::tr("Address of the CAN-to-Ethernet gateway (default 10.0.0.99)."));
@@ -39,9 +38,16 @@ void AnadeArgumentosCan(TOrdenes& Ordenes, bool ConfigIni) {
         Ordenes.AnadeArgumento(
             QStringLiteral("MODULES"),
             CanOrdenes::tr("Not used: it is there so that the command line of the other CAN tools "
-                           "starts the monitor too. The four arguments go together; any other number "
-                           "of arguments is ignored."));
+                           "starts the monitor too."));
     }
+    // Half a controller is no controller: the four go together or not at all.
+    Ordenes.PonComprobacion([](const TOrdenes& o) {
+        const qsizetype n = o.Posicionales().size();
+        return n == 0 || n == 4 ? QString()
+                                : CanOrdenes::tr("the four arguments CONTROLLER PORT OWN-PORT MODULES go "
+                                                 "together; %1 given")
+                                      .arg(n);
+    });
     QList<std::pair<QString, QString>> entorno;
     if (ConfigIni)
         entorno.append(

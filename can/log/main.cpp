@@ -2,6 +2,7 @@
 #include "uOrvetta.h"
 #include "uCanOrdenes.h"
 #include "uQivoCierre.h"
+#include "uQivoVersion.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ TOrdenes Ordenes() {
 int main(int argc, char** argv) {
     // --help, --version and a mistaken option are answered before any window system is touched:
     // they work over a remote shell, and no window appears.
+    PonCompilacion(QIVO_COMPILACION);
     if (const auto fin = AtiendeOrdenes(argc, argv, Ordenes)) return *fin;
 
     QApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "uOrvetta.h"
+#include "uQivoVersion.h"
 
 #include "uCanMarco.h"
 #include "uQivoCarpetas.h"
@@ -119,7 +120,8 @@ void TForm1::CreaControles() {
         delete fila->replaceWidget(titulo, bloque);
         titulo->setParent(bloque);
         col->addWidget(titulo);
-        auto* linea = new QLabel(tr("CANBus traffic monitor  -  ver 1.4 B3  -  Veltrano"), bloque);
+        auto* linea =
+            new QLabel(tr("CANBus traffic monitor  -  ver %1  -  Veltrano").arg(VersionPrograma()), bloque);
         linea->setObjectName(QStringLiteral("LabelLinea"));
         PonFuente(linea, FuentePequena(), clQivoTextoSec);
         col->addWidget(linea);

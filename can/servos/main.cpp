@@ -2,6 +2,7 @@
 #include "uCanTrelmont.h"
 #include "uCanOrdenes.h"
 #include "uQivoCierre.h"
+#include "uQivoVersion.h"
 
 #include <QApplication>
 
@@ -28,6 +29,7 @@ TOrdenes Ordenes() {
 int main(int argc, char** argv) {
     // --help, --version and a mistaken option are answered before any window system is touched:
     // they work over a remote shell, and no window appears.
+    PonCompilacion(QIVO_COMPILACION);
     if (const auto fin = AtiendeOrdenes(argc, argv, Ordenes)) return *fin;
 
     QApplication app(argc, argv);

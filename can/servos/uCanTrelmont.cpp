@@ -1,4 +1,5 @@
 #include "uCanTrelmont.h"
+#include "uQivoVersion.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -54,10 +55,11 @@ TForm1::TForm1(const TCanConfig& config, QWidget* parent)
     };
     Informa = [this](const QString& texto) { QMessageBox::information(this, windowTitle(), texto); };
 
-    FMarco = new TCanMarco(this, FConexion,
-                           {tr("CANBUS TRELMONT"),
-                            tr("Limits and reverse of the CANBus Trelmont  -  ver 1.3 B3  -  Veltrano"),
-                            tr("Trelmont modules"), 170});
+    FMarco = new TCanMarco(
+        this, FConexion,
+        {tr("CANBUS TRELMONT"),
+         tr("Limits and reverse of the CANBus Trelmont  -  ver %1  -  Veltrano").arg(VersionPrograma()),
+         tr("Trelmont modules"), 170});
 
     TPanel* limites = CreaGrupoCan(this, QStringLiteral("PanelLimites"), tr("Limits"),
                                    {FMarco->FinModulos() + 8, 52, 404, 92});

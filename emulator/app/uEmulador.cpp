@@ -1,4 +1,5 @@
 #include "uEmulador.h"
+#include "uQivoVersion.h"
 
 #include "uAjustesEmu.h"
 #include "uDialogoAnadir.h"
@@ -270,7 +271,8 @@ void TFormEmu::CreaControles() {
     palChk.setColor(QPalette::Window, clQivoCabecera);
     palChk.setColor(QPalette::WindowText, clQivoTexto);
     ChkInicio->setPalette(palChk);
-    LblVersion = Etiqueta(Pie, tr("QIVO Emulator 1.0 B5"), QRect(W - 170, 8, 160, 16), clQivoTextoDes);
+    LblVersion = Etiqueta(Pie, tr("QIVO Emulator %1").arg(VersionPrograma()), QRect(W - 170, 8, 160, 16),
+                          clQivoTextoDes);
     LblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* anclasPie = new TAnclasDerecha(Pie, W);
     anclasPie->Ancla(LblVersion);

@@ -196,6 +196,8 @@ public:
     bool Mostrado() const { return FMostrado; }
     void PonMostrado(bool Mostrado) { FMostrado = Mostrado; }
     bool FaltanAlResponder() const { return FFaltanAlResponder; }
+    // MISSING is to be asked once the server answers, or has been asked and not answered yet.
+    bool EsperaFaltan() const { return FFaltanAlResponder || FEsperaFaltan != 0; }
     void PonFaltanAlResponder(bool Si) { FFaltanAlResponder = Si; }
 
     // ---- Script map ----

@@ -4,7 +4,7 @@
 <context>
     <name>CANHalvex</name>
     <message>
-        <location filename="../../can/dimmer/main.cpp" line="+15"/>
+        <location filename="../../can/dimmer/main.cpp" line="+16"/>
         <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
         <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>CANTrelmont</name>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+16"/>
+        <location filename="../../can/servos/main.cpp" line="+17"/>
         <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
         <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
     </message>
@@ -65,12 +65,7 @@
         <translation>Ficheros</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The QIVO server&apos;s settings, read beside the program, else in the configuration folder (~/.config/qivo/ on Linux, %LOCALAPPDATA%\qivo\ on Windows). The four arguments, given together, take the place of its values; any other number of arguments is ignored.</source>
-        <translation>Los ajustes del servidor QIVO, leídos junto al programa o, si no, en la carpeta de configuración (~/.config/qivo/ en Linux, %LOCALAPPDATA%\qivo\ en Windows). Los cuatro argumentos, dados juntos, sustituyen a sus valores; cualquier otro número de argumentos se ignora.</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Address of the CAN-to-Ethernet gateway (default 10.0.0.99).</source>
         <translation>Dirección de la pasarela CAN-Ethernet (por defecto 10.0.0.99).</translation>
     </message>
@@ -85,12 +80,7 @@
         <translation>Puerto UDP en el que escucha el monitor (por defecto 50000).</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Not used: it is there so that the command line of the other CAN tools starts the monitor too. The four arguments go together; any other number of arguments is ignored.</source>
-        <translation>No se usa: está para que la línea de órdenes de las otras herramientas CAN también arranque el monitor. Los cuatro argumentos van juntos; cualquier otro número de argumentos se ignora.</translation>
-    </message>
-    <message>
-        <location line="+12"/>
+        <location line="+22"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>
@@ -100,7 +90,22 @@
         <translation>La carpeta de configuración en la que buscar qivo.ini, en lugar de la habitual.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-26"/>
+        <source>The QIVO server&apos;s settings, read beside the program, else in the configuration folder (~/.config/qivo/ on Linux, %LOCALAPPDATA%\qivo\ on Windows). The four arguments, given together, take the place of its values.</source>
+        <translation>Los ajustes del servidor QIVO, leídos junto al programa o, si no, en la carpeta de configuración (~/.config/qivo/ en Linux, %LOCALAPPDATA%\qivo\ en Windows). Los cuatro argumentos, dados juntos, sustituyen a sus valores.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Not used: it is there so that the command line of the other CAN tools starts the monitor too.</source>
+        <translation>No se usa: está para que la línea de órdenes de las otras herramientas CAN también arranque el monitor.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the four arguments CONTROLLER PORT OWN-PORT MODULES go together; %1 given</source>
+        <translation>los cuatro argumentos CONTROLLER PORT OWN-PORT MODULES van juntos; se han dado %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>The QIVO server&apos;s window as left,top,right,bottom: the window is placed over it.</source>
         <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
     </message>
@@ -229,7 +234,7 @@
 <context>
     <name>Orvetta</name>
     <message>
-        <location filename="../../can/log/main.cpp" line="+15"/>
+        <location filename="../../can/log/main.cpp" line="+16"/>
         <source>[OPTION]... [CONTROLLER PORT OWN-PORT MODULES]</source>
         <translation>[OPCIÓN]... [CONTROLLER PORT OWN-PORT MODULES]</translation>
     </message>
@@ -632,19 +637,20 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../../can/dimmer/uCanHalvex.cpp" line="+26"/>
+        <location filename="../../can/dimmer/uCanHalvex.cpp" line="+27"/>
         <source>CANBus Halvex</source>
         <translation>CANBus Halvex</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>CANBUS HALVEX</source>
         <translation>CANBUS HALVEX</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Power and limits of the 3 channels  -  ver 1.3 B3  -  Veltrano</source>
-        <translation>Potencia y límites de los 3 canales  -  ver 1.3 B3  -  Veltrano</translation>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+32"/>
+        <source>Power and limits of the 3 channels  -  ver %1  -  Veltrano</source>
+        <translation>Potencia y límites de los 3 canales  -  ver %1  -  Veltrano</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -663,7 +669,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+50"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="+20"/>
         <source>Save limits</source>
         <translation>Guardar límites</translation>
     </message>
@@ -701,22 +707,17 @@
     </message>
     <message>
         <location line="+7"/>
-        <location filename="../../can/servos/uCanTrelmont.cpp" line="+268"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="+270"/>
         <source>Limits saved in module %1</source>
         <translation>Límites guardados en el módulo %1</translation>
     </message>
     <message>
-        <location filename="../../can/log/uOrvetta.cpp" line="+110"/>
+        <location filename="../../can/log/uOrvetta.cpp" line="+111"/>
         <source>ORVETTA</source>
         <translation>ORVETTA</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <source>CANBus traffic monitor  -  ver 1.4 B3  -  Veltrano</source>
-        <translation>Monitor de tráfico CANBus  -  ver 1.4 B3  -  Veltrano</translation>
-    </message>
-    <message>
-        <location line="+11"/>
+        <location line="+24"/>
         <source>Controller</source>
         <translation>Controlador</translation>
     </message>
@@ -965,7 +966,12 @@
         <translation>El servidor está en OFF: pulsa antes ON</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-496"/>
+        <source>CANBus traffic monitor  -  ver %1  -  Veltrano</source>
+        <translation>Monitor de tráfico CANBus  -  ver %1  -  Veltrano</translation>
+    </message>
+    <message>
+        <location line="+500"/>
         <source>Controller port</source>
         <translation>Puerto del controlador</translation>
     </message>
@@ -980,20 +986,20 @@
         <translation>No se puede enviar a %1:%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../../can/servos/main.cpp" line="+17"/>
-        <location filename="../../can/servos/uCanTrelmont.cpp" line="-221"/>
+        <location filename="../../can/servos/main.cpp" line="+18"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="-222"/>
         <source>CANBus Trelmont</source>
         <translation>CANBus Trelmont</translation>
     </message>
     <message>
-        <location filename="../../can/servos/uCanTrelmont.cpp" line="+11"/>
+        <location filename="../../can/servos/uCanTrelmont.cpp" line="+12"/>
         <source>CANBUS TRELMONT</source>
         <translation>CANBUS TRELMONT</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Limits and reverse of the CANBus Trelmont  -  ver 1.3 B3  -  Veltrano</source>
-        <translation>Límites e inversión de los CANBus Trelmont  -  ver 1.3 B3  -  Veltrano</translation>
+        <source>Limits and reverse of the CANBus Trelmont  -  ver %1  -  Veltrano</source>
+        <translation>Límites e inversión de los CANBus Trelmont  -  ver %1  -  Veltrano</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1092,8 +1098,8 @@
         <translation>Salir</translation>
     </message>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="+39"/>
-        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-220"/>
+        <location filename="../../usb/dimmer/main.cpp" line="+41"/>
+        <location filename="../../usb/dimmer/uUsbDim.cpp" line="-221"/>
         <source>USB Halvex</source>
         <translation>USB Halvex</translation>
     </message>
@@ -1103,12 +1109,7 @@
         <translation>USB HALVEX</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Power and limits of the 3 channels  -  ver 1.2 B3  -  Veltrano</source>
-        <translation>Potencia y límites de los 3 canales  -  ver 1.2 B3  -  Veltrano</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>USB Halvex cards</source>
         <translation>Tarjetas USB Halvex</translation>
     </message>
@@ -1708,7 +1709,7 @@
 <context>
     <name>TFormEmu</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="+94"/>
+        <location filename="../../emulator/app/main.cpp" line="+149"/>
         <location filename="../../emulator/app/uEmulador.cpp" line="+74"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
@@ -1787,8 +1788,8 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>QIVO Emulator 1.0 B5</source>
-        <translation>Emulador QIVO 1.0 B5</translation>
+        <source>QIVO Emulator %1</source>
+        <translation>Emulador QIVO %1</translation>
     </message>
     <message>
         <location line="+70"/>
@@ -2130,7 +2131,7 @@
 <context>
     <name>TOrdenes</name>
     <message>
-        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+94"/>
+        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="+96"/>
         <source>Show this help and end.</source>
         <translation>Muestra esta ayuda y termina.</translation>
     </message>
@@ -2145,27 +2146,32 @@
         <translation>Idioma de los textos: es (español) o en (inglés) (por defecto: la variable de entorno QIVO_LANG; si no, español en un sistema en español e inglés en cualquier otro).</translation>
     </message>
     <message>
-        <location line="+58"/>
-        <source>%1 --help lists the options</source>
-        <translation>%1 --help enumera las opciones</translation>
+        <location line="+55"/>
+        <source>%1: %2 (%1 --help lists the options)</source>
+        <translation>%1: %2 (%1 --help lista las opciones)</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <source>%1: unknown option %2 (%3)</source>
-        <translation>%1: opción desconocida %2 (%3)</translation>
+        <location line="+54"/>
+        <source>unknown option %1</source>
+        <translation>opción desconocida %1</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>%1: option %2 needs a value %3 (%4)</source>
-        <translation>%1: la opción %2 necesita un valor %3 (%4)</translation>
+        <location line="+18"/>
+        <source>option %1 needs a value %2</source>
+        <translation>la opción %1 necesita un valor %2</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>%1: option %2 takes no value (%3)</source>
-        <translation>%1: la opción %2 no lleva valor (%3)</translation>
+        <location line="+6"/>
+        <source>option %1 takes no value</source>
+        <translation>la opción %1 no lleva valor</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+10"/>
+        <source>--lang takes en or es, not &quot;%1&quot;</source>
+        <translation>--lang admite en o es, no &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>Usage:</source>
         <translation>Uso:</translation>
     </message>
@@ -2190,7 +2196,22 @@
         <translation>También se aceptan las opciones propias de Qt para el sistema de ventanas.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
+        <source>The program ran and ended normally, or showed its help or version.</source>
+        <translation>El programa se ejecutó y terminó con normalidad, o mostró su ayuda o su versión.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A mistake on the command line: an unknown option, a missing or bad value, an argument too many, or a file it names that cannot be read.</source>
+        <translation>Un error en la línea de órdenes: una opción desconocida, un valor que falta o no vale, un argumento de más o un fichero que nombra y no se puede leer.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Exit status</source>
+        <translation>Estado de salida</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Example:</source>
         <translation>Ejemplo:</translation>
     </message>
@@ -2205,9 +2226,28 @@
         <translation> (compilado con %1)</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%1 (QIVO suite) %2</source>
-        <translation>%1 (suite QIVO) %2</translation>
+        <location line="+2"/>
+        <source>QIVO suite %1</source>
+        <translation>suite QIVO %1</translation>
+    </message>
+    <message>
+        <location filename="../../emulator/app/main.cpp" line="-58"/>
+        <location filename="../../shared/sistema/uQivoOrdenes.cpp" line="-84"/>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>argumento inesperado &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TPanelesPedidos</name>
+    <message>
+        <location filename="../../emulator/app/uPanelesPedidos.cpp" line="+32"/>
+        <source>--panel %1: %2 full screen on %3</source>
+        <translation>--panel %1: %2 a pantalla completa en %3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--panel %1: %2 alone in its window</source>
+        <translation>--panel %1: %2 solo en su ventana</translation>
     </message>
 </context>
 <context>
@@ -2640,12 +2680,7 @@
 <context>
     <name>TQivomap</name>
     <message>
-        <location filename="../../tools/qivomap/uQivomap.cpp" line="+170"/>
-        <source>Try &apos;qivomap --help&apos;.</source>
-        <translation>Prueba &apos;qivomap --help&apos;.</translation>
-    </message>
-    <message>
-        <location line="+30"/>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="+199"/>
         <source>no command given</source>
         <translation>no se ha dado ninguna orden</translation>
     </message>
@@ -2808,7 +2843,7 @@
         <translation>Var 0000 (todos los scripts)</translation>
     </message>
     <message>
-        <location filename="../../tools/qivomap/uQivomap.cpp" line="-339"/>
+        <location filename="../../tools/qivomap/uQivomap.cpp" line="-338"/>
         <source>Checks the script maps (.map) that the QIVO compiler writes beside compiled scripts (.ssi).</source>
         <translation>Comprueba los mapas de script (.map) que el compilador de QIVO escribe junto a los scripts compilados (.ssi).</translation>
     </message>
@@ -2853,24 +2888,14 @@
         <translation>Las variables como tabla, o solo la variable N, o solo las del fichero fuente NAME.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Exit status</source>
-        <translation>Estado de salida</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Clean.</source>
         <translation>Sin avisos.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Warnings found (check: shared resources, diff: changed numbers, verify: the map belongs to another script).</source>
         <translation>Se encontraron avisos (check: recursos compartidos, diff: números cambiados, verify: el mapa pertenece a otro script).</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Usage or file error.</source>
-        <translation>Error de uso o de fichero.</translation>
     </message>
 </context>
 <context>
@@ -3801,7 +3826,7 @@
 <context>
     <name>USBHalvex</name>
     <message>
-        <location filename="../../usb/dimmer/main.cpp" line="-24"/>
+        <location filename="../../usb/dimmer/main.cpp" line="-25"/>
         <source>[OPTION]...</source>
         <translation>[OPCIÓN]...</translation>
     </message>
@@ -3913,7 +3938,17 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Reproduce F veces más rápido que los tiempos del fichero (por defecto 1).</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+8"/>
+        <source>Ended by the quit command, Ctrl+C, a stop by the system or the end of the traffic or replay; or the help or version shown.</source>
+        <translation>Terminado con la orden quit, Ctrl+C, una parada del sistema o el fin del tráfico o de la reproducción; o mostrada la ayuda o la versión.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The UDP port cannot be opened.</source>
+        <translation>No se puede abrir el puerto UDP.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>--port needs a number 0..65535</source>
         <translation>--port necesita un número 0..65535</translation>
     </message>
@@ -4075,12 +4110,7 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
 <context>
     <name>qivoemulator</name>
     <message>
-        <location filename="../../emulator/app/main.cpp" line="-69"/>
-        <source>Open the card of device DEVICE with its panel alone, full screen on SCREEN (a number from 1, or the screen&apos;s name as the card window&apos;s menu lists it); without @SCREEN alone in its window. May be given several times.</source>
-        <translation>Abre la tarjeta del dispositivo DEVICE con su panel solo, a pantalla completa en SCREEN (un número desde 1, o el nombre de la pantalla tal como lo lista el menú de la ventana de tarjeta); sin @SCREEN, solo en su ventana. Puede darse varias veces.</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location filename="../../emulator/app/main.cpp" line="-33"/>
         <source>[OPTION]... [SERVER [PORT]] [/missing]</source>
         <translation>[OPCIÓN]... [SERVER [PORT]] [/missing]</translation>
     </message>
@@ -4090,9 +4120,14 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Emula las tarjetas de E/S de un servidor de cabina QIVO por UDP.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>The cards are added in the window and kept in the settings; each shows raw views of its inputs, outputs and digits, and front panels drawn in the panel editor. The emulator runs once per user and data folder: a second start hands its arguments to the running one and ends.</source>
-        <translation>Las tarjetas se añaden en la ventana y se guardan en los ajustes; cada una muestra vistas en bruto de sus entradas, salidas y dígitos, y paneles frontales dibujados en el editor de paneles. El emulador se ejecuta una vez por usuario y carpeta de datos: un segundo arranque entrega sus argumentos al que ya se ejecuta y termina.</translation>
+        <location line="-31"/>
+        <source>Open the card of device DEVICE with its panel alone, full screen on SCREEN (a number from 1, or the screen&apos;s name as the card window&apos;s menu lists it); without @SCREEN alone as its window was last left (full screen where it was left full screen). A card that /missing adds is waited for until the server has answered. May be given several times.</source>
+        <translation>Abre la tarjeta del dispositivo DEVICE con su panel solo, a pantalla completa en SCREEN (un número desde 1, o el nombre de la pantalla tal como lo lista el menú de la ventana de tarjeta); sin @SCREEN, solo como se dejó su ventana la última vez (a pantalla completa si se dejó así). Una tarjeta que añade /missing se espera hasta que el servidor haya respondido. Puede darse varias veces.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>The cards are added in the window and kept in the settings; each shows raw views of its inputs, outputs and digits, and front panels drawn in the panel editor. The emulator runs once per user and data folder: a second start hands its server, /missing and --panel to the running one and ends.</source>
+        <translation>Las tarjetas se añaden en la ventana y se guardan en los ajustes; cada una muestra vistas en bruto de sus entradas, salidas y dígitos, y paneles frontales dibujados en el editor de paneles. El emulador se ejecuta una vez por usuario y carpeta de datos: un segundo arranque entrega su servidor, /missing y --panel al que ya se ejecuta y termina.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -4110,7 +4145,17 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>Cuando el servidor responda, pedirle que emule las tarjetas que usa su script y que no están enlazadas (también -missing, en mayúsculas o minúsculas).</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+26"/>
+        <source>PORT needs a number 1..65535, not &quot;%1&quot;</source>
+        <translation>PORT necesita un número 1..65535, no &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--web needs a port 1..65535, not &quot;%1&quot;</source>
+        <translation>--web necesita un puerto 1..65535, no &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Environment</source>
         <translation>Entorno</translation>
     </message>
@@ -4125,7 +4170,17 @@ recuerdan lo que se les dijo. --traffic envía al monitor del bus un flujo de tr
         <translation>La ventana del servidor QIVO como izquierda,arriba,derecha,abajo: la ventana se coloca sobre ella.</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="+28"/>
+        <source>qivoemulator: the emulator runs already; --web is not handed over (&quot;Panels on the network&quot; in its window sets it)</source>
+        <translation>qivoemulator: el emulador ya se ejecuta; --web no se entrega (lo pone &quot;Paneles en la red&quot; en su ventana)</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>A second start handed over: %1</source>
+        <translation>Un segundo arranque ha entregado: %1</translation>
+    </message>
+    <message>
+        <location line="-98"/>
         <source>Shows the cards&apos; panels in the browsers of the network on port PORT (default: the one in the settings, else 8093), as &quot;Panels on the network&quot; does, for this run only. The address and its access code are in the main window.</source>
         <translation>Muestra los paneles de las tarjetas en los navegadores de la red en el puerto PORT (por defecto: el de los ajustes, si no 8093), como hace &quot;Paneles en la red&quot;, solo en esta ejecución. La dirección y su código de acceso están en la ventana principal.</translation>
     </message>
@@ -4167,22 +4222,32 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Sin prueba de luces (todas las luces y dígitos encendidos 2 s) al enlazar una tarjeta.</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>qivosim: --port needs a number 0..65535</source>
-        <translation>qivosim: --port necesita un número 0..65535</translation>
+        <location line="+2"/>
+        <source>Ended by the quit command, Ctrl+C or a stop by the system; or the help or version shown.</source>
+        <translation>Terminado con la orden quit, Ctrl+C o una parada del sistema; o mostrada la ayuda o la versión.</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>qivosim: --chunk needs a number 1..8000</source>
-        <translation>qivosim: --chunk necesita un número 1..8000</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>qivosim: cannot read the map %1: %2</source>
-        <translation>qivosim: no se puede leer el mapa %1: %2</translation>
+        <location line="+2"/>
+        <source>The UDP port cannot be opened.</source>
+        <translation>No se puede abrir el puerto UDP.</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>--port needs a number 0..65535</source>
+        <translation>--port necesita un número 0..65535</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--chunk needs a number 1..8000</source>
+        <translation>--chunk necesita un número 1..8000</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>cannot read the map %1: %2</source>
+        <translation>no se puede leer el mapa %1: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>qivosim: UDP port %1 cannot be opened (%2); is a QIVO server or another qivosim running? Try --port.</source>
         <translation>qivosim: no se puede abrir el puerto UDP %1 (%2); ¿hay un servidor QIVO u otro qivosim en marcha? Prueba --port.</translation>
     </message>
@@ -4207,7 +4272,7 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
         <translation>Escribe help para ver las órdenes</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-70"/>
         <source>[OPTION]...</source>
         <translation>[OPCIÓN]...</translation>
     </message>
@@ -4225,18 +4290,23 @@ entrada estándar (escribe help) fijan salidas y dígitos y prueban los demás c
 <context>
     <name>qivotest</name>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="+35"/>
-        <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
-for the run, inputs are set and the outputs, digits and values the script sends back are checked.
-Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error.</source>
-        <translation>Ejecuta los escenarios de ficheros de escenarios contra un servidor QIVO: las tarjetas que nombra un fichero se emulan
-durante la ejecución, se ponen entradas y se comprueban las salidas, dígitos y valores que devuelve el script.
-Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un error de fichero o de conexión.</translation>
+        <location filename="../../tools/qivotest/main.cpp" line="+37"/>
+        <source>--server %1: the port &quot;%2&quot; is not a number 1..65535</source>
+        <translation>--server %1: el puerto &quot;%2&quot; no es un número 1..65535</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>QIVO server to link to (default 127.0.0.1:8092).</source>
-        <translation>Servidor QIVO con el que enlazar (por defecto 127.0.0.1:8092).</translation>
+        <location line="+18"/>
+        <source>Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated
+for the run, inputs are set and the outputs, digits and values the script sends back are checked.
+The exit status tells how the run went (see below).</source>
+        <translation>Ejecuta los escenarios de ficheros de escenarios contra un servidor QIVO: las tarjetas que nombra un fichero se emulan
+durante la ejecución, se ponen entradas y se comprueban las salidas, dígitos y valores que devuelve el script.
+El estado de salida dice cómo fue la ejecución (ver abajo).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>QIVO server to link to (default 127.0.0.1:8092; without HOST, this computer).</source>
+        <translation>Servidor QIVO con el que enlazar (por defecto 127.0.0.1:8092; sin HOST, este ordenador).</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -4264,12 +4334,32 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation>Ficheros de escenarios, ejecutados en el orden dado.</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>no scenario file given (qivotest --help shows how)</source>
-        <translation>no se ha indicado ningún fichero de escenarios (qivotest --help explica cómo)</translation>
+        <location line="+1"/>
+        <source>Every scenario passed.</source>
+        <translation>Todos los escenarios pasaron.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+1"/>
+        <source>A scenario failed.</source>
+        <translation>Falló un escenario.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A mistake on the command line, a scenario file that cannot be read, or no link with the server.</source>
+        <translation>Un error en la línea de órdenes, un fichero de escenarios que no se puede leer, o ningún enlace con el servidor.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped by Ctrl+C or the system; the report so far is written.</source>
+        <translation>Detenido con Ctrl+C o por el sistema; se escribe el informe hasta ese punto.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>no scenario file given</source>
+        <translation>no se ha dado ningún fichero de escenarios</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>no scenario name contains &quot;%1&quot;</source>
         <translation>ningún nombre de escenario contiene &quot;%1&quot;</translation>
     </message>
@@ -4635,7 +4725,7 @@ Código de salida 0 si todos los escenarios pasan, 1 si alguno falla, 2 ante un 
         <translation> en %1 s (escenarios: %2, pasos: %3)</translation>
     </message>
     <message>
-        <location filename="../../tools/qivotest/main.cpp" line="-72"/>
+        <location filename="../../tools/qivotest/main.cpp" line="-79"/>
         <source>[OPTION]... FILE...</source>
         <translation>[OPCIÓN]... FILE...</translation>
     </message>

@@ -59,16 +59,25 @@ void PonIdiomaSistema(std::optional<QLocale::Language> idioma) {
     gSistema = idioma;
 }
 
+bool EsIdiomaValido(const QString& Texto) {
+    return EsIdioma(Texto.trimmed().toLower());
+}
+
 QStringList QuitaOpcionIdioma(const QStringList& argumentos) {
     QStringList r;
     r.reserve(argumentos.size());
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos[i];
-        if (a.compare(kOpcion, Qt::CaseInsensitive) == 0) {
+        // Only a switch that names a language goes: any other is left for the command line's
+        // reader to refuse, so that "--lang --port 27092" never eats the next option.
+        if (a.compare(kOpcion, Qt::CaseInsensitive) == 0 && i + 1 < argumentos.size() &&
+            EsIdiomaValido(argumentos[i + 1])) {
             ++i; // its value goes with it
             continue;
         }
-        if (a.startsWith(kOpcion + QLatin1Char('='), Qt::CaseInsensitive)) continue;
+        if (a.startsWith(kOpcion + QLatin1Char('='), Qt::CaseInsensitive) &&
+            EsIdiomaValido(a.mid(kOpcion.size() + 1)))
+            continue;
         r << a;
     }
     return r;

@@ -32,7 +32,10 @@ QString IdiomaPrograma();
 // For tests: the interface language the rule takes as the system's (nullopt = the real one).
 void PonIdiomaSistema(std::optional<QLocale::Language> idioma);
 
-// The arguments without the language switch and its value.
+// "es" or "en", in any case and with blanks around.
+bool EsIdiomaValido(const QString& Texto);
+// The arguments without the language switches that name a language ("--lang es", "--lang=en");
+// any other "--lang" stays, for the program's reader to refuse.
 QStringList QuitaOpcionIdioma(const QStringList& argumentos);
 // QCoreApplication::arguments() without the language switch.
 QStringList ArgumentosPrograma();

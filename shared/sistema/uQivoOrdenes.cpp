@@ -2,7 +2,9 @@
 
 #include "uQivoConsola.h"
 #include "uQivoIdioma.h"
+#include "uQivoVersion.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextStream>
@@ -119,6 +121,10 @@ void TOrdenes::AnadeSeccion(const QString& Titulo, const QList<std::pair<QString
     FSecciones.append({Titulo, Entradas});
 }
 
+void TOrdenes::AnadeEstado(int Codigo, const QString& Texto) {
+    FEstados.append({Codigo, Texto});
+}
+
 void TOrdenes::AnadeEjemplo(const QString& Linea) {
     FEjemplos << Linea;
 }
@@ -145,15 +151,30 @@ bool TOrdenes::EsOpcionQt(const QString& Argumento, bool& ConValor) const {
     return n == QLatin1String("qmljsdebugger") && igual >= 0;
 }
 
-void TOrdenes::Falla(const QString& Texto) {
-    FError = Texto;
+QString TOrdenes::LineaError(const QString& Que) const {
+    return tr("%1: %2 (%1 --help lists the options)").arg(FPrograma, Que);
+}
+
+int TOrdenes::FallaUso(const QString& Que) const {
+    MuestraTextoOrdenes(LineaError(Que) + QLatin1Char('\n'), true, FVentanas);
+    return CodigoError;
+}
+
+void TOrdenes::Falla(const QString& Que) {
+    FError = LineaError(Que);
+}
+
+qsizetype TOrdenes::MaximoPosicionales() const {
+    if (FMaximoPosicionales != -2) return FMaximoPosicionales;
+    for (const TArgumento& a : FArgumentos)
+        if (a.Nombre.endsWith(QLatin1String("..."))) return -1;
+    return FArgumentos.size();
 }
 
 TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
     FValores = QList<QStringList>(FOpciones.size());
     FPosicionales.clear();
     FError.clear();
-    const QString donde = tr("%1 --help lists the options").arg(FPrograma);
     bool soloPosicionales = false;
     for (qsizetype i = 0; i < Argumentos.size(); ++i) {
         const QString& a = Argumentos[i];
@@ -185,7 +206,7 @@ TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
         const QString escrita = (larga ? QStringLiteral("--") : QStringLiteral("-")) + nombre;
         if (k < 0) {
             // A quoted start of the argument at most: it may be anything the user pasted.
-            Falla(tr("%1: unknown option %2 (%3)").arg(FPrograma, escrita.left(40), donde));
+            Falla(tr("unknown option %1").arg(escrita.left(40)));
             return TResultado::Error;
         }
         const bool tomaValor = !FOpciones[k].valueName().isEmpty();
@@ -200,21 +221,40 @@ TOrdenes::TResultado TOrdenes::Analiza(const QStringList& Argumentos) {
             continue;
         }
         if (tomaValor && !valor) {
-            if (i + 1 >= Argumentos.size()) {
-                Falla(tr("%1: option %2 needs a value %3 (%4)")
-                          .arg(FPrograma, escrita, FOpciones[k].valueName(), donde));
+            // "--lang --port 27092": the next option is no value (a value that starts with two
+            // dashes goes after "=").
+            if (i + 1 >= Argumentos.size() || Argumentos[i + 1].startsWith(QLatin1String("--"))) {
+                Falla(tr("option %1 needs a value %2").arg(escrita, FOpciones[k].valueName()));
                 return TResultado::Error;
             }
             valor = Argumentos[++i];
         }
         if (!tomaValor && valor) {
-            Falla(tr("%1: option %2 takes no value (%3)").arg(FPrograma, escrita, donde));
+            Falla(tr("option %1 takes no value").arg(escrita));
             return TResultado::Error;
         }
         FValores[k] << valor.value_or(QString());
     }
+    // Help and version are answered whatever else the line holds.
     if (!FValores[0].isEmpty()) return TResultado::Ayuda;
     if (!FValores[1].isEmpty()) return TResultado::Version;
+    for (const QString& v : FValores[2])
+        if (!EsIdiomaValido(v)) {
+            Falla(tr("--lang takes en or es, not \"%1\"").arg(v.left(40)));
+            return TResultado::Error;
+        }
+    const qsizetype maximo = MaximoPosicionales();
+    if (maximo >= 0 && FPosicionales.size() > maximo) {
+        Falla(tr("unexpected argument \"%1\"").arg(FPosicionales[maximo].left(40)));
+        return TResultado::Error;
+    }
+    if (FComprueba) {
+        const QString error = FComprueba(*this);
+        if (!error.isEmpty()) {
+            Falla(error);
+            return TResultado::Error;
+        }
+    }
     return TResultado::Sigue;
 }
 
@@ -265,6 +305,16 @@ QString TOrdenes::TextoAyuda() const {
         for (const auto& [termino, explicacion] : seccion.Entradas)
             Entrada(s, termino, explicacion);
     }
+    // Every status the program may end with, in order; a program's own text for 0 or 2 wins.
+    QMap<int, QString> estados;
+    estados.insert(0, tr("The program ran and ended normally, or showed its help or version."));
+    estados.insert(CodigoError, tr("A mistake on the command line: an unknown option, a missing or bad "
+                                   "value, an argument too many, or a file it names that cannot be read."));
+    for (const auto& [codigo, texto] : FEstados)
+        estados.insert(codigo, texto);
+    s << '\n' << tr("Exit status") << ":\n";
+    for (auto it = estados.cbegin(); it != estados.cend(); ++it)
+        Entrada(s, QString::number(it.key()), it.value());
     if (!FEjemplos.isEmpty()) {
         s << '\n' << (FEjemplos.size() == 1 ? tr("Example:") : tr("Examples:")) << '\n';
         for (const QString& e : FEjemplos)
@@ -278,8 +328,8 @@ QString TOrdenes::TextoVersion() const {
     QString qt = QStringLiteral("Qt %1").arg(QLatin1String(qVersion()));
     if (qstrcmp(qVersion(), QT_VERSION_STR) != 0)
         qt += tr(" (built with %1)").arg(QLatin1String(QT_VERSION_STR));
-    return tr("%1 (QIVO suite) %2").arg(FPrograma, QStringLiteral(QIVO_VERSION_SUITE)) + QLatin1Char('\n') +
-           qt + QLatin1Char('\n');
+    return FPrograma + QLatin1Char(' ') + VersionPrograma() + QLatin1Char('\n') +
+           tr("QIVO suite %1").arg(VersionSuite()) + QLatin1Char('\n') + qt + QLatin1Char('\n');
 }
 
 std::optional<int> TOrdenes::Procesa(const QStringList& Argumentos) {

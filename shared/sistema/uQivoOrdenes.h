@@ -2,11 +2,14 @@
 // uQivoOrdenes: the command line of every program of the suite, read the same way everywhere.
 //
 // "--help" and "--version" are answered with texts made from the program's own list of options
-// and arguments; an unknown option gets one line that names it and points at --help, and the
-// program ends with status 2; what is left are the positional arguments, in their order.
-// "--lang" (see uQivoIdioma) is taken off before the rest is read and listed by every help.
+// and arguments. Every mistake on the command line (an unknown option, a missing or bad value, an
+// argument too many, a file named there that cannot be read) gets the same one line on standard
+// error, "PROGRAM: what is wrong (PROGRAM --help lists the options)", and the program ends with
+// status 2; what is left are the positional arguments, in their order. "--lang es|en" (see
+// uQivoIdioma) is taken off before the rest is read when its value is a language, and is a
+// mistake like any other when it is not; every help lists it.
 //
-// The manual pages are made at build time from the very text --help prints (tools/manual.py),
+// The manual pages are made at build time from the very text --help prints (cmake/qivo_manual.py),
 // so the help keeps one shape:
 //
 //   Usage: PROGRAM SYNOPSIS
@@ -57,6 +60,17 @@ public:
     // -reverse, ...): QApplication reads and removes them itself.
     void PonVentanas(bool Ventanas) { FVentanas = Ventanas; }
     bool Ventanas() const { return FVentanas; }
+    // How many positional arguments the program takes at most; by default as many as it names
+    // with AnadeArgumento, or any number when a name ends in "...". -1: any number.
+    void PonMaximoPosicionales(qsizetype Maximo) { FMaximoPosicionales = Maximo; }
+    // A check of the values, once a line without a mistake, --help or --version is read: the
+    // mistake, without the program's name, or an empty text.
+    void PonComprobacion(std::function<QString(const TOrdenes&)> Comprueba) {
+        FComprueba = std::move(Comprueba);
+    }
+    // An exit status and what it means, for the help's "Exit status" section; 0 and 2 are there
+    // already (a program may give them a text of its own).
+    void AnadeEstado(int Codigo, const QString& Texto);
     // Arguments that start with a dash and are still positional, such as the emulator's
     // "-missing". A negative number is always positional.
     void PonPosicional(std::function<bool(const QString&)> EsPosicional) {
@@ -77,9 +91,14 @@ public:
     const QStringList& Posicionales() const { return FPosicionales; }
     // The line for the mistake Analiza found: program, what is wrong, where to look.
     const QString& Error() const { return FError; }
+    // The same line for a mistake the program finds itself in a value or a file it was given.
+    QString LineaError(const QString& Que) const;
+    // Shows that line (where Procesa shows its mistakes) and returns the status to end with.
+    int FallaUso(const QString& Que) const;
 
     QString TextoAyuda() const;
-    // Program, suite version and Qt version (run time, and build time when they differ).
+    // Program and its version, suite version, Qt version (run time, and build time when they
+    // differ), a line each.
     QString TextoVersion() const;
 
     // Analiza and, when the answer is a text, shows it (help and version on standard output, a
@@ -100,7 +119,8 @@ private:
     // Index into FOpciones of the option called `Nombre` (without dashes), -1 when none.
     qsizetype Busca(const QString& Nombre) const;
     bool EsOpcionQt(const QString& Argumento, bool& ConValor) const;
-    void Falla(const QString& Texto);
+    void Falla(const QString& Que);
+    qsizetype MaximoPosicionales() const;
 
     QString FPrograma;
     QString FSinopsis;
@@ -112,6 +132,9 @@ private:
     QStringList FEjemplos;
     bool FVentanas = false;
     std::function<bool(const QString&)> FEsPosicional;
+    std::function<QString(const TOrdenes&)> FComprueba;
+    qsizetype FMaximoPosicionales = -2; // -2: from the arguments named
+    QList<std::pair<int, QString>> FEstados;
 
     QList<QStringList> FValores; // per option, the values given (an empty text for a switch)
     QStringList FPosicionales;

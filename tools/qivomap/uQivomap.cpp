@@ -155,25 +155,24 @@ TOrdenes TQivomap::Ordenes() {
           tr("Whether the map beside SCRIPT belongs to it, with both CRC-32 checksums.")},
          {QStringLiteral("show MAP [--var N | --file NAME]"),
           tr("The variables as a table, or only variable N, or only those of the source file NAME.")}});
-    o.AnadeSeccion(tr("Exit status"),
-                   {{QStringLiteral("0"), tr("Clean.")},
-                    {QStringLiteral("1"),
-                     tr("Warnings found (check: shared resources, diff: changed numbers, verify: the "
-                        "map belongs to another script).")},
-                    {QStringLiteral("2"), tr("Usage or file error.")}});
+    // Commands take their own files: the reader leaves the count to Ejecuta.
+    o.PonMaximoPosicionales(-1);
+    o.AnadeEstado(0, tr("Clean."));
+    o.AnadeEstado(1, tr("Warnings found (check: shared resources, diff: changed numbers, verify: the "
+                        "map belongs to another script)."));
     o.AnadeEjemplo(QStringLiteral("qivomap check cockpit.map"));
     o.AnadeEjemplo(QStringLiteral("qivomap show cockpit.map --var 12 --json"));
     return o;
 }
 
+// Usage and file errors have the one line every program of the suite gives.
 int TQivomap::ErrorUso(const QString& Texto) {
-    FErrores << "qivomap: " << Texto << '\n' << tr("Try 'qivomap --help'.") << '\n';
+    FErrores << Ordenes().LineaError(Texto) << '\n';
     return Error;
 }
 
 int TQivomap::ErrorFichero(const QString& Texto) {
-    FErrores << "qivomap: " << Texto << '\n';
-    return Error;
+    return ErrorUso(Texto);
 }
 
 int TQivomap::Ejecuta(const QStringList& Args) {

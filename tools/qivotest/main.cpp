@@ -23,6 +23,26 @@ void Error(const QString& Texto) {
     Escribe(stderr, QStringLiteral("qivotest: ") + Texto);
 }
 
+// "HOST[:PORT]" as the link takes it, or an empty text with *Error set: a port that is no UDP
+// port would otherwise link to the default one without a word. No host means this computer.
+QString LeeServidor(const QString& Texto, QString* Error) {
+    const QString t = Texto.trimmed();
+    const qsizetype dp = t.lastIndexOf(QLatin1Char(':'));
+    const QString host = (dp < 0 ? t : t.left(dp)).trimmed();
+    QString puerto = QStringLiteral("8092");
+    if (dp >= 0) {
+        bool ok = false;
+        const uint n = t.mid(dp + 1).toUInt(&ok);
+        if (!ok || n < 1 || n > 65535) {
+            *Error = qivotest::tr("--server %1: the port \"%2\" is not a number 1..65535")
+                         .arg(Cita(t), Cita(t.mid(dp + 1)));
+            return {};
+        }
+        puerto = QString::number(n);
+    }
+    return (host.isEmpty() ? QStringLiteral("127.0.0.1") : host) + QLatin1Char(':') + puerto;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,10 +55,11 @@ int main(int argc, char** argv) {
     p.PonDescripcion(qivotest::tr(
         "Runs the scenarios of scenario files against a QIVO server: the cards a file names are emulated\n"
         "for the run, inputs are set and the outputs, digits and values the script sends back are checked.\n"
-        "Exit code 0 when every scenario passes, 1 when one fails, 2 on a file or connection error."));
-    const QCommandLineOption servidor(QStringLiteral("server"),
-                                      qivotest::tr("QIVO server to link to (default 127.0.0.1:8092)."),
-                                      QStringLiteral("HOST[:PORT]"), QStringLiteral("127.0.0.1"));
+        "The exit status tells how the run went (see below)."));
+    const QCommandLineOption servidor(
+        QStringLiteral("server"),
+        qivotest::tr("QIVO server to link to (default 127.0.0.1:8092; without HOST, this computer)."),
+        QStringLiteral("HOST[:PORT]"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption junit(QStringLiteral("junit"),
                                    qivotest::tr("Also write a JUnit XML report to FILE."),
                                    QStringLiteral("FILE"));
@@ -51,19 +72,25 @@ int main(int argc, char** argv) {
                                      qivotest::tr("Print the link's log on standard error."));
     p.AnadeOpciones({servidor, junit, json, filtro, detalle});
     p.AnadeArgumento(QStringLiteral("FILE..."), qivotest::tr("Scenario files, run in the order given."));
+    p.AnadeEstado(0, qivotest::tr("Every scenario passed."));
+    p.AnadeEstado(1, qivotest::tr("A scenario failed."));
+    p.AnadeEstado(2, qivotest::tr("A mistake on the command line, a scenario file that cannot be read, or "
+                                  "no link with the server."));
+    p.AnadeEstado(130, qivotest::tr("Stopped by Ctrl+C or the system; the report so far is written."));
     p.AnadeEjemplo(QStringLiteral("qivotest --server 192.168.1.20 --junit report.xml autopilot.qt"));
     if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
 
     const QStringList ficheros = p.Posicionales();
-    if (ficheros.isEmpty()) {
-        Error(qivotest::tr("no scenario file given (qivotest --help shows how)"));
-        return TEjecutorPrueba::CodigoError;
-    }
+    if (ficheros.isEmpty()) return p.FallaUso(qivotest::tr("no scenario file given"));
+    QString errorServidor;
+    const QString textoServidor = LeeServidor(p.Valor(servidor), &errorServidor);
+    if (textoServidor.isEmpty()) return p.FallaUso(errorServidor);
     // Every file is read before anything is linked: a typing error costs no link.
     QList<TGuionPrueba> guiones;
     for (const QString& f : ficheros) {
         TGuionPrueba g;
         TErrorGuion e;
+        // "file:line:column: text", the form editors jump to, whether the file is missing or wrong.
         if (!LeeGuion(f, g, e)) {
             Error(e.Mensaje());
             return TEjecutorPrueba::CodigoError;
@@ -83,7 +110,7 @@ int main(int argc, char** argv) {
         Error(qivotest::tr("no scenario name contains \"%1\"").arg(Cita(p.Valor(filtro))));
         return TEjecutorPrueba::CodigoError;
     }
-    ejecutor.PonServidor(p.Valor(servidor));
+    ejecutor.PonServidor(textoServidor);
     if (!enJson)
         ejecutor.AlFallar = [](const TFalloPrueba& f) {
             Escribe(stdout, QStringLiteral("%1:%2: %3").arg(f.Fichero).arg(f.Linea).arg(f.Mensaje));

@@ -91,14 +91,14 @@ int main(int argc, char** argv) {
         QStringLiteral("5"));
     p.AnadeOpciones({port, toolHost, toolPort, dimmers, servos, device, code, announce, traffic, layout,
                      count, seconds, seed, replay, rateFactor, maxGap});
+    p.AnadeEstado(0, cansim::tr("Ended by the quit command, Ctrl+C, a stop by the system or the end of the "
+                                "traffic or replay; or the help or version shown."));
+    p.AnadeEstado(1, cansim::tr("The UDP port cannot be opened."));
     p.AnadeEjemplo(QStringLiteral("cansim --dimmers 2 --servos 1"));
     p.AnadeEjemplo(QStringLiteral("cansim --traffic 200 --layout canet --count 5000"));
     if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
 
-    const auto falla = [](const QString& texto) {
-        std::fprintf(stderr, "cansim: %s\n", qPrintable(texto));
-        return 2;
-    };
+    const auto falla = [&p](const QString& texto) { return p.FallaUso(texto); };
     qint64 vPort, vToolPort, vDim, vSer, vDev, vCode, vAnn, vCount = 0, vSeed;
     if (!LeeNatural(p.Valor(port), 65535, vPort)) return falla(cansim::tr("--port needs a number 0..65535"));
     if (!LeeNatural(p.Valor(toolPort), 65535, vToolPort) || vToolPort < 1)

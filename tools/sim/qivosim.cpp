@@ -48,18 +48,17 @@ int main(int argc, char** argv) {
         QStringLiteral("no-lamp-test"),
         qivosim::tr("No lamp test (every lamp and digit on for 2 s) when a card links."));
     p.AnadeOpciones({port, map, name, chunk, noLoop, noTest});
+    p.AnadeEstado(0, qivosim::tr("Ended by the quit command, Ctrl+C or a stop by the system; or the help or "
+                                 "version shown."));
+    p.AnadeEstado(1, qivosim::tr("The UDP port cannot be opened."));
     p.AnadeEjemplo(QStringLiteral("qivosim --map cockpit.map --no-lamp-test"));
     if (const auto fin = p.Procesa(ArgumentosPrograma().mid(1))) return *fin;
 
     qint64 puerto = 0, trozo = 0;
-    if (!LeeNatural(p.Valor(port), 65535, puerto)) {
-        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: --port needs a number 0..65535")));
-        return 2;
-    }
-    if (!LeeNatural(p.Valor(chunk), 8000, trozo) || trozo < 1) {
-        std::fprintf(stderr, "%s\n", qPrintable(qivosim::tr("qivosim: --chunk needs a number 1..8000")));
-        return 2;
-    }
+    if (!LeeNatural(p.Valor(port), 65535, puerto))
+        return p.FallaUso(qivosim::tr("--port needs a number 0..65535"));
+    if (!LeeNatural(p.Valor(chunk), 8000, trozo) || trozo < 1)
+        return p.FallaUso(qivosim::tr("--chunk needs a number 1..8000"));
 
     TSimQivo sim(EscribeLinea);
     sim.Nombre = p.Valor(name);
@@ -67,11 +66,8 @@ int main(int argc, char** argv) {
     sim.Loopback = !p.Puesta(noLoop);
     sim.PruebaLamparas = !p.Puesta(noTest);
     QString error;
-    if (p.Puesta(map) && !sim.CargaMapa(p.Valor(map), error)) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(qivosim::tr("qivosim: cannot read the map %1: %2").arg(p.Valor(map), error)));
-        return 1;
-    }
+    if (p.Puesta(map) && !sim.CargaMapa(p.Valor(map), error))
+        return p.FallaUso(qivosim::tr("cannot read the map %1: %2").arg(p.Valor(map), error));
     if (!sim.Abre(quint16(puerto), error)) {
         std::fprintf(
             stderr, "%s\n",

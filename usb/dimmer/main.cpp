@@ -1,6 +1,7 @@
 // USBHalvex: power and limits of the USB dimmer cards.
 #include "uUsbDim.h"
 #include "uQivoCierre.h"
+#include "uQivoVersion.h"
 #include "uQivoOrdenes.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ TOrdenes Ordenes() {
 int main(int argc, char** argv) {
     // --help, --version and a mistaken option are answered before any window system is touched:
     // they work over a remote shell, and no window appears.
+    PonCompilacion(QIVO_COMPILACION);
     if (const auto fin = AtiendeOrdenes(argc, argv, Ordenes)) return *fin;
 
     QApplication app(argc, argv);

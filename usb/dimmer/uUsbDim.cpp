@@ -1,4 +1,5 @@
 #include "uUsbDim.h"
+#include "uQivoVersion.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -26,9 +27,10 @@ TForm1::TForm1(std::unique_ptr<THidControlador> ctl, QWidget* parent)
     setFixedSize(Ancho, Alto);
     setAutoFillBackground(true);
 
-    PanelCabecera =
-        CreaCabeceraLinea(this, tr("USB HALVEX"),
-                          tr("Power and limits of the 3 channels  -  ver 1.2 B3  -  Veltrano"), AltoCabecera);
+    PanelCabecera = CreaCabeceraLinea(
+        this, tr("USB HALVEX"),
+        tr("Power and limits of the 3 channels  -  ver %1  -  Veltrano").arg(VersionPrograma()),
+        AltoCabecera);
 
     PanelModulo = CreaGrupoCan(this, QStringLiteral("PanelModulo"), tr("USB Halvex cards"),
                                {8, ArribaGrupos, 170, AltoGrupos});

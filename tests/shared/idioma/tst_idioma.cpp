@@ -46,8 +46,13 @@ private slots:
                             QStringLiteral("/missing")};
         QCOMPARE(QuitaOpcionIdioma(a), (QStringList{QStringLiteral("prog"), QStringLiteral("192.168.1.5"),
                                                     QStringLiteral("8092"), QStringLiteral("/missing")}));
+        // A switch without a language stays, with what follows it, for the reader to refuse.
+        const QStringList sinIdioma{QStringLiteral("prog"), QStringLiteral("--lang"),
+                                    QStringLiteral("--port"), QStringLiteral("27092"),
+                                    QStringLiteral("--lang=fr")};
+        QCOMPARE(QuitaOpcionIdioma(sinIdioma), sinIdioma);
         QCOMPARE(QuitaOpcionIdioma({QStringLiteral("prog"), QStringLiteral("--lang")}),
-                 QStringList{QStringLiteral("prog")});
+                 (QStringList{QStringLiteral("prog"), QStringLiteral("--lang")}));
     }
 
     // Spanish installs the suite's translation and Qt's own; English removes both again.

@@ -50,6 +50,10 @@ completa "check diff show verify" "$bin/qivomap" ""
 completa "verify" "$bin/qivomap" --json ve
 completa "cabina.ssi sub" "$bin/qivomap" verify ""
 completa "cabina.map sub" "$bin/qivomap" --var 3 show ""
-completa "cabina.map cabina.ssi piloto.qt sub" "$bin/qivotest" --server 127.0.0.1 ""
+completa "piloto.qt sub" "$bin/qivotest" --server 127.0.0.1 ""
+completa "cabina.map sub" "$bin/qivosim" --map ""
+completa "8093" "$bin/qivoemulator" --web ""
+completa "/missing" "$bin/qivoemulator" 192.168.1.20 /
+completa "/missing" "$bin/qivoemulator" ""
 completa "cabina.map cabina.ssi piloto.qt sub" "$bin/qivotest" --junit ""
 exit $fallos

@@ -21,7 +21,12 @@ TOrdenes Prueba(bool Ventanas) {
     o.AnadeArgumento(QStringLiteral("SERVER"), QStringLiteral("Server (default: the last one)."));
     o.AnadeArgumento(QStringLiteral("/missing"), QStringLiteral("Ask for missing cards (also -missing)."));
     o.AnadeOpciones({kPuerto, kJson});
-    o.AnadeSeccion(QStringLiteral("Exit status"), {{QStringLiteral("0"), QStringLiteral("Clean.")}});
+    o.AnadeEstado(0, QStringLiteral("Clean."));
+    o.AnadeEstado(1, QStringLiteral("Warnings."));
+    o.PonComprobacion([](const TOrdenes& t) {
+        return t.Valor(kPuerto) == QLatin1String("0") ? QStringLiteral("--port needs a number 1..65535")
+                                                      : QString();
+    });
     o.AnadeEjemplo(QStringLiteral("prueba 192.168.1.20 8092 /missing"));
     o.PonPosicional(
         [](const QString& a) { return a.compare(QLatin1String("-missing"), Qt::CaseInsensitive) == 0; });
@@ -52,11 +57,26 @@ private slots:
         fila("value apart", false, {"--port", "9000", "a"}, R::Sigue, {"a"}, "9000", "");
         fila("value with =", false, {"a", "--port=9000", "b"}, R::Sigue, {"a", "b"}, "9000", "");
         fila("last value wins", false, {"--port=1", "--port", "2"}, R::Sigue, {}, "2", "");
-        fila("the value may look like an option", false, {"--port", "--json"}, R::Sigue, {}, "--json", "");
-        fila("dash words of the program", false, {"host", "-MISSING", "/missing"}, R::Sigue,
-             {"host", "-MISSING", "/missing"}, "8092", "");
-        fila("negative numbers and a lone dash", false, {"-5", "-", "-0.5"}, R::Sigue, {"-5", "-", "-0.5"},
+        fila("the next option is no value", false, {"--port", "--json"}, R::Error, {}, "8092",
+             "prueba: option --port needs a value N (prueba --help lists the options)");
+        fila("a value with two dashes after =", false, {"--port=--json"}, R::Sigue, {}, "--json", "");
+        fila("dash words of the program", false, {"-MISSING", "/missing"}, R::Sigue, {"-MISSING", "/missing"},
              "8092", "");
+        fila("negative numbers", false, {"-5", "-0.5"}, R::Sigue, {"-5", "-0.5"}, "8092", "");
+        fila("a lone dash", false, {"-"}, R::Sigue, {"-"}, "8092", "");
+        fila("an argument too many", false, {"host", "/missing", "stray"}, R::Error, {}, "8092",
+             "prueba: unexpected argument \"stray\" (prueba --help lists the options)");
+        fila("the program's own check", false, {"--port", "0"}, R::Error, {}, "8092",
+             "prueba: --port needs a number 1..65535 (prueba --help lists the options)");
+        fila("help before the program's check", false, {"--port", "0", "-h"}, R::Ayuda, {}, "0", "");
+        fila("--lang with a language", false, {"--lang", "en"}, R::Sigue, {}, "8092", "");
+        fila("--lang in capitals", false, {"--lang=ES"}, R::Sigue, {}, "8092", "");
+        fila("--lang with another language", false, {"--lang=fr"}, R::Error, {}, "8092",
+             "prueba: --lang takes en or es, not \"fr\" (prueba --help lists the options)");
+        fila("--lang does not take the next option", false, {"--lang", "--port", "27092"}, R::Error, {},
+             "8092", "option --lang needs a value es|en (");
+        fila("--lang does not take a command", false, {"--lang", "check", "x"}, R::Error, {}, "8092",
+             "--lang takes en or es, not \"check\" (");
         fila("after --, everything is an argument", false, {"--", "--help", "-x"}, R::Sigue, {"--help", "-x"},
              "8092", "");
         fila("unknown long", false, {"--bogus"}, R::Error, {}, "8092",
@@ -170,7 +190,9 @@ private slots:
               "\n  /missing              Ask", "\nOptions:\n  -h, --help            Show this help",
               "\n  -v, --version         ", "\n  --lang es|en          ",
               "\n  --port N              UDP port (default 8092).\n", "\n  --json                ",
-              "\n  -platform NAME", "\nExit status:\n  0                     Clean.\n",
+              "\n  -platform NAME",
+              "\nExit status:\n  0                     Clean.\n  1                     Warnings.\n  2        "
+              "             A mistake on the command line",
               "\nExample:\n  prueba 192.168.1.20 8092 /missing\n"})
             QVERIFY2(texto.contains(QLatin1String(parte)), parte);
         QVERIFY(texto.indexOf(QLatin1String("Options:")) < texto.indexOf(QLatin1String("Exit status:")));
@@ -180,7 +202,7 @@ private slots:
     void version() {
         const QString v = Prueba(false).TextoVersion();
         QVERIFY2(QRegularExpression(
-                     QStringLiteral("^prueba \\(QIVO suite\\) \\d+\\.\\d+\\.\\d+\\nQt 6\\.\\d+\\.\\d+"))
+                     QStringLiteral("^prueba (\\d+\\.\\d+\\.\\d+)\\nQIVO suite \\1\\nQt 6\\.\\d+\\.\\d+"))
                      .match(v)
                      .hasMatch(),
                  qPrintable(v));

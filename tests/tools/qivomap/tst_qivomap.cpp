@@ -207,7 +207,8 @@ private slots:
         const TResultado r = Corre({"verify", Ruta("perdido.ssi")});
         QCOMPARE(r.Codigo, 2);
         QVERIFY(r.Salida.isEmpty());
-        QCOMPARE(r.Errores, "qivomap: " + Ruta("perdido.ssi") + ": no such file\n");
+        QCOMPARE(r.Errores,
+                 "qivomap: " + Ruta("perdido.ssi") + ": no such file (qivomap --help lists the options)\n");
     }
 
     void show() {
@@ -266,7 +267,10 @@ private slots:
         const TResultado r = Corre(args);
         QCOMPARE(r.Codigo, 2);
         QVERIFY(r.Salida.isEmpty());
-        QVERIFY2(r.Errores.startsWith("qivomap: ") && r.Errores.contains(mensaje), qPrintable(r.Errores));
+        QVERIFY2(r.Errores.startsWith("qivomap: ") && r.Errores.contains(mensaje) &&
+                     r.Errores.endsWith(" (qivomap --help lists the options)\n") &&
+                     r.Errores.count(u'\n') == 1,
+                 qPrintable(r.Errores));
     }
 
     void ayuda() {

@@ -18,10 +18,10 @@ private slots:
     // "--lang=es" chooses the language and is none of the program's own options.
     void espanolSinTomarLaOpcion() {
         int codigo = 0;
-        QCOMPARE(ErroresSim(QStringLiteral(CANSIM),
-                            {QStringLiteral("--lang=es"), QStringLiteral("--code"), QStringLiteral("0")},
-                            codigo),
-                 QStringLiteral("cansim: --code necesita un número 1..255"));
+        QCOMPARE(
+            ErroresSim(QStringLiteral(CANSIM),
+                       {QStringLiteral("--lang=es"), QStringLiteral("--code"), QStringLiteral("0")}, codigo),
+            QStringLiteral("cansim: --code necesita un número 1..255 (cansim --help lista las opciones)"));
         QCOMPARE(codigo, 2);
     }
     void halvexContraCansim();

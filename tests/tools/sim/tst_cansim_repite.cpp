@@ -70,8 +70,11 @@ private slots:
         int codigo = -1;
         const QString errores = ErroresSim(QStringLiteral(CANSIM), Argumentos(PuertoLibre(), ruta), codigo);
         QCOMPARE(codigo, 2);
-        QCOMPARE(errores,
-                 QStringLiteral("cansim: cannot replay %1:2: the time stamp's seconds do not fit").arg(ruta));
+        QCOMPARE(
+            errores,
+            QStringLiteral("cansim: cannot replay %1:2: the time stamp's seconds do not fit (cansim --help "
+                           "lists the options)")
+                .arg(ruta));
     }
 };
 

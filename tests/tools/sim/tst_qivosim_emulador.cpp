@@ -103,11 +103,12 @@ void TstQivosimEmulador::emuladorContraQivosim() {
 // "--lang es" chooses the language and is none of the program's own options.
 void TstQivosimEmulador::espanolSinTomarLaOpcion() {
     int codigo = 0;
-    QCOMPARE(ErroresSim(QStringLiteral(QIVOSIM),
-                        {QStringLiteral("--lang"), QStringLiteral("es"), QStringLiteral("--port"),
-                         QStringLiteral("x")},
-                        codigo),
-             QStringLiteral("qivosim: --port necesita un número 0..65535"));
+    QCOMPARE(
+        ErroresSim(
+            QStringLiteral(QIVOSIM),
+            {QStringLiteral("--lang"), QStringLiteral("es"), QStringLiteral("--port"), QStringLiteral("x")},
+            codigo),
+        QStringLiteral("qivosim: --port necesita un número 0..65535 (qivosim --help lista las opciones)"));
     QCOMPARE(codigo, 2);
 }
 

@@ -2,6 +2,7 @@
 // a mistaken option end at once with the right status and never reach a window. The programs
 // run with a window system that does not exist, so one that made its QApplication anyway would
 // fail to start instead of answering.
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -91,6 +92,106 @@ class TstOrdenesProgramas : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every mistake on a command line, in every program: status 2, nothing on standard output and
+    // one line on standard error in the one form, "PROGRAM: what is wrong (PROGRAM --help lists the
+    // options)". A program that read past a mistake would reach its window (and fail: there is
+    // no window system) or its port.
+    void errores_data() {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("linea"); // what is wrong; empty for a good line
+        const QString noHay = QStringLiteral("/no/such/folder/x");
+        struct TFila {
+            const char* Programa;
+            QStringList Args;
+            QString Error;
+        };
+        const QList<TFila> filas = {
+            {"qivosim", {"--port", "abc"}, "--port needs a number 0..65535"},
+            {"qivosim", {"--port", "65536"}, "--port needs a number 0..65535"},
+            {"qivosim", {"--port"}, "option --port needs a value N"},
+            {"qivosim", {"--port", "27092", "stray"}, "unexpected argument \"stray\""},
+            {"qivosim", {"--lang", "--port", "27092"}, "option --lang needs a value es|en"},
+            {"qivosim", {"--chunk", "0"}, "--chunk needs a number 1..8000"},
+            {"qivosim", {"--map", noHay + ".map"}, "cannot read the map " + noHay + ".map: "},
+            {"cansim", {"--tool-port", "0"}, "--tool-port needs a number 1..65535"},
+            {"cansim", {"--layout", "x", "--traffic", "5"}, "--layout is peak or canet"},
+            {"cansim", {"--replay", noHay}, "cannot replay " + noHay + " ("},
+            {"cansim", {"stray"}, "unexpected argument \"stray\""},
+            {"qivomap", {"--lang", "check", "x.map"}, "--lang takes en or es, not \"check\""},
+            {"qivomap", {"check"}, "check takes one file, 0 given"},
+            {"qivomap", {"check", noHay + ".map"}, noHay + ".map: no such file"},
+            {"qivomap", {"show", "x.map", "--var"}, "option --var needs a value N"},
+            {"qivotest",
+             {"--server", "127.0.0.1:abc", "x.qt"},
+             "--server 127.0.0.1:abc: the port \"abc\" is not a number 1..65535"},
+            {"qivotest",
+             {"--server", ":99999", "x.qt"},
+             "--server :99999: the port \"99999\" is not a number 1..65535"},
+            {"qivotest", {}, "no scenario file given"},
+            {"qivotest", {"--junit"}, "option --junit needs a value FILE"},
+            {"qivoemulator", {"--web=abc"}, "--web needs a port 1..65535, not \"abc\""},
+            {"qivoemulator", {"host", "abc"}, "PORT needs a number 1..65535, not \"abc\""},
+            {"qivoemulator", {"host", "8092", "/missing", "stray"}, "unexpected argument \"stray\""},
+            {"qivoemulator", {"--panel"}, "option --panel needs a value DEVICE[@SCREEN]"},
+            {"CANHalvex",
+             {"10.0.0.99", "8200"},
+             "the four arguments CONTROLLER PORT OWN-PORT MODULES go together; 2 given"},
+            {"CANTrelmont", {"a", "b", "c", "d", "e"}, "unexpected argument \"e\""},
+            {"CANTrelmont",
+             {"a", "b", "c"},
+             "the four arguments CONTROLLER PORT OWN-PORT MODULES go together; 3 given"},
+            {"Orvetta",
+             {"10.0.0.99"},
+             "the four arguments CONTROLLER PORT OWN-PORT MODULES go together; 1 given"},
+            {"USBHalvex", {"stray"}, "unexpected argument \"stray\""},
+        };
+        for (const TPrograma& p : Programas()) {
+            const auto fila = [&](const QString& que, const QStringList& args, int codigo,
+                                  const QString& linea) {
+                QTest::newRow(qPrintable(p.Nombre + QLatin1Char(' ') + que))
+                    << p.Ruta << args << codigo << linea;
+            };
+            for (const TFila& f : filas)
+                if (p.Nombre == QLatin1String(f.Programa)) fila(f.Args.join(u' '), f.Args, 2, f.Error);
+            // The language switch takes a language and nothing else, in every program.
+            fila(QStringLiteral("--lang=fr"), {QStringLiteral("--lang=fr")}, 2,
+                 QStringLiteral("--lang takes en or es, not \"fr\""));
+            fila(QStringLiteral("--lang xx"), {QStringLiteral("--lang"), QStringLiteral("xx")}, 2,
+                 QStringLiteral("--lang takes en or es, not \"xx\""));
+            fila(QStringLiteral("--lang before an option"),
+                 {QStringLiteral("--lang"), QStringLiteral("--help")}, 2,
+                 QStringLiteral("option --lang needs a value es|en"));
+            fila(QStringLiteral("--lang last"), {QStringLiteral("--lang")}, 2,
+                 QStringLiteral("option --lang needs a value es|en"));
+            fila(QStringLiteral("--lang ES"),
+                 {QStringLiteral("--lang"), QStringLiteral("ES"), QStringLiteral("-v")}, 0, QString());
+            fila(QStringLiteral("--lang=en"), {QStringLiteral("--lang=en"), QStringLiteral("-h")}, 0,
+                 QString());
+        }
+    }
+
+    void errores() {
+        QFETCH(QString, ruta);
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, linea);
+        const QString nombre = QFileInfo(ruta).completeBaseName();
+        const TSalida r = Corre(ruta, args);
+        QVERIFY2(r.Codigo == codigo, qPrintable(QStringLiteral("%1: %2").arg(r.Codigo).arg(r.Errores)));
+        if (codigo == 0) {
+            QVERIFY2(r.Errores.isEmpty(), qPrintable(r.Errores));
+            return;
+        }
+        QVERIFY2(r.Salida.isEmpty(), qPrintable(r.Salida));
+        QCOMPARE(r.Errores.count(u'\n'), 1);
+        const QString esperada = nombre + QStringLiteral(": ") + linea;
+        const QString pista = QStringLiteral(" (%1 --help lists the options)\n").arg(nombre);
+        QVERIFY2(r.Errores.startsWith(esperada) && r.Errores.endsWith(pista),
+                 qPrintable(r.Errores + QStringLiteral("expected: ") + esperada));
+    }
+
     void programas_data() {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("ruta");
@@ -122,11 +223,12 @@ private slots:
         const TSalida version = Corre(ruta, {QStringLiteral("--version")});
         QCOMPARE(version.Codigo, 0);
         QVERIFY(version.Errores.isEmpty());
-        QVERIFY2(QRegularExpression(QStringLiteral("^%1 \\(QIVO suite\\) \\d+\\.\\d+\\.\\d+\\nQt 6\\.")
-                                        .arg(QRegularExpression::escape(nombre)))
-                     .match(version.Salida)
-                     .hasMatch(),
-                 qPrintable(version.Salida));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^%1 (\\d+\\.\\d+\\.\\d+)( B\\d+)?\\nQIVO suite \\1\\nQt 6\\.")
+                                   .arg(QRegularExpression::escape(nombre)))
+                .match(version.Salida)
+                .hasMatch(),
+            qPrintable(version.Salida));
 
         // One line on standard error that names the option and points at the help; nothing else.
         const TSalida mal = Corre(ruta, {QStringLiteral("--no-such-option")});
