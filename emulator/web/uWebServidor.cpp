@@ -28,7 +28,7 @@ constexpr qint64 kLecturaMax = 16 * 1024;
 
 // Said to a browser whose session is no longer known, in both of the program's languages: it
 // learns nothing else of the server.
-const QByteArray kPaginaCaducada =
+const QByteArray kPaginaSinAcceso =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
     "content=\"width=device-width\"><title>QIVO</title></head><body>"
     "<p lang=\"en\">Access code needed: scan the QR code in the emulator's window.</p>"
@@ -300,7 +300,9 @@ void TServidorWeb::AtiendeHttp(TConexion* c) {
     // exist.
     const TAccesoWeb::TVeredicto v = FAcceso.Juzga(p, c->Ip, Reloj());
     if (v == TAccesoWeb::TVeredicto::Niega) {
-        Responde(c, RespuestaHttp(403));
+        // A person who opened the bare address learns what to do; the page says nothing else of
+        // the server.
+        Responde(c, RespuestaHttp(403, "text/html; charset=utf-8", kPaginaSinAcceso));
         return;
     }
     if (v == TAccesoWeb::TVeredicto::Caducada) {
@@ -377,7 +379,7 @@ void TServidorWeb::Caducada(TConexion* c, const TPeticionHttp& P) {
         Responde(c, TramaCierreWs(ciCodigoCambiado, "code changed"));
         return;
     }
-    Responde(c, RespuestaHttp(403, "text/html; charset=utf-8", kPaginaCaducada));
+    Responde(c, RespuestaHttp(403, "text/html; charset=utf-8", kPaginaSinAcceso));
 }
 
 // ---- Pages -------------------------------------------------------------------------------------

@@ -57,9 +57,9 @@ void TstWeb::acceso_data() {
     QTest::newRow("token against a wrong address code")
         << Get("/?code=aaaaaaaaaa", "Cookie: " + kGalleta + "\r\n") << 200 << QByteArray("/card/901");
     QTest::newRow("stale token") << Get("/card/901", "Cookie: " + kCaducada + "\r\n") << 403
-                                 << QByteArray("scan the QR code in the emulator's window");
+                                 << kSinAcceso;
     QTest::newRow("the code as a cookie")
-        << Get("/", "Cookie: qivo_session=" + kCodigo + "\r\n") << 403 << QByteArray("Content-Length: 0");
+        << Get("/", "Cookie: qivo_session=" + kCodigo + "\r\n") << 403 << kSinAcceso;
     QTest::newRow("foreign Host") << QByteArray("GET / HTTP/1.1\r\nHost: evil.example\r\nCookie: " +
                                                 kGalleta + "\r\n\r\n")
                                   << 403 << QByteArray("Content-Length: 0");
@@ -80,10 +80,10 @@ void TstWeb::acceso_data() {
                                << QByteArray("data-device=\"901\"");
     QTest::newRow("script") << Get("/qivo.js", "Cookie: " + kGalleta + "\r\n") << 200
                             << QByteArray("createImageBitmap");
-    QTest::newRow("wrong code") << Get("/?code=abcdefghik") << 403 << QByteArray("Content-Length: 0");
+    QTest::newRow("wrong code") << Get("/?code=abcdefghik") << 403 << kSinAcceso;
     QTest::newRow("wrong cookie") << Get("/card/901", "Cookie: qivo_session=zzzzzzzzzz\r\n") << 403
-                                  << QByteArray("Content-Length: 0");
-    QTest::newRow("no code") << Get("/card/901") << 403 << QByteArray("Content-Length: 0");
+                                  << kSinAcceso;
+    QTest::newRow("no code") << Get("/card/901") << 403 << kSinAcceso;
     QTest::newRow("no code, unknown path") << Get("/etc/passwd") << 403 << QByteArray();
     QTest::newRow("file system never reached")
         << Get("/../../etc/passwd", "Cookie: " + kGalleta + "\r\n") << 404 << QByteArray();

@@ -17,6 +17,8 @@ const QByteArray kCodigo = "abcdefghij";
 const QByteArray kFicha = "TOKENtoken0123456789-_abcdefghijklmnopqrstu";
 const QByteArray kGalleta = "qivo_session=" + kFicha;
 const QByteArray kCaducada = "qivo_session=STALEstale0123456789-_abcdefghijklmnopqrstU";
+// What every refused browser reads: how to get in, and nothing of the server.
+const QByteArray kSinAcceso = "scan the QR code in the emulator's window";
 // The VORDA's panel: IDENT (input 10) at x 390..452, y 44..84 of a 640 x 300 plate.
 const QString kPanel = QStringLiteral(QIVO_PANELES "/transponder_adf.panel");
 
