@@ -2,7 +2,6 @@
 // title bar.
 #include "uQivoUI.h"
 #include "uQivoCarpetas.h"
-#include "uQivoEmergentes.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -514,7 +513,6 @@ void InstalaAspecto(QApplication& app, const QString& tema) {
     app.setFont(FuenteVentana());
     QToolTip::setPalette(PaletaQivo());
     QToolTip::setFont(FuenteVentana());
-    InstalaEmergentesEnSuPantalla(app);
     static QPointer<TQivoTema> filtro;
     if (!filtro) {
         filtro = new TQivoTema(&app);

@@ -10,7 +10,9 @@
 class QApplication;
 class QWidget;
 
-// Once per program (InstalaAspecto calls it).
+// Once per program. Not installed yet: on an X server with two screens the menu then opens on
+// the right screen but stays blank (its window is mapped there and never drawn), which is worse
+// than a menu on the other screen; tst_emergentes keeps the placement rule checked meanwhile.
 void InstalaEmergentesEnSuPantalla(QApplication& App);
 // What the program-wide filter does for one widget about to be made or shown: nothing unless it
 // is a menu, list or dialog with a parent whose window is on another screen.
