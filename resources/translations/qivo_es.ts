@@ -1710,7 +1710,7 @@
     <name>TFormEmu</name>
     <message>
         <location filename="../../emulator/app/main.cpp" line="+149"/>
-        <location filename="../../emulator/app/uEmulador.cpp" line="+74"/>
+        <location filename="../../emulator/app/uEmulador.cpp" line="+79"/>
         <source>QIVO Emulator</source>
         <translation>Emulador QIVO</translation>
     </message>
@@ -1757,12 +1757,12 @@
     <message>
         <location line="+8"/>
         <location line="+2"/>
-        <location line="+24"/>
+        <location line="+26"/>
         <source>Record a test...</source>
         <translation>Grabar una prueba...</translation>
     </message>
     <message>
-        <location line="-25"/>
+        <location line="-27"/>
         <source>Records what you do on the panels and what QIVO answers as a qivotest scenario</source>
         <translation>Graba lo que hace en los paneles y lo que QIVO responde como un escenario de qivotest</translation>
     </message>
@@ -1777,7 +1777,7 @@
         <translation>RELOAD de QIVO: necesario cuando llega una tarjeta después de cargar el script</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+38"/>
         <source>Map warnings</source>
         <translation>Avisos del mapa</translation>
     </message>
@@ -1792,7 +1792,7 @@
         <translation>Emulador QIVO %1</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+75"/>
         <source>Unsaved panel &quot;%1&quot; kept in %2: the panel editor offers it back when the panel is opened.</source>
         <translation>Panel sin guardar &quot;%1&quot; conservado en %2: el editor de paneles lo ofrece al abrir el panel.</translation>
     </message>
@@ -2238,19 +2238,6 @@
     </message>
 </context>
 <context>
-    <name>TPanelesPedidos</name>
-    <message>
-        <location filename="../../emulator/app/uPanelesPedidos.cpp" line="+32"/>
-        <source>--panel %1: %2 full screen on %3</source>
-        <translation>--panel %1: %2 a pantalla completa en %3</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>--panel %1: %2 alone in its window</source>
-        <translation>--panel %1: %2 solo en su ventana</translation>
-    </message>
-</context>
-<context>
     <name>TPaginasWeb</name>
     <message>
         <location filename="../../emulator/web/uWebPaginas.cpp" line="+55"/>
@@ -2336,6 +2323,19 @@
         <location line="+1"/>
         <source>QIVO panels</source>
         <translation>Paneles QIVO</translation>
+    </message>
+</context>
+<context>
+    <name>TPanelesPedidos</name>
+    <message>
+        <location filename="../../emulator/app/uPanelesPedidos.cpp" line="+32"/>
+        <source>--panel %1: %2 full screen on %3</source>
+        <translation>--panel %1: %2 a pantalla completa en %3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--panel %1: %2 alone in its window</source>
+        <translation>--panel %1: %2 solo en su ventana</translation>
     </message>
 </context>
 <context>
@@ -3007,7 +3007,7 @@
 <context>
     <name>TRevisionGrabacion</name>
     <message>
-        <location filename="../../emulator/app/uRevisionGrabacion.cpp" line="+40"/>
+        <location filename="../../emulator/app/uRevisionGrabacion.cpp" line="+65"/>
         <location line="+7"/>
         <source>Recorded test</source>
         <translation>Prueba grabada</translation>
@@ -3023,7 +3023,7 @@
         <translation>Desmarque lo que la prueba no debe hacer ni comprobar:</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+27"/>
         <source>Left out, as they change by themselves: %1</source>
         <translation>Omitidos, porque cambian solos: %1</translation>
     </message>
@@ -3056,7 +3056,7 @@
 <context>
     <name>TServidorWeb</name>
     <message>
-        <location filename="../../emulator/web/uWebServidor.cpp" line="+232"/>
+        <location filename="../../emulator/web/uWebServidor.cpp" line="+235"/>
         <source>Browser %1 left the panel of %2</source>
         <translation>El navegador %1 dejó el panel de %2</translation>
     </message>
@@ -3066,7 +3066,7 @@
         <translation>El navegador %1 dejó el panel de %2 (%3)</translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="+161"/>
         <source>No linked card has a panel yet.</source>
         <translation>Ninguna tarjeta enlazada tiene panel todavía.</translation>
     </message>
