@@ -31,8 +31,7 @@ TPanelVista::~TPanelVista() = default;
 void TPanelVista::PonPanel(TPanelDef* p) {
     SueltaPulsado();
     FControl.PonPanel(p);
-    FSel = -1;
-    FSeleccion.clear();
+    FSeleccion->Limpia();
     FEncima = nullptr;
     OlvidaCache();
     AjustaEscala();
@@ -69,8 +68,7 @@ void TPanelVista::PonTarjeta(TTarjetaEmu* t) {
 void TPanelVista::PonEditando(bool b) {
     SueltaPulsado();
     FControl.PonEditando(b);
-    FSel = -1;
-    FSeleccion.clear();
+    FSeleccion->Limpia();
     // The pictures know whether they were drawn for editing: switching on again keeps them.
     update();
 }
@@ -85,9 +83,7 @@ void TPanelVista::PonRejilla(qint32 g) {
 }
 
 TPanelElem* TPanelVista::Seleccionado() const {
-    const TPanelDef* panel = Panel();
-    if (!panel || FSel < 0 || FSel >= static_cast<qint32>(panel->Elems.size())) return nullptr;
-    return panel->Elems[static_cast<size_t>(FSel)].get();
+    return FSeleccion->Seleccionado(Panel());
 }
 
 void TPanelVista::OlvidaImagenes() {

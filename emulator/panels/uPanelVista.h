@@ -8,6 +8,7 @@
 #include "uPanelControl.h"
 #include "uPanelDef.h"
 #include "uPanelPintores.h"
+#include "uPanelSeleccion.h"
 
 #include <QHash>
 #include <QImage>
@@ -61,15 +62,18 @@ public:
     void PonTarjeta(TTarjetaEmu* t);
     bool Editando() const { return FControl.Editando(); }
     void PonEditando(bool b);
-    qint32 Sel() const { return FSel; }
+    qint32 Sel() const { return FSeleccion->Sel(); }
     // Selects part i alone (-1 none); repaints and notifies OnSeleccion only when it changed.
     void PonSel(qint32 i);
     // Every selected part, sorted; Sel() is the one clicked last (the reference of "same size").
-    const QList<qint32>& Seleccion() const { return FSeleccion; }
-    bool Seleccionada(qint32 i) const { return FSeleccion.contains(i); }
+    const QList<qint32>& Seleccion() const { return FSeleccion->Partes(); }
+    bool Seleccionada(qint32 i) const { return FSeleccion->Contiene(i); }
     // Selects the parts S (positions outside the panel are left out) with Principal as Sel()
     // (the last of S when Principal is not among them); notifies OnSeleccion when it changed.
     void PonSeleccion(const QList<qint32>& S, qint32 Principal = -1);
+    // The view selects into S (the editor's own selection) instead of a selection of its own;
+    // null goes back to its own. S must outlive the view or be given back first.
+    void ComparteSeleccion(TSeleccionPanel* S) { FSeleccion = S ? S : &FSeleccionPropia; }
     // The rubber band being drawn (control pixels), empty when none.
     QRect Banda() const { return FModo == mrBanda ? QRect(FIniRaton, FRatonBanda).normalized() : QRect(); }
     qint32 Rejilla() const { return FRejilla; }
@@ -179,8 +183,8 @@ protected:
 private:
     // The card, the panel and what the pointer did to them; what the painters read.
     TControlPanel FControl;
-    qint32 FSel = -1;
-    QList<qint32> FSeleccion;
+    TSeleccionPanel FSeleccionPropia;
+    TSeleccionPanel* FSeleccion = &FSeleccionPropia;
     // Where each selected part was when a group drag began.
     QList<QRect> FIniRects;
     QList<qint32> FSelAntesBanda;

@@ -61,10 +61,10 @@ void TPanelVista::ColocaPendiente(const QPointF& p) {
     FPendiente.clear();
     // Every part of the template is selected, so a group template moves as one.
     const qint32 n = static_cast<qint32>(panel->Elems.size());
-    FSeleccion.clear();
+    QList<qint32> nuevas;
     for (qint32 i = n - static_cast<qint32>(nuevos.size()); i < n; ++i)
-        FSeleccion.append(i);
-    FSel = n - 1;
+        nuevas.append(i);
+    FSeleccion->Pon(panel, nuevas, n - 1);
     update();
     if (OnSeleccion) OnSeleccion();
     if (OnCambio) OnCambio();
@@ -99,7 +99,7 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev) {
         return;
     }
     const bool suma = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    if (const TPanelElem* s = Seleccionado(); s && !suma && FSeleccion.size() == 1) {
+    if (const TPanelElem* s = Seleccionado(); s && !suma && Seleccion().size() == 1) {
         const double t = 6.0 / FEsc + 2;
         if (std::abs(p.x() - (s->X() + s->W())) <= t && std::abs(p.y() - (s->Y() + s->H())) <= t) {
             if (OnAntesCambio) OnAntesCambio();
@@ -115,11 +115,11 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev) {
         if (i < 0) {
             EmpiezaBanda(ev->position().toPoint(), true);
         } else if (Seleccionada(i)) {
-            QList<qint32> s = FSeleccion;
+            QList<qint32> s = Seleccion();
             s.removeAll(i);
-            PonSeleccion(s, FSel);
+            PonSeleccion(s, Sel());
         } else {
-            PonSeleccion(FSeleccion + QList<qint32>{i}, i);
+            PonSeleccion(Seleccion() + QList<qint32>{i}, i);
         }
         return;
     }
@@ -130,7 +130,7 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev) {
     }
     // A part of the selection drags the whole selection; any other part is selected alone.
     if (Seleccionada(i))
-        PonSeleccion(FSeleccion, i);
+        PonSeleccion(Seleccion(), i);
     else
         PonSel(i);
     if (OnAntesCambio) OnAntesCambio();
@@ -138,7 +138,7 @@ void TPanelVista::mousePressEvent(QMouseEvent* ev) {
     FIniRaton = ev->position().toPoint();
     FIniRect = panel->Elems[static_cast<size_t>(i)]->Rect();
     FIniRects.clear();
-    for (qint32 k : FSeleccion)
+    for (qint32 k : Seleccion())
         FIniRects.append(panel->Elems[static_cast<size_t>(k)]->Rect());
 }
 

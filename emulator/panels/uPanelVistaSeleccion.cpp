@@ -21,20 +21,15 @@ const QColor clSeleccion{0xFF, 0xB0, 0x00};
 } // namespace
 
 void TPanelVista::PonSeleccion(const QList<qint32>& S, qint32 Principal) {
-    const QList<qint32> s = Panel() ? SeleccionValida(*Panel(), S) : QList<qint32>();
-    const qint32 p = s.contains(Principal) ? Principal : (s.isEmpty() ? -1 : s.last());
-    // Two empty lists may differ in their (null) storage, which Qt's comparison does not like.
-    const bool igual = s.size() == FSeleccion.size() && (s.isEmpty() || s == FSeleccion);
-    if (igual && p == FSel) return;
-    FSeleccion = s;
-    FSel = p;
+    if (!FSeleccion->Pon(Panel(), S, Principal)) return;
     update();
     if (OnSeleccion) OnSeleccion();
 }
 
 void TPanelVista::MueveGrupo(qint32 Dx, qint32 Dy) {
-    for (qsizetype k = 0; k < FSeleccion.size() && k < FIniRects.size(); ++k) {
-        TPanelElem& e = *Panel()->Elems[static_cast<size_t>(FSeleccion[k])];
+    const QList<qint32>& sel = Seleccion();
+    for (qsizetype k = 0; k < sel.size() && k < FIniRects.size(); ++k) {
+        TPanelElem& e = *Panel()->Elems[static_cast<size_t>(sel[k])];
         const QRect& r = FIniRects[k];
         if (e.X() != r.left() + Dx) e.PonI(QStringLiteral("x"), r.left() + Dx);
         if (e.Y() != r.top() + Dy) e.PonI(QStringLiteral("y"), r.top() + Dy);
@@ -47,7 +42,7 @@ void TPanelVista::EmpiezaBanda(const QPoint& Raton, bool Suma) {
     FModo = mrBanda;
     FIniRaton = Raton;
     FRatonBanda = Raton;
-    FSelAntesBanda = Suma ? FSeleccion : QList<qint32>();
+    FSelAntesBanda = Suma ? Seleccion() : QList<qint32>();
 }
 
 void TPanelVista::MueveBanda(const QPoint& Raton) {
@@ -75,7 +70,7 @@ void TPanelVista::TerminaBanda() {
             r.y() + r.height() >= zona.top())
             s.append(i);
     }
-    PonSeleccion(s, FSel);
+    PonSeleccion(s, Sel());
 }
 
 // ---- drawing -------------------------------------------------------------------------
@@ -87,7 +82,7 @@ void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona) {
     g.save();
     const QTransform aPixeles = PixelesDe(g);
     QList<QRect> rayas;
-    for (qint32 i : FSeleccion) {
+    for (qint32 i : Seleccion()) {
         if (i < 0 || i >= static_cast<qint32>(Panel()->Elems.size())) continue;
         const QRectF r = QRectF(RectVigente(*Panel()->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
         if (zona && !zona->intersects(r.adjusted(-2 * px, -2 * px, 2 * px, 2 * px))) continue;
@@ -100,7 +95,7 @@ void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona) {
     g.restore();
     g.setBrush(Qt::NoBrush);
     // The resize handle belongs to a part selected alone.
-    if (FSeleccion.size() == 1)
+    if (Seleccion().size() == 1)
         if (const TPanelElem* s = Seleccionado()) {
             const double lado = 8 / FEsc;
             g.fillRect(QRectF(s->X() + s->W() - lado / 2, s->Y() + s->H() - lado / 2, lado, lado),
