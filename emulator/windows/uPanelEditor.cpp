@@ -239,7 +239,7 @@ void TFormEditor::CreaControles() {
     partido->setHandleWidth(4);
     partido->setChildrenCollapsible(false);
     partido->addWidget(CreaColumnaIzquierda());
-    Vista = new TPanelVista(partido);
+    Vista = new TLienzoEditor(partido);
     Vista->setObjectName(QStringLiteral("Vista"));
     Vista->ComparteSeleccion(&Modelo.Seleccionadas());
     Vista->PonTarjeta(Tarjeta);

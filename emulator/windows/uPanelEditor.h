@@ -15,7 +15,7 @@
 #include "uPanelEditorLista.h"
 #include "uPanelModeloEditor.h"
 #include "uPanelPropsComunes.h"
-#include "uPanelVista.h"
+#include "uPanelLienzo.h"
 #include "uServiciosVentanas.h"
 
 #include <QDialog>
@@ -97,7 +97,7 @@ public:
     TTarjetaEmu* Tarjeta = nullptr;
     const TQivoMapa* Mapa = nullptr;
     QString MapaId;
-    TPanelVista* Vista = nullptr;
+    TLienzoEditor* Vista = nullptr;
     QTreeWidget* Arbol = nullptr;
     QTableWidget* Props = nullptr;
     QListWidget* Vars = nullptr;

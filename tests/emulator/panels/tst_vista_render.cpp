@@ -3,6 +3,7 @@
 // QIVO_VISTA_PNG set to a folder the pictures are written there to be looked at.
 
 #include "uPanelCatalogo.h"
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 #include "uQivoUI.h"
 
@@ -186,7 +187,7 @@ private slots:
         TTarjetaEmu tarjeta(4, 1, 1, -1);
         if (encendido) Enciende(tarjeta);
 
-        TPanelVista v;
+        TLienzoEditor v;
         v.resize(static_cast<int>(panel.Ancho() * escala + 16), static_cast<int>(panel.Alto() * escala + 16));
         v.PonTarjeta(&tarjeta);
         v.PonPanel(&panel);
