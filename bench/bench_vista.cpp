@@ -3,6 +3,7 @@
 // picture missing, a drag step in edit mode), and a hit test on the same panel.
 
 #include "uPanelCatalogo.h"
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ namespace {
 struct TBancoVista {
     TPanelDef panel;
     TTarjetaEmu tarjeta{4, 1, 1, -1};
-    std::unique_ptr<TPanelVista> vista;
+    std::unique_ptr<TLienzoEditor> vista;
 
     TBancoVista() {
         panel.Attr.Pon(QStringLiteral("width"), QStringLiteral("1120"));
@@ -48,7 +49,7 @@ struct TBancoVista {
         tarjeta.Analog[1] = 140;
         tarjeta.Otras[QStringLiteral("SSR:1")] = QStringLiteral("300");
         tarjeta.Otras[QStringLiteral("SCF:1")] = QStringLiteral("9000");
-        vista = std::make_unique<TPanelVista>();
+        vista = std::make_unique<TLienzoEditor>();
         vista->resize(1200, 700);
         vista->PonTarjeta(&tarjeta);
         vista->PonPanel(&panel);

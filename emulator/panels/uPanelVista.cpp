@@ -15,7 +15,6 @@ TPanelVista::TPanelVista(QWidget* owner) : QWidget(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAcceptDrops(true);
     // Fingers on a touch screen reach the pointer controller one by one (uPanelVistaToque.cpp).
     setAttribute(Qt::WA_AcceptTouchEvents);
     QPalette pal = palette();
@@ -31,8 +30,7 @@ TPanelVista::~TPanelVista() = default;
 void TPanelVista::PonPanel(TPanelDef* p) {
     SueltaPulsado();
     FControl.PonPanel(p);
-    FSel = -1;
-    FSeleccion.clear();
+    PanelSoltado();
     FEncima = nullptr;
     OlvidaCache();
     AjustaEscala();
@@ -69,25 +67,9 @@ void TPanelVista::PonTarjeta(TTarjetaEmu* t) {
 void TPanelVista::PonEditando(bool b) {
     SueltaPulsado();
     FControl.PonEditando(b);
-    FSel = -1;
-    FSeleccion.clear();
+    PanelSoltado();
     // The pictures know whether they were drawn for editing: switching on again keeps them.
     update();
-}
-
-void TPanelVista::PonSel(qint32 i) {
-    PonSeleccion(i >= 0 ? QList<qint32>{i} : QList<qint32>(), i);
-}
-
-void TPanelVista::PonRejilla(qint32 g) {
-    FRejilla = g;
-    update();
-}
-
-TPanelElem* TPanelVista::Seleccionado() const {
-    const TPanelDef* panel = Panel();
-    if (!panel || FSel < 0 || FSel >= static_cast<qint32>(panel->Elems.size())) return nullptr;
-    return panel->Elems[static_cast<size_t>(FSel)].get();
 }
 
 void TPanelVista::OlvidaImagenes() {
@@ -109,9 +91,8 @@ qint32 TPanelVista::Pasos(const TPanelElem* e, const QString& sufijo) const {
 // ---- fit -----------------------------------------------------------------------------
 
 void TPanelVista::AjustaEscala() {
-    // A scale chosen with the wheel stays until the host asks for the fit again.
     const TPanelDef* panel = Panel();
-    if (!panel || FZoomLibre) return;
+    if (!panel) return;
     const float cw = static_cast<float>(width()), ch = static_cast<float>(height());
     const float A = static_cast<float>(panel->Ancho()), B = static_cast<float>(panel->Alto());
     if (FLlena) {
@@ -228,7 +209,7 @@ void TPanelVista::DibujaDirecto(QPainter& g) {
     g.translate(FOx, FOy);
     g.scale(FEsc, FEsc);
     DibujaPanel(g, FControl.Estado());
-    if (Editando()) DibujaEdicion(g);
+    if (Editando()) DibujaEncima(g, nullptr);
     g.restore();
 }
 
@@ -252,7 +233,7 @@ void TPanelVista::DibujaConCache(QPainter& g, const QRegion& zona) {
         g.scale(FEsc, FEsc);
         const QRect b = zona.boundingRect();
         const QRectF enPanel(APanel(b.topLeft()), APanel(QPointF(b.right() + 1, b.bottom() + 1)));
-        DibujaEdicion(g, &enPanel);
+        DibujaEncima(g, &enPanel);
         g.restore();
     }
     FCache->Recorta();

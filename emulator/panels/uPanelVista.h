@@ -1,8 +1,9 @@
 #pragma once
 // The panel view: the widget that shows a panel with the live state of one card, fitted to the
-// control. It draws through the painters and the part pictures and hands clicks, drags and
-// wheel turns in use to the pointer controller (all three without widgets); what stays here is
-// Qt's events, the fit and zoom, and the editor's selection, moves, resizes and placing.
+// control. It draws through the painters and the part pictures and hands clicks, drags, wheel
+// turns and fingers to the pointer controller (all three without widgets), which change the
+// card; what stays here is Qt's events and the fit. The panel editor's selecting, moving,
+// resizing, placing and zoom are the editing canvas's (uPanelLienzo.h), built on this view.
 
 #include "uEmuModelo.h"
 #include "uPanelControl.h"
@@ -39,9 +40,6 @@ using TAvisoPanel = std::function<void()>;
 // What a held mouse button is doing.
 enum TModoRaton { mrNada, mrMover, mrTamano, mrPot, mrBanda };
 
-// Drag-and-drop format of a library template: its XML fragment, placed where it is dropped.
-inline constexpr const char* KMimePlantilla = "application/x-qivo-panel-template";
-
 class TPanelVista : public QWidget {
 public:
     explicit TPanelVista(QWidget* owner = nullptr);
@@ -61,25 +59,6 @@ public:
     void PonTarjeta(TTarjetaEmu* t);
     bool Editando() const { return FControl.Editando(); }
     void PonEditando(bool b);
-    qint32 Sel() const { return FSel; }
-    // Selects part i alone (-1 none); repaints and notifies OnSeleccion only when it changed.
-    void PonSel(qint32 i);
-    // Every selected part, sorted; Sel() is the one clicked last (the reference of "same size").
-    const QList<qint32>& Seleccion() const { return FSeleccion; }
-    bool Seleccionada(qint32 i) const { return FSeleccion.contains(i); }
-    // Selects the parts S (positions outside the panel are left out) with Principal as Sel()
-    // (the last of S when Principal is not among them); notifies OnSeleccion when it changed.
-    void PonSeleccion(const QList<qint32>& S, qint32 Principal = -1);
-    // The rubber band being drawn (control pixels), empty when none.
-    QRect Banda() const { return FModo == mrBanda ? QRect(FIniRaton, FRatonBanda).normalized() : QRect(); }
-    qint32 Rejilla() const { return FRejilla; }
-    void PonRejilla(qint32 g);
-    const QString& Pendiente() const { return FPendiente; }
-    // XML fragment placed by the next left click in edit mode; empty cancels.
-    void PonPendiente(const QString& xml) { FPendiente = xml; }
-
-    // The selected part, or null.
-    TPanelElem* Seleccionado() const;
     // Drops every cached picture (after a part's file attribute changed).
     void OlvidaImagenes();
     // Fits again and repaints (after the panel's width or height changed).
@@ -91,23 +70,10 @@ public:
     // call it before they change the panel, close, hide or switch mode.
     void SueltaPulsado();
 
-    // Places the pending fragment with its origin at p (panel units), snapped to the grid.
-    // Throws EPanel when the fragment cannot be read; then nothing changes and it stays pending.
-    void ColocaPendiente(const QPointF& p);
-
-    // ---- zoom (edit mode) -------------------------------------------------------------
-    // Scale 0.25 .. 4 (1: one panel unit per pixel) with the panel point under the control
-    // point Punto kept where it is; the view no longer fits the panel to the control.
-    void PonZoom(float Escala, const QPointF& Punto);
-    // Fits the panel to the control again (the view's own scale, as when opened).
-    void AjustaAlControl();
     // A panel alone on its screen: scaled to fill the whole control (no margin, up to 16 times)
     // and centred both ways. Off: the fit of a card window (a margin, at most 3 times, on top).
     void PonLlena(bool b);
     bool Llena() const { return FLlena; }
-    bool ZoomLibre() const { return FZoomLibre; }
-    // Moves the panel by (Dx, Dy) control pixels while zoomed.
-    void Desplaza(float Dx, float Dy);
 
     // ---- geometry, read by the hosts and by tests --------------------------------------
     float Esc() const { return FEsc; }
@@ -119,8 +85,6 @@ public:
     // Index of the part at p (panel units): the topmost part in edit mode; in use the topmost
     // interactive part, else the topmost part; -1 over no part.
     qint32 ElementoEn(const QPointF& p) const;
-    // Grid snapping of a panel coordinate (halves go to the even neighbour).
-    qint32 AjustaRejilla(qint32 v) const;
     // Turns counted for a knob ("" single knob, "o" outer, "i" inner); they only turn pointers.
     qint32 Pasos(const TPanelElem* e, const QString& sufijo = QString()) const;
     bool TapaLevantada(const TPanelElem* e) const { return FControl.Estado().Tapas.contains(e); }
@@ -150,16 +114,7 @@ public:
 
     // ---- events ------------------------------------------------------------------------
     TEnviaPanel OnEnvia;
-    TAvisoPanel OnSeleccion;
-    TAvisoPanel OnAntesCambio;
-    TAvisoPanel OnCambio;
     TElemEvento OnEncima;
-    // A pending fragment clicked onto the panel could not be read (message of the reader).
-    // Mouse handlers must not throw, so the error comes back this way.
-    std::function<void(const QString& Mensaje)> OnErrorPendiente;
-    // Right click or the menu key in edit mode, at Punto (screen); the part under a right click
-    // is selected first unless it already was.
-    std::function<void(const QPoint& Punto)> OnMenu;
 
 protected:
     bool event(QEvent* e) override;
@@ -171,31 +126,29 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 
-private:
-    // The card, the panel and what the pointer did to them; what the painters read.
-    TControlPanel FControl;
-    qint32 FSel = -1;
-    QList<qint32> FSeleccion;
-    // Where each selected part was when a group drag began.
-    QList<QRect> FIniRects;
-    QList<qint32> FSelAntesBanda;
-    QPoint FRatonBanda;
-    bool FZoomLibre = false;
-    bool FLlena = false;
-    qint32 FRejilla = 5;
+    // What an editing view adds (uPanelLienzo.h). Fits the panel to the control.
+    virtual void AjustaEscala();
+    // Drawn over the parts in edit mode, in panel units; with a zone (panel units) only what
+    // touches it.
+    virtual void DibujaEncima(QPainter& g, const QRectF* zona) {}
+    // The panel or the mode changed: what the editing view keeps of the old one goes.
+    virtual void PanelSoltado() {}
+    // Where a part lies, from its picture when the pictures were just brought up to date (reading
+    // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
+    QRect RectVigente(const TPanelElem& e) const;
+
+    // The fit: pixels per panel unit and where the plate's corner lies in the control.
     float FEsc = 1.0f;
     float FOx = 0.0f;
     float FOy = 0.0f;
     TModoRaton FModo = mrNada;
-    QPoint FIniRaton;
-    QRect FIniRect;
+
+private:
+    // The card, the panel and what the pointer did to them; what the painters read.
+    TControlPanel FControl;
+    bool FLlena = false;
     TPanelElem* FEncima = nullptr;
-    QString FPendiente;
     bool FUsaCache = true;
     std::unique_ptr<TCachePanel> FCache;
 
@@ -204,19 +157,6 @@ private:
     void DibujaDirecto(QPainter& g);
     void DibujaConCache(QPainter& g, const QRegion& zona);
     TEncuadre Encuadre(qreal dpr) const;
-
-    void AjustaEscala();
-    // Selection and rubber band (uPanelVistaSeleccion.cpp).
-    void EmpiezaBanda(const QPoint& Raton, bool Suma);
-    void MueveBanda(const QPoint& Raton);
-    void TerminaBanda();
-    void MueveGrupo(qint32 Dx, qint32 Dy);
-    void DibujaSeleccion(QPainter& g, const QRectF* zona = nullptr);
-    // Where a part lies, from its picture when the pictures were just brought up to date (reading
-    // x, y, w and h from the text attributes costs, for hundreds of parts in every repaint).
-    QRect RectVigente(const TPanelElem& e) const;
-    // The edit overlay; with a zone (panel units) only what touches it.
-    void DibujaEdicion(QPainter& g, const QRectF* zona = nullptr);
 
     // What the pointer controller did: the changes go to the host, the view repaints.
     void Aplica(const TEfectoPanel& r);

@@ -108,6 +108,15 @@ TFormEditor::TFormEditor(const QString& Ruta, TTarjetaEmu* T, const TQivoMapa* A
         Panel.Attr.Pon(QStringLiteral("name"), Tarjeta->Nombre());
     }
     CreaControles();
+    Modelo.OnModificado = [this] {
+        ActualizaCaption();
+        Vista->update();
+        // Back where it was saved, the copy holds nothing the file does not.
+        if (Modificado)
+            ProgramaRecuperacion();
+        else
+            OlvidaRecuperacion();
+    };
     Vista->OnEnvia = std::move(AEnvia);
     Vista->PonPanel(&Panel);
     LlenaArbol();
@@ -134,6 +143,8 @@ TFormEditor::~TFormEditor() {
     Vista->OnErrorPendiente = nullptr;
     Vista->OnMenu = nullptr;
     Vista->PonPanel(nullptr);
+    Vista->ComparteSeleccion(nullptr);
+    Modelo.OnModificado = nullptr;
 }
 
 void TFormEditor::CreaControles() {
@@ -182,7 +193,7 @@ void TFormEditor::CreaControles() {
         TPanel* b = CreaBoton(FTira, d.Texto, false, [this, accion, nombre = QLatin1String(d.Nombre)] {
             // The buttons take no focus: a value being typed into the grid is handed over first.
             AceptaCelda();
-            FTandaFlechas = false;
+            Modelo.AcabaTanda();
             if (accion)
                 (this->*accion)();
             else if (nombre == QLatin1String("BtnGuardar"))
@@ -228,8 +239,9 @@ void TFormEditor::CreaControles() {
     partido->setHandleWidth(4);
     partido->setChildrenCollapsible(false);
     partido->addWidget(CreaColumnaIzquierda());
-    Vista = new TPanelVista(partido);
+    Vista = new TLienzoEditor(partido);
     Vista->setObjectName(QStringLiteral("Vista"));
+    Vista->ComparteSeleccion(&Modelo.Seleccionadas());
     Vista->PonTarjeta(Tarjeta);
     Vista->PonEditando(true);
     Vista->PonRejilla(5);
@@ -238,11 +250,7 @@ void TFormEditor::CreaControles() {
         AcabaArrastre();
         LlenaProps();
     };
-    Vista->OnAntesCambio = [this] {
-        FAntesVista = Panel.TextoXml();
-        FSelAntesVista = Vista->Seleccion();
-        FPasoVista = true;
-    };
+    Vista->OnAntesCambio = [this] { Modelo.EmpiezaCambio(); };
     Vista->OnCambio = [this] { CambiaDeVista(); };
     Vista->OnEncima = [this](TPanelVista*, TPanelElem* e) {
         MiraMapa();

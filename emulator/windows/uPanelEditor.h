@@ -13,8 +13,9 @@
 #include "uPanelCatalogo.h"
 #include "uPanelDef.h"
 #include "uPanelEditorLista.h"
+#include "uPanelModeloEditor.h"
 #include "uPanelPropsComunes.h"
-#include "uPanelVista.h"
+#include "uPanelLienzo.h"
 #include "uServiciosVentanas.h"
 
 #include <QDialog>
@@ -77,10 +78,6 @@ extern TDialogosEditor DialogosEditor;
 // and "_" kept, blanks trimmed and then turned into "_", "Panel" when nothing is left.
 QString NombreFicheroPropuesto(const QString& Nombre);
 
-// Most undo steps kept; older ones are dropped.
-inline constexpr int kMaxDeshacer = 50;
-// A pause between arrow-key nudges this long (ms, on the editor's RelojMs) ends a run.
-inline constexpr quint32 kPausaFlechas = 1000;
 // Idle time (ms) after a change before the recovery copy is written, and the longest a copy
 // waits while changes keep coming.
 inline constexpr int kPausaRecupera = 3000;
@@ -92,12 +89,15 @@ inline constexpr const char* KMimePanel = "application/x-qivo-panel";
 class TFormEditor : public QWidget {
     Q_OBJECT
 public:
+    // The panel, its selection, its undo steps and every editing command; the names below that
+    // stand for its fields are the same fields.
+    TModeloEditor Modelo;
     // Fields in the order the editor keeps them.
-    TPanelDef Panel;
+    TPanelDef& Panel = Modelo.Panel;
     TTarjetaEmu* Tarjeta = nullptr;
     const TQivoMapa* Mapa = nullptr;
     QString MapaId;
-    TPanelVista* Vista = nullptr;
+    TLienzoEditor* Vista = nullptr;
     QTreeWidget* Arbol = nullptr;
     QTableWidget* Props = nullptr;
     QListWidget* Vars = nullptr;
@@ -106,10 +106,10 @@ public:
     QLabel* TituloProps = nullptr;
     TPanel* BtnProbar = nullptr;
     QComboBox* ComboRejilla = nullptr;
-    QStringList Deshacer;
+    QStringList& Deshacer = Modelo.Deshacer;
     bool Llenando = false;
-    bool PropsGuardadas = false;
-    bool Modificado = false;
+    bool& PropsGuardadas = Modelo.PropsGuardadas;
+    bool& Modificado = Modelo.Modificado;
     QString Guardado;
     QTimer* Reloj = nullptr;
     // The library's templates, in the order of the tree.
@@ -117,10 +117,10 @@ public:
     // The tool strip's buttons from the left ("New" ... "Try it").
     QList<TPanel*> Botones;
     // The selection of each undo step, same order as Deshacer.
-    QList<QList<qint32>> SelDeshacer;
+    QList<QList<qint32>>& SelDeshacer = Modelo.SelDeshacer;
     // Steps undone that "Redo" gives back (whole-panel texts and selections), latest last.
-    QStringList Rehacer;
-    QList<QList<qint32>> SelRehacer;
+    QStringList& Rehacer = Modelo.Rehacer;
+    QList<QList<qint32>>& SelRehacer = Modelo.SelRehacer;
     // When set, Mapa and MapaId are looked up here before every use (EditaPanel sets it to the
     // card windows' source); otherwise the map given at creation stays.
     TFuenteMapa FuenteMapa;
@@ -171,9 +171,8 @@ public:
     void EligePlantilla(int I);
 
     // ---- helpers the commands share --------------------------------------------------------
+    // An undo step of the panel as shown, after a drag still going on (a step of its own).
     void GuardaDeshacer();
-    // Appends Texto as the newest undo step, dropping the oldest beyond kMaxDeshacer.
-    void ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel);
     void MarcaModificado();
     void LlenaProps();
     void ActualizaCaption();
@@ -223,31 +222,8 @@ private:
     QString FCopiaEn;
     void ProgramaRecuperacion();
     void OlvidaRecuperacion();
-    // The panel as it was when the view announced a change (a drag, a placed part); the undo
-    // step is taken from it only when the change turns out to change something.
-    bool FPasoVista = false;
-    // Undo and redo put a panel back: that is no new change and keeps the redo steps.
-    bool FRehaciendo = false;
-    // Each state the panel goes through gets a number: FEstado is the one shown, FEstadoGuardado
-    // the one last saved or opened, and each undo and redo step keeps the number of the state it
-    // holds. Modificado is whether the panel shown differs from the one saved.
-    quint64 FEstado = 0;
-    quint64 FEstadoGuardado = 0;
-    quint64 FUltimoEstado = 0;
-    QList<quint64> FEstadosDeshacer;
-    QList<quint64> FEstadosRehacer;
-    // Forgets every undo and redo step and takes the panel shown as the one saved.
-    void OlvidaPasos();
     // The shared properties the grid was last filled with, for several selected parts.
     QList<TPropComun> FComunes;
-    QString FAntesVista;
-    QList<qint32> FSelAntesVista;
-    // A run of arrow-key nudges of one part takes one undo step; a pause or another command
-    // ends it.
-    bool FTandaFlechas = false;
-    qint32 FSelFlechas = -1;
-    qint32 FCuantasFlechas = 0;
-    quint32 FUltimaFlecha = 0;
     TPanel* FTira = nullptr;
     TPanel* FAyuda = nullptr;
     QLabel* FEtiquetaRejilla = nullptr;
@@ -268,13 +244,13 @@ private:
     bool NombreTecleado(QTableWidgetItem* It);
     void ModoEdicion();
     void PonEstado(const QString& Texto);
+    // Cambio rebuilds the panel while the view lets go of it (which clears the selection they
+    // share: Cambio still finds it as it was); then edit mode and the grid filled again.
     void ReemplazaPanel(const std::function<void()>& Cambio);
     void Aviso(const QString& Texto);
     bool TeclaEnVista(QKeyEvent* K);
-    // Drops the last undo step (and its selection): it changed nothing.
-    void QuitaUltimoPaso();
-    void PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<quint64>& EstDe, QStringList& A,
-                   QList<QList<qint32>>& SelA, QList<quint64>& EstA);
+    // A model command that changed the panel: the grid shows it.
+    void TrasOrden(bool Cambio);
     // A part being dragged (moved or resized) is let go where it is now, as when the button is
     // released: the drag is one undo step. Whatever changes the selection or the panel while
     // the button is still held calls this first, so the drag never pairs another selection
@@ -283,7 +259,6 @@ private:
     QList<TPanelElem*> PartesSeleccionadas() const;
     void LlenaPropsComunes();
     void PropsComunesEditadas();
-    bool AplicaArreglo(const QList<QRect>& Rects);
     void CambiaDeVista();
 };
 

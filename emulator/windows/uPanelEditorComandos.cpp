@@ -64,33 +64,7 @@ void TFormEditor::ActualizaCaption() {
 }
 
 void TFormEditor::MarcaModificado() {
-    // A new change ends what could be redone and is a state of its own; undo and redo bring
-    // back a state that was there before, maybe the one saved.
-    if (!FRehaciendo) {
-        Rehacer.clear();
-        SelRehacer.clear();
-        FEstadosRehacer.clear();
-        FEstado = ++FUltimoEstado;
-    }
-    Modificado = FEstado != FEstadoGuardado;
-    ActualizaCaption();
-    Vista->update();
-    // Back where it was saved, the copy holds nothing the file does not.
-    if (Modificado)
-        ProgramaRecuperacion();
-    else
-        OlvidaRecuperacion();
-}
-
-void TFormEditor::OlvidaPasos() {
-    Deshacer.clear();
-    SelDeshacer.clear();
-    FEstadosDeshacer.clear();
-    Rehacer.clear();
-    SelRehacer.clear();
-    FEstadosRehacer.clear();
-    FEstado = FEstadoGuardado = ++FUltimoEstado;
-    Modificado = false;
+    Modelo.MarcaModificado();
 }
 
 void TFormEditor::Aviso(const QString& Texto) {
@@ -105,31 +79,7 @@ void TFormEditor::Aviso(const QString& Texto) {
 void TFormEditor::GuardaDeshacer() {
     // A drag still going on is a step of its own, before this one.
     AcabaArrastre();
-    ApilaDeshacer(Panel.TextoXml(), Vista->Seleccion());
-}
-
-void TFormEditor::ApilaDeshacer(const QString& Texto, const QList<qint32>& Sel) {
-    // The step holds the state shown now: the change that follows makes a new one.
-    Deshacer.append(Texto);
-    SelDeshacer.append(Sel);
-    FEstadosDeshacer.append(FEstado);
-    while (Deshacer.size() > kMaxDeshacer)
-        Deshacer.removeFirst();
-    while (SelDeshacer.size() > Deshacer.size())
-        SelDeshacer.removeFirst();
-    while (FEstadosDeshacer.size() > Deshacer.size())
-        FEstadosDeshacer.removeFirst();
-    FPasoVista = false;
-    FAntesVista.clear();
-    FTandaFlechas = false;
-}
-
-void TFormEditor::QuitaUltimoPaso() {
-    if (!Deshacer.isEmpty()) Deshacer.removeLast();
-    while (SelDeshacer.size() > Deshacer.size())
-        SelDeshacer.removeLast();
-    while (FEstadosDeshacer.size() > Deshacer.size())
-        FEstadosDeshacer.removeLast();
+    Modelo.GuardaDeshacer();
 }
 
 void TFormEditor::AcabaArrastre() {
@@ -140,86 +90,62 @@ void TFormEditor::AcabaArrastre() {
 }
 
 void TFormEditor::CambiaDeVista() {
-    // A click that only selected a part (or a drag that ended where it began) changed nothing:
-    // it takes no undo step (so a full history keeps its oldest step) and leaves the panel as
-    // saved.
-    const bool nada = FPasoVista && FAntesVista == Panel.TextoXml();
-    if (FPasoVista && !nada) ApilaDeshacer(FAntesVista, FSelAntesVista);
-    FPasoVista = false;
-    FAntesVista.clear();
+    Modelo.TerminaCambio();
     LlenaProps();
-    if (!nada) MarcaModificado();
+}
+
+void TFormEditor::TrasOrden(bool Cambio) {
+    if (Cambio) LlenaProps();
 }
 
 void TFormEditor::ReemplazaPanel(const std::function<void()>& Cambio) {
-    const QString fichero = Panel.Fichero;
-    Vista->RehacePanel([this, &Cambio, &fichero] {
+    TSeleccionPanel& sel = Modelo.Seleccionadas();
+    const TSeleccionPanel antes = sel;
+    Vista->RehacePanel([&sel, &antes, &Cambio] {
+        sel = antes;
         Cambio();
-        Panel.Fichero = fichero;
     });
     ModoEdicion();
     LlenaProps();
-    MarcaModificado();
-}
-
-void TFormEditor::PasoAtras(QStringList& De, QList<QList<qint32>>& SelDe, QList<quint64>& EstDe,
-                            QStringList& A, QList<QList<qint32>>& SelA, QList<quint64>& EstA) {
-    // The selection and state lists follow their texts; should one ever fall short, the oldest
-    // steps lose their selection and count as never saved, never the panel.
-    while (SelDe.size() < De.size())
-        SelDe.prepend({});
-    while (EstDe.size() < De.size())
-        EstDe.prepend(++FUltimoEstado);
-    const QList<qint32> sel = SelDe.last();
-    A.append(Panel.TextoXml());
-    SelA.append(Vista->Seleccion());
-    EstA.append(FEstado);
-    FEstado = EstDe.takeLast();
-    FRehaciendo = true;
-    ReemplazaPanel([this, &De, &SelDe] {
-        try {
-            Panel.DeTextoXml(De.last());
-        } catch (const EPanel&) {
-            // A step that no longer reads is dropped all the same.
-        }
-        De.removeLast();
-        SelDe.removeLast();
-    });
-    Vista->PonSeleccion(sel, sel.isEmpty() ? -1 : sel.last());
-    FRehaciendo = false;
-    FPasoVista = false;
 }
 
 void TFormEditor::Deshace() {
     // A drag under way is the last step, and the one undone.
     AcabaArrastre();
-    FTandaFlechas = false;
+    Modelo.AcabaTanda();
     if (Deshacer.isEmpty()) return;
-    PasoAtras(Deshacer, SelDeshacer, FEstadosDeshacer, Rehacer, SelRehacer, FEstadosRehacer);
+    // The view lets go of the panel and takes it back without a selection: the step's own one
+    // is given back after.
+    TSeleccionPanel paso;
+    ReemplazaPanel([this, &paso] {
+        Modelo.Deshace();
+        paso = Modelo.Seleccionadas();
+    });
+    Vista->PonSeleccion(paso.Partes(), paso.Sel());
 }
 
 void TFormEditor::Rehace() {
     // A drag that ends now is a change, which leaves nothing to redo.
     AcabaArrastre();
-    FTandaFlechas = false;
+    Modelo.AcabaTanda();
     if (Rehacer.isEmpty()) return;
-    PasoAtras(Rehacer, SelRehacer, FEstadosRehacer, Deshacer, SelDeshacer, FEstadosDeshacer);
-    while (Deshacer.size() > kMaxDeshacer) {
-        Deshacer.removeFirst();
-        if (!SelDeshacer.isEmpty()) SelDeshacer.removeFirst();
-        if (!FEstadosDeshacer.isEmpty()) FEstadosDeshacer.removeFirst();
-    }
+    TSeleccionPanel paso;
+    ReemplazaPanel([this, &paso] {
+        Modelo.Rehace();
+        paso = Modelo.Seleccionadas();
+    });
+    Vista->PonSeleccion(paso.Partes(), paso.Sel());
 }
 
 // ---- Property grid ------------------------------------------------------------------------------
 
 void TFormEditor::LlenaProps() {
-    if (Vista->Seleccion().size() > 1) {
+    if (Modelo.Seleccion().size() > 1) {
         LlenaPropsComunes();
         return;
     }
     Llenando = true;
-    const TPanelElem* e = Vista->Seleccionado();
+    const TPanelElem* e = Modelo.Seleccionado();
     if (e)
         TituloProps->setText(NombreTipo(e->Tipo).toUpper() + QStringLiteral("  <") + e->Tipo +
                              QLatin1Char('>'));
@@ -296,11 +222,9 @@ bool TFormEditor::NombreTecleado(QTableWidgetItem* It) {
 
 void TFormEditor::PropsEditadas() {
     if (Llenando) return;
-    if (!PropsGuardadas) {
-        GuardaDeshacer();
-        PropsGuardadas = true;
-    }
-    if (Vista->Seleccion().size() > 1) {
+    // The run's undo step comes after a drag still going on.
+    if (!PropsGuardadas) AcabaArrastre();
+    if (Modelo.Seleccion().size() > 1) {
         PropsComunesEditadas();
         return;
     }
@@ -317,14 +241,12 @@ void TFormEditor::PropsEditadas() {
         const QTableWidgetItem* v = Props->item(r, 1);
         entradas.append(nombre + QLatin1Char('=') + (v ? v->text() : QString()));
     }
-    if (TPanelElem* e = Vista->Seleccionado()) {
-        e->Attr = TListaAttr(entradas);
+    const bool parte = Modelo.Seleccionado();
+    Modelo.EditaPropiedades(entradas);
+    if (parte)
         Vista->OlvidaImagenes();
-    } else {
-        Panel.Attr = TListaAttr(entradas);
+    else
         Vista->Refresca();
-    }
-    MarcaModificado();
 }
 
 // ---- Library ------------------------------------------------------------------------------------
@@ -366,68 +288,39 @@ void TFormEditor::CambiaModo() {
 // ---- Part commands ------------------------------------------------------------------------------
 
 void TFormEditor::Borra() {
-    const QList<qint32> sel = Vista->Seleccion();
-    if (sel.isEmpty()) return;
-    GuardaDeshacer();
-    Vista->RehacePanel([this, &sel] { BorraPartes(Panel, sel); });
+    AcabaArrastre();
+    if (Modelo.Seleccion().isEmpty()) return;
+    // The parts go while the view has let go of them, which clears the selection they share.
+    TSeleccionPanel& sel = Modelo.Seleccionadas();
+    const TSeleccionPanel antes = sel;
+    Vista->RehacePanel([this, &sel, &antes] {
+        sel = antes;
+        Modelo.Borra();
+    });
     Vista->PonEditando(true);
     LlenaProps();
-    MarcaModificado();
 }
 
 void TFormEditor::Duplica() {
-    const QList<qint32> sel = Vista->Seleccion();
-    if (sel.isEmpty()) return;
-    GuardaDeshacer();
-    const QList<qint32> copias = DuplicaPartes(Panel, sel, 10, 10);
-    Vista->PonSeleccion(copias);
-    MarcaModificado();
+    AcabaArrastre();
+    TrasOrden(Modelo.Duplica());
 }
 
 void TFormEditor::AlFrente() {
-    const QList<qint32> sel = Vista->Seleccion();
-    const qint32 n = qint32(Panel.Elems.size()), k = qint32(sel.size());
-    QList<qint32> fin;
-    for (qint32 j = n - k; j < n; ++j)
-        fin.append(j);
-    if (sel.isEmpty() || sel == fin) return;
-    const qint32 principal = Vista->Sel();
-    GuardaDeshacer();
-    const QList<qint32> nuevas = PartesAlFrente(Panel, sel);
-    Vista->PonSeleccion(nuevas, nuevas.value(sel.indexOf(principal), -1));
-    MarcaModificado();
+    AcabaArrastre();
+    TrasOrden(Modelo.AlFrente());
 }
 
 void TFormEditor::AlFondo() {
-    const QList<qint32> sel = Vista->Seleccion();
-    QList<qint32> inicio;
-    for (qint32 j = 0; j < qint32(sel.size()); ++j)
-        inicio.append(j);
-    if (sel.isEmpty() || sel == inicio) return;
-    const qint32 principal = Vista->Sel();
-    GuardaDeshacer();
-    const QList<qint32> nuevas = PartesAlFondo(Panel, sel);
-    Vista->PonSeleccion(nuevas, nuevas.value(sel.indexOf(principal), -1));
-    MarcaModificado();
+    AcabaArrastre();
+    TrasOrden(Modelo.AlFondo());
 }
 
 void TFormEditor::Mueve(qint32 Dx, qint32 Dy, bool Tanda) {
     // A drag ended by the key is a step of its own, which also ends a run of nudges.
     AcabaArrastre();
-    const QList<qint32> sel = Vista->Seleccion();
-    if (sel.isEmpty()) return;
-    // Held down, an arrow repeats many times a second: the whole run is one step.
-    const quint32 ahora = RelojMs ? RelojMs() : RelojVentanas();
-    const bool sigue = Tanda && FTandaFlechas && FSelFlechas == Vista->Sel() &&
-                       FCuantasFlechas == sel.size() && ahora - FUltimaFlecha < kPausaFlechas;
-    if (!sigue) GuardaDeshacer();
-    FTandaFlechas = Tanda;
-    FSelFlechas = Vista->Sel();
-    FCuantasFlechas = qint32(sel.size());
-    FUltimaFlecha = ahora;
-    MuevePartes(Panel, sel, Dx, Dy);
-    LlenaProps();
-    MarcaModificado();
+    if (Modelo.Seleccion().isEmpty()) return;
+    TrasOrden(Modelo.Mueve(Dx, Dy, Tanda, RelojMs ? RelojMs() : RelojVentanas()));
 }
 
 void TFormEditor::AsignaItem(bool Shift) {
@@ -440,24 +333,16 @@ void TFormEditor::AsignaItem(bool Shift) {
     if (!Vista->Editando()) CambiaModo();
     const TItemVar it = Items[fila];
     if (it.Tipo == tiNada) return;
-    TPanelElem* e = Vista->Seleccionado();
+    const TPanelElem* e = Modelo.Seleccionado();
     if (!e) {
         std::unique_ptr<TPanelElem> parte = ParteDeItem(it);
         if (!parte) return;
-        GuardaDeshacer();
-        Panel.Elems.push_back(std::move(parte));
-        Vista->PonSel(qint32(Panel.Elems.size()) - 1);
+        Modelo.AnadeParte(std::move(parte));
+        Vista->update();
         LlenaProps();
-        MarcaModificado();
         return;
     }
-    const QList<QPair<QString, QString>> attrs = AtributosAsignados(*e, it, Shift);
-    if (attrs.isEmpty()) return;
-    GuardaDeshacer();
-    for (const auto& a : attrs)
-        e->Pon(a.first, a.second);
-    LlenaProps();
-    MarcaModificado();
+    TrasOrden(Modelo.PonAtributos(AtributosAsignados(*e, it, Shift)));
 }
 
 // ---- Files --------------------------------------------------------------------------------------
@@ -493,7 +378,7 @@ void TFormEditor::Nuevo() {
     }
     Vista->PonPanel(&Panel);
     Vista->AjustaAlControl();
-    OlvidaPasos();
+    Modelo.OlvidaPasos();
     FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
@@ -519,7 +404,7 @@ void TFormEditor::Abre() {
     }
     Vista->PonPanel(&Panel);
     Vista->AjustaAlControl();
-    OlvidaPasos();
+    Modelo.OlvidaPasos();
     FCopiaEn.clear();
     LlenaProps();
     ActualizaCaption();
@@ -556,16 +441,12 @@ bool TFormEditor::GuardaComo() {
 bool TFormEditor::GuardaEn(const QString& Ruta) {
     // What is saved is where a dragged part is let go.
     AcabaArrastre();
-    FTandaFlechas = false;
     const QString copia = RutaRecupera();
-    try {
-        Panel.Guarda(Ruta);
-    } catch (const EPanel& e) {
-        Aviso(tr("It cannot be saved in %1: %2").arg(Ruta, e.Mensaje()));
+    const QString error = Modelo.GuardaEn(Ruta);
+    if (!error.isEmpty()) {
+        Aviso(tr("It cannot be saved in %1: %2").arg(Ruta, error));
         return false;
     }
-    FEstadoGuardado = FEstado;
-    Modificado = false;
     Guardado = Ruta;
     // What the copy held is in the file now.
     BorraRecuperacion(copia);
@@ -590,17 +471,8 @@ void TFormEditor::EditaXml() {
         if (ok) texto = d.Texto->toPlainText();
     }
     if (!ok) return;
-    GuardaDeshacer();
-    ReemplazaPanel([this, &texto] {
-        try {
-            Panel.DeTextoXml(texto);
-        } catch (const EPanel& e) {
-            Aviso(tr("The XML is not valid: ") + e.Mensaje());
-            try {
-                Panel.DeTextoXml(Deshacer.last());
-            } catch (const EPanel&) {
-            }
-            QuitaUltimoPaso();
-        }
-    });
+    AcabaArrastre();
+    QString error;
+    ReemplazaPanel([this, &texto, &error] { error = Modelo.PonXml(texto); });
+    if (!error.isEmpty()) Aviso(tr("The XML is not valid: ") + error);
 }

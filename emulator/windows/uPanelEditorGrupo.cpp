@@ -15,25 +15,24 @@
 
 QList<TPanelElem*> TFormEditor::PartesSeleccionadas() const {
     QList<TPanelElem*> r;
-    for (qint32 i : Vista->Seleccion())
+    for (qint32 i : Modelo.Seleccion())
         r.append(Panel.Elems[size_t(i)].get());
     return r;
 }
 
 void TFormEditor::SeleccionaTodo() {
     AcabaArrastre();
-    QList<qint32> todas;
-    for (qint32 i = 0; i < qint32(Panel.Elems.size()); ++i)
-        todas.append(i);
-    Vista->PonSeleccion(todas, Vista->Sel());
+    if (!Modelo.SeleccionaTodo()) return;
+    Vista->update();
+    LlenaProps();
 }
 
 // ---- clipboard ----------------------------------------------------------------------------------
 
 void TFormEditor::Copia() {
-    const QList<qint32> sel = Vista->Seleccion();
+    const QList<qint32> sel = Modelo.Seleccion();
     if (sel.isEmpty()) return;
-    const QString xml = XmlDePartes(Panel, sel);
+    const QString xml = Modelo.Copia();
     auto* datos = new QMimeData;
     datos->setData(QLatin1String(KMimePanel), xml.toUtf8());
     datos->setText(xml);
@@ -64,58 +63,32 @@ void TFormEditor::Pega() {
         return;
     }
     if (!Vista->Editando()) CambiaModo();
+    AcabaArrastre();
     const qint32 paso = Vista->Rejilla() >= 2 ? Vista->Rejilla() : 10;
-    const QPoint d = DesplazamientoPegado(Panel, partes, paso);
-    GuardaDeshacer();
-    QList<qint32> nuevas;
-    QStringList ausentes;
-    for (auto& e : partes) {
-        if (d.x()) e->PonI(QStringLiteral("x"), e->X() + d.x());
-        if (d.y()) e->PonI(QStringLiteral("y"), e->Y() + d.y());
-        // Bindings are kept as they are: the user may be building for a bigger card.
-        if (Tarjeta)
-            for (const QString& n : NumerosAusentes(*e, *Tarjeta))
-                if (!ausentes.contains(n)) ausentes.append(n);
-        Panel.Elems.push_back(std::move(e));
-        nuevas.append(qint32(Panel.Elems.size()) - 1);
-    }
-    Vista->PonSeleccion(nuevas);
-    MarcaModificado();
-    QString estado = nuevas.size() == 1 ? tr("Pasted 1 part.") : tr("Pasted %1 parts.").arg(nuevas.size());
-    if (!ausentes.isEmpty())
-        estado +=
-            QLatin1Char(' ') +
-            tr("Warning: the card %1 has no %2.").arg(Tarjeta->Nombre(), ausentes.join(QLatin1String(", ")));
+    const TPegado r = Modelo.Pega(partes, paso, Tarjeta);
+    LlenaProps();
+    QString estado = r.Partes == 1 ? tr("Pasted 1 part.") : tr("Pasted %1 parts.").arg(r.Partes);
+    if (!r.Ausentes.isEmpty())
+        estado += QLatin1Char(' ') + tr("Warning: the card %1 has no %2.")
+                                         .arg(Tarjeta->Nombre(), r.Ausentes.join(QLatin1String(", ")));
     PonEstado(estado);
 }
 
 // ---- arrange ------------------------------------------------------------------------------------
 
-bool TFormEditor::AplicaArreglo(const QList<QRect>& Rects) {
-    const QList<qint32> sel = Vista->Seleccion();
-    if (Rects == RectsDe(Panel, sel)) return false;
-    GuardaDeshacer();
-    PonRects(Panel, sel, Rects);
-    LlenaProps();
-    MarcaModificado();
-    return true;
-}
-
 void TFormEditor::Alinea(TAlineacion A) {
-    if (Vista->Seleccion().size() < 2) return;
-    AplicaArreglo(Alineados(RectsDe(Panel, Vista->Seleccion()), A));
+    AcabaArrastre();
+    TrasOrden(Modelo.Alinea(A));
 }
 
 void TFormEditor::Distribuye(bool Horizontal) {
-    if (Vista->Seleccion().size() < 3) return;
-    AplicaArreglo(Distribuidos(RectsDe(Panel, Vista->Seleccion()), Horizontal));
+    AcabaArrastre();
+    TrasOrden(Modelo.Distribuye(Horizontal));
 }
 
 void TFormEditor::IgualaTamano(bool Ancho, bool Alto) {
-    const QList<qint32> sel = Vista->Seleccion();
-    if (sel.size() < 2) return;
-    // The part clicked last gives its size to the others.
-    AplicaArreglo(MismoTamano(RectsDe(Panel, sel), int(sel.indexOf(Vista->Sel())), Ancho, Alto));
+    AcabaArrastre();
+    TrasOrden(Modelo.IgualaTamano(Ancho, Alto));
 }
 
 void TFormEditor::LlenaMenuArreglo(QMenu* M) {
@@ -225,8 +198,8 @@ void TFormEditor::PropsComunesEditadas() {
             v && (v->text() != v->data(kRolOriginal).toString() || v->data(kRolVarios).toInt() == vaDado);
         filas.append(f);
     }
+    Modelo.EditaComunes(FComunes, filas);
     const QList<TPanelElem*> partes = PartesSeleccionadas();
-    AplicaFilasComunes(partes, FComunes, filas);
     // What the grid shows is now what the parts hold: later edits compare with it.
     Llenando = true;
     for (int r = 0; r < Props->rowCount(); ++r) {
@@ -243,7 +216,6 @@ void TFormEditor::PropsComunesEditadas() {
     QList<const TPanelElem*> leer(partes.begin(), partes.end());
     FComunes = PropsComunes(leer);
     Vista->OlvidaImagenes();
-    MarcaModificado();
 }
 
 void TFormEditor::MuestraMenuArreglo() {

@@ -1,6 +1,6 @@
 #include "uPanelEditorLibreria.h"
 
-#include "uPanelVista.h"
+#include "uPanelLienzo.h"
 
 #include <QBuffer>
 #include <QDrag>

@@ -75,7 +75,12 @@ void TFormEditor::OfreceRecuperacion() {
     // One undo step leads back to the panel as it was opened.
     GuardaDeshacer();
     const QString xml = copia.TextoXml();
-    ReemplazaPanel([this, &xml] { Panel.DeTextoXml(xml); });
+    ReemplazaPanel([this, &xml] {
+        const QString fichero = Panel.Fichero;
+        Panel.DeTextoXml(xml);
+        Panel.Fichero = fichero;
+        Modelo.MarcaModificado();
+    });
     FCopiaEn = r;
     PonEstado(tr("The unsaved changes are back; save the panel to keep them."));
 }

@@ -1,5 +1,6 @@
 #include "uEmuModelo.h"
 
+#include <QSet>
 #include <QtTest>
 
 // Valid numbers of a card as compact ranges "0-7, 9-16", so a table row reads like a data sheet.
@@ -187,14 +188,17 @@ private slots:
         QCOMPARE(t.TextoDeviceInfo(), QStringLiteral("DEVICE_INFO:7:") + info);
     }
 
-    void ordenDeLaTabla() {
-        // The add-card dialog lists the models in this order.
-        QCOMPARE(NumModelos, 31);
-        QCOMPARE(QString::fromLatin1(Modelos[0].Nombre), QStringLiteral("Brovanta"));
-        QCOMPARE(Modelos[20].Tipo, 6);
-        QCOMPARE(Modelos[30].Tipo, 94);
+    void cadaTipoUnaVez() {
+        // The look-up finds every row by its own type: a type given twice would hide the later
+        // row. The add-card dialog lists them by name, so names are there and tell them apart.
+        QSet<QString> nombres;
+        for (const TModeloTarjeta& m : Modelos) {
+            QCOMPARE(BuscaModelo(m.Tipo), &m);
+            const QString nombre = QString::fromLatin1(m.Nombre);
+            QVERIFY2(!nombre.trimmed().isEmpty() && !nombres.contains(nombre), m.Nombre);
+            nombres.insert(nombre);
+        }
         QVERIFY(BuscaModelo(3) == nullptr);
-        QCOMPARE(BuscaModelo(24), &Modelos[19]);
     }
 
     void numeroDeTarjetas_data() {

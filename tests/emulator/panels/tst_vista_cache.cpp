@@ -3,6 +3,7 @@
 // fresh paint of everything.
 
 #include "uPanelCatalogo.h"
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 #include "uPanelPrimitivas.h"
 #include "uQivoUI.h"
@@ -81,7 +82,7 @@ void PanelVariado(TPanelDef& panel) {
 struct TEdicion {
     TPanelDef Panel;
     TTarjetaEmu Tarjeta{4, 1, 1, -1};
-    TPanelVista V;
+    TLienzoEditor V;
 
     explicit TEdicion(const QString& xml) {
         Panel.DeTextoXml(xml);
@@ -387,7 +388,7 @@ private slots:
   <text x="400" y="250" w="60" h="14" text=""/>
 </panel>)"));
         TPanelDef& panel = banco.Panel;
-        TPanelVista& v = banco.V;
+        TLienzoEditor& v = banco.V;
         v.PonZoom(1.0f, QPointF(0, 0));
         QVERIFY(v.Ox() + 900 * v.Esc() > v.width());
         QImage pantalla = Pinta(v);
@@ -452,7 +453,7 @@ private slots:
     void todasMovidas() {
         TEdicion banco(QStringLiteral(R"(<panel width="600" height="300"/>)"));
         TPanelDef& panel = banco.Panel;
-        TPanelVista& v = banco.V;
+        TLienzoEditor& v = banco.V;
         v.PonEditando(false);
         for (int i = 0; i < 90; ++i) {
             auto e =
@@ -494,7 +495,7 @@ private slots:
   <knob x="500" y="40" w="40" h="40"/>
 </panel>)"));
         TPanelDef& panel = banco.Panel;
-        TPanelVista& v = banco.V;
+        TLienzoEditor& v = banco.V;
         v.PonEditando(editando);
         v.PonSel(0);
         QImage pantalla = Pinta(v);

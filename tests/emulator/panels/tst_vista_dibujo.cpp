@@ -1,5 +1,6 @@
 // The panel view's fit and painters, checked by the colour of chosen pixels.
 
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 #include "uPanelPrimitivas.h"
 #include "uQivoUI.h"
@@ -18,7 +19,7 @@ namespace {
 struct TBanco {
     TPanelDef panel;
     TTarjetaEmu tarjeta{4, 1, 1, -1};
-    TPanelVista vista;
+    TLienzoEditor vista;
     double esc;
 
     explicit TBanco(double escala = 1.0, const QString& partes = QString()) : esc(escala) {

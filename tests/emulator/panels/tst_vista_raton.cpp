@@ -1,5 +1,6 @@
 // The panel view's mouse and wheel: what reaches the card and the host, in use and in edit mode.
 
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 
 #include <QtTest>
@@ -15,7 +16,7 @@ using TEnvio = std::tuple<int, int, int>; // Clase, N, Valor
 struct TBanco {
     TPanelDef panel;
     TTarjetaEmu tarjeta{4, 1, 1, -1};
-    TPanelVista vista;
+    TLienzoEditor vista;
     QList<TEnvio> envios;
     QStringList avisos;
     double esc;

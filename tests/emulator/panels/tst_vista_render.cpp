@@ -3,6 +3,7 @@
 // QIVO_VISTA_PNG set to a folder the pictures are written there to be looked at.
 
 #include "uPanelCatalogo.h"
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 #include "uQivoUI.h"
 
@@ -186,7 +187,7 @@ private slots:
         TTarjetaEmu tarjeta(4, 1, 1, -1);
         if (encendido) Enciende(tarjeta);
 
-        TPanelVista v;
+        TLienzoEditor v;
         v.resize(static_cast<int>(panel.Ancho() * escala + 16), static_cast<int>(panel.Alto() * escala + 16));
         v.PonTarjeta(&tarjeta);
         v.PonPanel(&panel);
@@ -198,6 +199,22 @@ private slots:
         QCOMPARE(img.pixelColor(2, 2), clVistaFondo);
         QVERIFY(img.pixelColor(8 + static_cast<int>(30 * escala), 8 + static_cast<int>(30 * escala)) !=
                 clVistaFondo);
+        // The card's state shows: with the lights and digits of the flight the picture is not
+        // the one of a card that received nothing.
+        TTarjetaEmu oscura(4, 1, 1, -1);
+        v.PonTarjeta(&oscura);
+        const QImage apagada = Pinta(v);
+        v.PonTarjeta(&tarjeta);
+        QCOMPARE(img != apagada, encendido);
+        if (cual == QLatin1String("radio")) {
+            // The generator lamp (output 34) at its centre: bright green when lit, a dark green off.
+            const QColor gen =
+                img.pixelColor(8 + static_cast<int>(887 * escala), 8 + static_cast<int>(357 * escala));
+            if (encendido)
+                QVERIFY2(gen.green() > 150 && gen.red() < 100, qPrintable(gen.name()));
+            else
+                QVERIFY2(gen.green() < 100, qPrintable(gen.name()));
+        }
 
         const QString carpeta = qEnvironmentVariable("QIVO_VISTA_PNG");
         if (!carpeta.isEmpty()) {

@@ -2,6 +2,7 @@
 // the mouse does on the same parts, no mouse event made of a finger acts a second time, and in
 // edit mode a finger picks parts as the mouse does.
 
+#include "uPanelLienzo.h"
 #include "uPanelVista.h"
 
 #include <QPointingDevice>
@@ -22,7 +23,7 @@ const char* const KPartes = "<button x='10' y='10' w='40' h='30' input='5'/>"   
 struct TBanco {
     TPanelDef panel;
     TTarjetaEmu tarjeta{4, 1, 1, -1};
-    TPanelVista vista;
+    TLienzoEditor vista;
     QStringList envios;
     // The first step that did not go as the script says; empty while all did.
     QString Fallo;

@@ -99,7 +99,7 @@ private slots:
     void seleccionConRatonYTeclas() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         const auto& E = f->Panel.Elems;
         QTest::mouseClick(v, Qt::LeftButton, {}, Centro(*v, *E[0]));
         QCOMPARE(v->Seleccion(), Sel{0});
@@ -155,7 +155,7 @@ private slots:
     void deshacerYRehacer() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         QList<QString> paneles{f->Panel.TextoXml()};
         QList<Sel> selecciones{{0, 3}};
         v->PonSeleccion({0, 3});
@@ -265,7 +265,7 @@ private slots:
     void arreglo() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         // One part: nothing to arrange, no step.
         v->PonSel(0);
         f->Alinea(arIzquierda);
@@ -359,7 +359,7 @@ private slots:
         // A panel made with every new command saves to the same text that loads back the same.
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         f->SeleccionaTodo();
         f->Copia();
         f->Pega();
@@ -389,7 +389,7 @@ private slots:
     void zoom() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         const float ajuste = v->Esc();
         const QPoint p = Centro(*v, *f->Panel.Elems[2]);
         const QPointF bajo = v->APanel(QPointF(p));
@@ -448,7 +448,7 @@ private slots:
         QVERIFY(m);
         QCOMPARE(QString::fromUtf8(m->data(QLatin1String(KMimePlantilla))), arbol->Libreria[i].Xml);
         // Dropped at panel point (41, 62): the group's origin snaps to (40, 60), all three selected.
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         const QPoint p = EnVista(*v, 41.2, 62.2);
         // A drop reaches only the widget that accepted the drag's entry.
         QDragEnterEvent entra(p, Qt::CopyAction, m.get(), Qt::LeftButton, Qt::NoModifier);
@@ -620,7 +620,7 @@ private slots:
                                      "<panel name=\"Cells\" width=\"500\" height=\"200\">\r\n" + partes +
                                          "</panel>\r\n"));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         const QString antes = f->Panel.TextoXml();
         QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(v->Seleccion().size(), f->Panel.Elems.size());
@@ -708,7 +708,7 @@ private slots:
     void seleccionDuranteArrastre() {
         auto f = Editor(EscribePanel(QStringLiteral("four.panel"), kPanelCuatro));
         QVERIFY(f);
-        TPanelVista* v = f->Vista;
+        TLienzoEditor* v = f->Vista;
         const auto& E = f->Panel.Elems;
         const QString inicio = f->Panel.TextoXml();
         const QPoint a = Centro(*v, *E[2]);
@@ -773,7 +773,7 @@ private slots:
         auto a = Editor(QString());
         QVERIFY(a);
         a->resize(1120, 640);
-        TPanelVista* v = a->Vista;
+        TLienzoEditor* v = a->Vista;
         const QList<TPlantilla> lib = Plantillas();
         auto coloca = [&](int Plantilla, double X, double Y) {
             v->PonPendiente(lib[Plantilla].Xml);

@@ -1,8 +1,6 @@
-// The panel view's selection in edit mode: several parts at once, the rubber band, group
-// drags, the edit overlay, the zoom of the edit view, dropped templates and the context menu
-// request.
-#include "uPanelArreglo.h"
-#include "uPanelVista.h"
+// The editing canvas's drawing and what reaches it besides the mouse: the rubber band, the
+// edit overlay over the parts, the context menu request and dropped templates.
+#include "uPanelLienzo.h"
 #include "uPanelPrimitivas.h"
 
 #include <QContextMenuEvent>
@@ -20,44 +18,23 @@ const QColor clSeleccion{0xFF, 0xB0, 0x00};
 
 } // namespace
 
-void TPanelVista::PonSeleccion(const QList<qint32>& S, qint32 Principal) {
-    const QList<qint32> s = Panel() ? SeleccionValida(*Panel(), S) : QList<qint32>();
-    const qint32 p = s.contains(Principal) ? Principal : (s.isEmpty() ? -1 : s.last());
-    // Two empty lists may differ in their (null) storage, which Qt's comparison does not like.
-    const bool igual = s.size() == FSeleccion.size() && (s.isEmpty() || s == FSeleccion);
-    if (igual && p == FSel) return;
-    FSeleccion = s;
-    FSel = p;
-    update();
-    if (OnSeleccion) OnSeleccion();
-}
-
-void TPanelVista::MueveGrupo(qint32 Dx, qint32 Dy) {
-    for (qsizetype k = 0; k < FSeleccion.size() && k < FIniRects.size(); ++k) {
-        TPanelElem& e = *Panel()->Elems[static_cast<size_t>(FSeleccion[k])];
-        const QRect& r = FIniRects[k];
-        if (e.X() != r.left() + Dx) e.PonI(QStringLiteral("x"), r.left() + Dx);
-        if (e.Y() != r.top() + Dy) e.PonI(QStringLiteral("y"), r.top() + Dy);
-    }
-}
-
 // ---- rubber band ---------------------------------------------------------------------
 
-void TPanelVista::EmpiezaBanda(const QPoint& Raton, bool Suma) {
+void TLienzoEditor::EmpiezaBanda(const QPoint& Raton, bool Suma) {
     FModo = mrBanda;
     FIniRaton = Raton;
     FRatonBanda = Raton;
-    FSelAntesBanda = Suma ? FSeleccion : QList<qint32>();
+    FSelAntesBanda = Suma ? Seleccion() : QList<qint32>();
 }
 
-void TPanelVista::MueveBanda(const QPoint& Raton) {
+void TLienzoEditor::MueveBanda(const QPoint& Raton) {
     // Only where the band was and where it is now, with its pen.
     const QRect antes = Banda();
     FRatonBanda = Raton;
     update(QRegion(antes.adjusted(-2, -2, 2, 2)) + Banda().adjusted(-2, -2, 2, 2));
 }
 
-void TPanelVista::TerminaBanda() {
+void TLienzoEditor::TerminaBanda() {
     const QRect b = Banda();
     update(b.adjusted(-2, -2, 2, 2));
     FModo = mrNada;
@@ -75,19 +52,19 @@ void TPanelVista::TerminaBanda() {
             r.y() + r.height() >= zona.top())
             s.append(i);
     }
-    PonSeleccion(s, FSel);
+    PonSeleccion(s, Sel());
 }
 
 // ---- drawing -------------------------------------------------------------------------
 
-void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona) {
+void TLienzoEditor::DibujaSeleccion(QPainter& g, const QRectF* zona) {
     if (!Panel()) return;
     // Every outline, dashed and two pixels wide, in one call.
     const double px = 1 / FEsc;
     g.save();
     const QTransform aPixeles = PixelesDe(g);
     QList<QRect> rayas;
-    for (qint32 i : FSeleccion) {
+    for (qint32 i : Seleccion()) {
         if (i < 0 || i >= static_cast<qint32>(Panel()->Elems.size())) continue;
         const QRectF r = QRectF(RectVigente(*Panel()->Elems[static_cast<size_t>(i)])).adjusted(-2, -2, 2, 2);
         if (zona && !zona->intersects(r.adjusted(-2 * px, -2 * px, 2 * px, 2 * px))) continue;
@@ -100,7 +77,7 @@ void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona) {
     g.restore();
     g.setBrush(Qt::NoBrush);
     // The resize handle belongs to a part selected alone.
-    if (FSeleccion.size() == 1)
+    if (Seleccion().size() == 1)
         if (const TPanelElem* s = Seleccionado()) {
             const double lado = 8 / FEsc;
             g.fillRect(QRectF(s->X() + s->W() - lado / 2, s->Y() + s->H() - lado / 2, lado, lado),
@@ -117,7 +94,7 @@ void TPanelVista::DibujaSeleccion(QPainter& g, const QRectF* zona) {
     }
 }
 
-void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona) {
+void TLienzoEditor::DibujaEncima(QPainter& g, const QRectF* zona) {
     const qint32 r = FRejilla;
     if (r > 4) {
         const QColor punto(0xFF, 0xFF, 0xFF, 40);
@@ -147,34 +124,9 @@ void TPanelVista::DibujaEdicion(QPainter& g, const QRectF* zona) {
     DibujaSeleccion(g, zona);
 }
 
-// ---- zoom ----------------------------------------------------------------------------
-
-void TPanelVista::PonZoom(float Escala, const QPointF& Punto) {
-    if (!Panel()) return;
-    const QPointF q = APanel(Punto);
-    FEsc = std::clamp(Escala, 0.25f, 4.0f);
-    FOx = static_cast<float>(Punto.x() - q.x() * FEsc);
-    FOy = static_cast<float>(Punto.y() - q.y() * FEsc);
-    FZoomLibre = true;
-    update();
-}
-
-void TPanelVista::AjustaAlControl() {
-    FZoomLibre = false;
-    AjustaEscala();
-    update();
-}
-
-void TPanelVista::Desplaza(float Dx, float Dy) {
-    if (!FZoomLibre) return;
-    FOx += Dx;
-    FOy += Dy;
-    update();
-}
-
 // ---- context menu and dropped templates ----------------------------------------------
 
-void TPanelVista::contextMenuEvent(QContextMenuEvent* e) {
+void TLienzoEditor::contextMenuEvent(QContextMenuEvent* e) {
     if (!Editando() || !OnMenu || FModo != mrNada) {
         QWidget::contextMenuEvent(e);
         return;
@@ -183,17 +135,17 @@ void TPanelVista::contextMenuEvent(QContextMenuEvent* e) {
     OnMenu(e->globalPos());
 }
 
-void TPanelVista::dragEnterEvent(QDragEnterEvent* e) {
+void TLienzoEditor::dragEnterEvent(QDragEnterEvent* e) {
     if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
         e->acceptProposedAction();
 }
 
-void TPanelVista::dragMoveEvent(QDragMoveEvent* e) {
+void TLienzoEditor::dragMoveEvent(QDragMoveEvent* e) {
     if (Editando() && Panel() && e->mimeData()->hasFormat(QLatin1String(KMimePlantilla)))
         e->acceptProposedAction();
 }
 
-void TPanelVista::dropEvent(QDropEvent* e) {
+void TLienzoEditor::dropEvent(QDropEvent* e) {
     if (!Editando() || !Panel() || !e->mimeData()->hasFormat(QLatin1String(KMimePlantilla))) return;
     e->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
