@@ -56,8 +56,7 @@ void TstWeb::acceso_data() {
     // Another site's page makes the owner's browser send any code it likes.
     QTest::newRow("token against a wrong address code")
         << Get("/?code=aaaaaaaaaa", "Cookie: " + kGalleta + "\r\n") << 200 << QByteArray("/card/901");
-    QTest::newRow("stale token") << Get("/card/901", "Cookie: " + kCaducada + "\r\n") << 403
-                                 << kSinAcceso;
+    QTest::newRow("stale token") << Get("/card/901", "Cookie: " + kCaducada + "\r\n") << 403 << kSinAcceso;
     QTest::newRow("the code as a cookie")
         << Get("/", "Cookie: qivo_session=" + kCodigo + "\r\n") << 403 << kSinAcceso;
     QTest::newRow("foreign Host") << QByteArray("GET / HTTP/1.1\r\nHost: evil.example\r\nCookie: " +
