@@ -61,8 +61,11 @@ private slots:
                 datos.path());
         QByteArray salida, errores;
         const auto lee = [&] {
+            // Windows ends the lines CR LF: the checks below read them as lines.
             salida += emu.readAllStandardOutput();
             errores += emu.readAllStandardError();
+            salida.replace("\r\n", "\n");
+            errores.replace("\r\n", "\n");
         };
         // The card /missing adds is waited for and goes full screen on the second screen.
         QTRY_VERIFY_WITH_TIMEOUT((lee(), salida.contains("--panel 900@2: ")), 40000);
