@@ -181,6 +181,8 @@ void TstWeb::sesiones() {
     QFile f(ini);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray texto = f.readAll();
+    // Windows refuses to replace a file that is still open.
+    f.close();
     for (const QByteArray& t : fichas)
         QVERIFY(!texto.contains(t));
     // The rest of [Web] is written as before, and leaves the sessions alone.
