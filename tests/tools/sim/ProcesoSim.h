@@ -45,8 +45,8 @@ inline QString ErroresSim(const QString& Programa, const QStringList& Args, int&
     p.start(Programa, Args);
     if (!p.waitForFinished(10000)) return QStringLiteral("(still running)");
     Codigo = p.exitCode();
-    // The stand-ins write in the local 8-bit encoding (the ANSI code page on Windows).
-    return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    // Into a pipe the stand-ins write UTF-8, on Windows as well (a console gets Unicode).
+    return QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
 // A UDP port nobody listens on right now, for a tool whose own port must be known in advance.
