@@ -57,8 +57,9 @@ private slots:
             sim.Salida.contains(
                 ruta + QStringLiteral(":4: 100000.000 s without a frame in the capture, replayed as 5 s")),
             qPrintable(sim.Salida));
-        // Under Wine a process can take several seconds to end after its last line.
-        QVERIFY(sim.P.waitForFinished(30000));
+        // Under Wine a process can take several seconds to end after its last line; one that has
+        // ended already makes waitForFinished say false.
+        QVERIFY(sim.P.state() == QProcess::NotRunning || sim.P.waitForFinished(30000));
         QCOMPARE(sim.P.exitCode(), 0);
     }
 
